@@ -1,0 +1,34 @@
+#pragma once
+// The text console: 25 rows by 80 columns. Answers are read line by line from
+// standard input, one line per question and never more, so that a program
+// started afterwards finds the rest of scripted answers. Screen control codes
+// are sent only when standard output is a terminal.
+
+#include <string>
+
+namespace bridge {
+
+class Console {
+public:
+    Console();
+
+    void clearScreen();
+    void cursorAt(int row, int column);
+    // Writes text on the current line / ends the line / both.
+    void write(const std::string& text);
+    void endLine();
+    void writeLine(const std::string& text = std::string());
+    // Shows the prompt and reads one reply line (without its line end). End
+    // of input while the question waits stops the run (EndOfConsoleInput).
+    std::string ask(const std::string& prompt);
+
+private:
+    bool terminal_ = false;
+};
+
+// Upper case of a text (ASCII letters).
+std::string upperCase(const std::string& text);
+// Today's date as MM-DD-YYYY.
+std::string todayMonthDayYear();
+
+}  // namespace bridge

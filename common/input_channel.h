@@ -1,0 +1,82 @@
+#pragma once
+// The input data file (channel 3). The two title lines are read as whole
+// lines; after them the file is a stream of items: an item ends at a comma or
+// at the end of a line, blanks before it are skipped, a text item may be
+// enclosed in double quotes (and may then hold commas). A comma and a line
+// break are interchangeable, and empty lines between items are skipped.
+//
+// Every read names what it expects, so that a missing or malformed item stops
+// the run with a message naming the file, the line, the section and the item.
+
+#include <cstdio>
+#include <string>
+
+#include "common/numeric.h"
+#include "common/run_stop.h"
+
+namespace bridge {
+
+class InputError : public RunStop {
+public:
+    using RunStop::RunStop;
+};
+
+class InputChannel {
+public:
+    InputChannel() = default;
+    ~InputChannel();
+    InputChannel(const InputChannel&) = delete;
+    InputChannel& operator=(const InputChannel&) = delete;
+
+    // Opens a file by name; a file that cannot be opened stops the run.
+    void open(const std::string& path);
+    // Reads from text held in memory (tests and fuzzing); `name` is used in messages.
+    void openText(const std::string& name, const std::string& text);
+    void close();
+
+    const std::string& name() const { return name_; }
+    // Names the part of the file being read, for messages ("section 3, counts").
+    void setSection(const std::string& section) { section_ = section; }
+    const std::string& section() const { return section_; }
+
+    // The rest of the current line, commas included (the title lines).
+    std::string readLine(const std::string& what);
+    // The next item as text; quotes are removed, an unquoted item loses its
+    // trailing blanks.
+    std::string readText(const std::string& what);
+    // The next item as a whole number within -32768..32767.
+    Int16 readInteger(const std::string& what);
+    // The next item as a decimal number, rounded to single precision.
+    float readReal(const std::string& what);
+
+    // Line number of the item read last (for messages about values already read).
+    int lastItemLine() const { return lastItemLine_; }
+    // Builds the message of a stop about the item read last.
+    std::string messageAtLastItem(const std::string& text) const;
+    // Byte offset of the next character to be read (the hand-over point).
+    long offset() const { return offset_; }
+
+private:
+    int next();   // next character or EOF
+    int peek();
+    struct Item {
+        std::string text;
+        bool quoted = false;
+        bool present = false;
+        int line = 0;
+    };
+    Item readItem(const std::string& what);
+    [[noreturn]] void fail(int line, const std::string& what, const std::string& found) const;
+
+    std::FILE* file_ = nullptr;
+    std::string text_;
+    bool fromText_ = false;
+    std::string name_;
+    std::string section_;
+    long offset_ = 0;
+    int line_ = 1;
+    int lastItemLine_ = 0;
+    int peeked_ = -2;  // -2: nothing peeked
+};
+
+}  // namespace bridge
