@@ -1,1 +1,229 @@
-// placeholder
+#include "common/input_channel.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace bridge {
+
+namespace {
+
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+
+// A decimal number: optional sign, digits with at most one point (at least
+// one digit), optional exponent introduced by E or D.
+bool isDecimalNumber(const std::string& s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            ++digits;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+bool isWholeNumber(const std::string& s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+InputChannel::~InputChannel() { close(); }
+
+void InputChannel::open(const std::string& path) {
+    close();
+    name_ = path;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) {
+        throw InputError("cannot open the input data file \"" + path + "\": " +
+                         std::strerror(errno));
+    }
+    fromText_ = false;
+    offset_ = 0;
+    line_ = 1;
+    peeked_ = -2;
+}
+
+void InputChannel::openText(const std::string& name, const std::string& text) {
+    close();
+    name_ = name;
+    text_ = text;
+    fromText_ = true;
+    offset_ = 0;
+    line_ = 1;
+    peeked_ = -2;
+}
+
+void InputChannel::close() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    fromText_ = false;
+}
+
+int InputChannel::peek() {
+    if (peeked_ != -2) return peeked_;
+    if (fromText_) {
+        peeked_ = offset_ < static_cast<long>(text_.size())
+                      ? static_cast<unsigned char>(text_[static_cast<std::size_t>(offset_)])
+                      : EOF;
+    } else if (file_ != nullptr) {
+        peeked_ = std::fgetc(file_);
+        if (peeked_ == EOF && std::ferror(file_)) {
+            throw InputError("cannot read the input data file \"" + name_ + "\": " +
+                             std::strerror(errno));
+        }
+    } else {
+        peeked_ = EOF;
+    }
+    return peeked_;
+}
+
+int InputChannel::next() {
+    const int c = peek();
+    peeked_ = -2;
+    if (c != EOF) {
+        ++offset_;
+        if (c == '\n') ++line_;
+    }
+    return c;
+}
+
+std::string InputChannel::readLine(const std::string& what) {
+    if (peek() == EOF) fail(line_, what, "the end of the file");
+    lastItemLine_ = line_;
+    std::string text;
+    for (int c = next(); c != EOF && c != '\n'; c = next()) text.push_back(static_cast<char>(c));
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+InputChannel::Item InputChannel::readItem(const std::string& what) {
+    // Skip blanks and whole empty lines before the item.
+    for (;;) {
+        const int c = peek();
+        if (isBlank(c) || c == '\r' || c == '\n') {
+            next();
+            continue;
+        }
+        break;
+    }
+    Item item;
+    item.line = line_;
+    lastItemLine_ = line_;
+    int c = peek();
+    if (c == EOF) return item;
+    item.present = true;
+    if (c == '"') {
+        next();
+        item.quoted = true;
+        for (c = next(); c != '"'; c = next()) {
+            if (c == EOF || c == '\n') fail(item.line, what, "a quoted text without its closing quote");
+            item.text.push_back(static_cast<char>(c));
+        }
+        while (isBlank(peek())) next();
+        c = peek();
+        if (c != ',' && c != '\r' && c != '\n' && c != EOF) {
+            fail(item.line, what, "text after the closing quote");
+        }
+    } else {
+        while (c != ',' && c != '\n' && c != EOF) {
+            item.text.push_back(static_cast<char>(next()));
+            c = peek();
+        }
+        while (!item.text.empty() && (isBlank(item.text.back()) || item.text.back() == '\r')) {
+            item.text.pop_back();
+        }
+    }
+    // Consume the delimiter; a comma that ends its line ends the line too.
+    if (peek() == ',') {
+        next();
+        while (isBlank(peek())) next();
+        if (peek() == '\r') next();
+        if (peek() == '\n') next();
+    } else {
+        if (peek() == '\r') next();
+        if (peek() == '\n') next();
+    }
+    return item;
+}
+
+std::string InputChannel::readText(const std::string& what) {
+    Item item = readItem(what);
+    if (!item.present) fail(item.line, what, "the end of the file");
+    return item.text;
+}
+
+Int16 InputChannel::readInteger(const std::string& what) {
+    Item item = readItem(what);
+    if (!item.present) fail(item.line, what, "the end of the file");
+    if (item.quoted || !isWholeNumber(item.text)) fail(item.line, what, "\"" + item.text + "\"");
+    errno = 0;
+    const long value = std::strtol(item.text.c_str(), nullptr, 10);
+    if (errno == ERANGE || !fitsInt16(value)) {
+        fail(item.line, what + " within -32768..32767", "\"" + item.text + "\"");
+    }
+    return static_cast<Int16>(value);
+}
+
+float InputChannel::readReal(const std::string& what) {
+    Item item = readItem(what);
+    if (!item.present) fail(item.line, what, "the end of the file");
+    std::string text = item.text;
+    for (char& ch : text) {
+        if (ch == 'D' || ch == 'd') ch = 'E';
+    }
+    if (item.quoted || !isDecimalNumber(text)) fail(item.line, what, "\"" + item.text + "\"");
+    errno = 0;
+    const float value = std::strtof(text.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(value)) {
+        fail(item.line, what + " within the range of a single-precision real",
+             "\"" + item.text + "\"");
+    }
+    return value;
+}
+
+std::string InputChannel::messageAtLastItem(const std::string& text) const {
+    std::string where = "input data file \"" + name_ + "\", line " + std::to_string(lastItemLine_);
+    if (!section_.empty()) where += " (" + section_ + ")";
+    return where + ": " + text;
+}
+
+std::string InputChannel::messageAt(int line, const std::string& text) const {
+    return "input data file \"" + name_ + "\", line " + std::to_string(line) + ": " + text;
+}
+
+std::string InputChannel::messageAboutFile(const std::string& text) const {
+    return "input data file \"" + name_ + "\": " + text;
+}
+
+void InputChannel::fail(int line, const std::string& what, const std::string& found) const {
+    std::string where = "input data file \"" + name_ + "\", line " + std::to_string(line);
+    if (!section_.empty()) where += " (" + section_ + ")";
+    throw InputError(where + ": expected " + what + ", found " + found);
+}
+
+}  // namespace bridge

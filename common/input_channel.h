@@ -53,6 +53,10 @@ public:
     int lastItemLine() const { return lastItemLine_; }
     // Builds the message of a stop about the item read last.
     std::string messageAtLastItem(const std::string& text) const;
+    // Builds the message of a stop about an item read earlier, at `line`.
+    std::string messageAt(int line, const std::string& text) const;
+    // Builds the message of a stop about the file as a whole.
+    std::string messageAboutFile(const std::string& text) const;
     // Byte offset of the next character to be read (the hand-over point).
     long offset() const { return offset_; }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The console dialogue that opens a run: the start-up screen, the report
+// destination and the input file name.
+
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/report_channel.h"
+
+namespace bridge {
+
+struct StartupScreen {
+    std::vector<std::string> bodyLines;     // from row 4
+    std::vector<std::string> liabilityLines;  // from row 21
+};
+
+// Shows the screen and waits for ENTER.
+void showStartupScreen(Console& console, const StartupScreen& screen);
+// Asks "P" (printer) or "F" (file) until one of them is given, then opens the
+// report channel accordingly.
+void chooseReportDestination(Console& console, ReportChannel& report);
+// Asks for the input file name until a non-empty one is given; used as typed.
+std::string askInputFileName(Console& console);
+
+}  // namespace bridge

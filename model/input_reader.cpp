@@ -1,0 +1,254 @@
+#include "model/input_reader.h"
+
+#include "model/input_echo.h"
+#include "model/model_checks.h"
+#include "model/units.h"
+
+namespace bridge {
+
+namespace {
+
+// 1. Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate points.
+CountLines readHeaderSections(InputChannel& input, BridgeModel& model) {
+    CountLines lines;
+    input.setSection("title lines");
+    model.titleLine1 = input.readLine("the first title line");
+    model.titleLine2 = input.readLine("the second title line");
+    input.setSection("counts");
+    model.jointCount = input.readInteger("an integer joint count");
+    lines.counts = input.lastItemLine();
+    model.hingeCount = input.readInteger("an integer number of hinged members");
+    model.supportCount = input.readInteger("an integer number of supports");
+    model.springCount = input.readInteger("an integer number of spring supports");
+    model.truckCount = input.readInteger("an integer number of truck loads");
+    input.setSection("symmetry");
+    input.readText("a label");
+    model.symmetryJoint = input.readInteger("an integer symmetry joint");
+    lines.symmetry = input.lastItemLine();
+    input.setSection("analysis flags");
+    input.readText("a label");
+    model.laneFlag = input.readText("the lane loading flag");
+    input.readText("a label");
+    model.deadLoadFlag = input.readText("the dead load flag");
+    input.readText("a label");
+    model.prestressFlag = input.readText("the prestressing flag");
+    input.readText("a label");
+    model.settlementFlag = input.readText("the settlement flag");
+    input.setSection("intermediate points");
+    input.readText("a label");
+    model.intermediatePoints = input.readInteger("an integer number of intermediate points");
+    lines.intermediatePoints = input.lastItemLine();
+    return lines;
+}
+
+void setDerivedCounts(BridgeModel& model) {
+    model.memberCount = static_cast<Int16>(model.jointCount - 1);
+    model.pointCount =
+        static_cast<Int16>(model.intermediatePoints * model.memberCount + model.jointCount);
+    model.dofCount = static_cast<Int16>(2 * model.jointCount);
+    model.bandWidth = kBandWidth;
+}
+
+// 2. The model tables, all elements 0.
+void createModelTables(BridgeModel& model) {
+    model.jointX.resize(model.jointCount);
+    model.nodalInertia.resize(model.jointCount);
+    model.supportFlag.resize(model.jointCount);
+    model.springFlag.resize(model.jointCount);
+    model.springStiffness.resize(model.dofCount);
+    model.hingeMember.resize(model.hingeCount);
+    model.hingeRatio.resize(model.hingeCount);
+}
+
+// 4. Coordinate lines, each echoed and applied as it is read.
+void readCoordinates(ModelReading& r) {
+    r.input.setSection("joint coordinates");
+    r.input.readText("a label");
+    const Int16 lineCount = r.input.readInteger("an integer number of coordinate lines");
+    if (lineCount < 0) {
+        throw InputError(r.input.messageAtLastItem(
+            "expected a number of coordinate lines of 0 or more, found " + std::to_string(lineCount)));
+    }
+    r.model.coordinateLineCount = lineCount;
+    echoCoordinateHeadings(r.report);
+    for (int line = 1; line <= lineCount; ++line) {
+        const Int16 count = r.input.readInteger("an integer number of generated joints");
+        const Int16 firstJoint = r.input.readInteger("an integer first joint");
+        const float x = r.input.readReal("the x coordinate of the first joint (m)");
+        const float dx = r.input.readReal("the joint spacing dx (m)");
+        echoCoordinateLine(r.report, count, firstJoint, x, dx);
+        checkCoordinateLine(r.input, r.model, count, firstJoint);
+        generateCoordinates(r.model, count, firstJoint, x, dx);
+    }
+    echoCoordinateEnd(r.report);
+}
+
+// 5. Coordinates to feet.
+void convertCoordinatesToFeet(BridgeModel& model) {
+    for (int j = 1; j <= model.jointCount; ++j) model.jointX(j) = model.jointX(j) * kFeetPerMetre;
+    model.totalLength = model.jointX(model.jointCount) - model.jointX(1);
+}
+
+// 6. Modulus of elasticity, echoed in MPa, stored in kN/ft^2.
+void readModulus(ModelReading& r) {
+    r.input.setSection("modulus of elasticity");
+    r.input.readText("a label");
+    const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
+    echoModulus(r.report, modulus);
+    r.model.elasticModulus = modulus * kModulusMpaToKnFt2;
+}
+
+// 7. Nodal inertia groups, echoed in m^4, stored in ft^4.
+void readInertiaGroups(ModelReading& r) {
+    r.input.setSection("nodal inertia");
+    r.input.readText("a label");
+    const Int16 groupCount = r.input.readInteger("an integer number of inertia groups");
+    if (groupCount < 0) {
+        throw InputError(r.input.messageAtLastItem(
+            "expected a number of inertia groups of 0 or more, found " + std::to_string(groupCount)));
+    }
+    r.model.inertiaGroupCount = groupCount;
+    echoInertiaHeadings(r.report);
+    for (int group = 1; group <= groupCount; ++group) {
+        const Int16 first = r.input.readInteger("an integer first joint of the group");
+        const Int16 last = r.input.readInteger("an integer last joint of the group");
+        const float inertia = r.input.readReal("the moment of inertia (m^4)");
+        echoInertiaGroup(r.report, first, last, inertia);
+        checkInertiaGroup(r.input, r.model, first, last);
+        for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = inertia * kFt4PerM4;
+    }
+}
+
+// 8. A symmetrical structure gives the left half's inertias only.
+void mirrorInertias(BridgeModel& model) {
+    if (model.symmetryJoint == model.jointCount) return;
+    for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
+        model.nodalInertia(model.jointCount - i + 1) = model.nodalInertia(i);
+    }
+}
+
+// 10. Flexural hinges.
+void readHinges(ModelReading& r) {
+    if (r.model.hingeCount == 0) return;
+    r.input.setSection("flexural hinges");
+    r.input.readText("a label");
+    echoHingeHeadings(r.report);
+    for (int i = 1; i <= r.model.hingeCount; ++i) {
+        const Int16 member = r.input.readInteger("an integer hinged member number");
+        const float ratio = r.input.readReal("the hinge ratio (distance from member start / length)");
+        echoHinge(r.report, member, ratio);
+        checkHinge(r.input, r.model, member, ratio);
+        r.model.hingeMember(i) = member;
+        r.model.hingeRatio(i) = ratio;
+    }
+}
+
+// 11. Supported joints.
+void readSupports(ModelReading& r) {
+    r.input.setSection("supports");
+    r.input.readText("a label");
+    for (int i = 1; i <= r.model.supportCount; ++i) {
+        const Int16 joint = r.input.readInteger("an integer support joint number");
+        checkSupportJoint(r.input, r.model, joint);
+        r.model.supportFlag(joint) = 1;
+    }
+}
+
+// 12. Spring supports, constants stored in kN/ft.
+void readSprings(ModelReading& r) {
+    if (r.model.springCount == 0) return;
+    r.input.setSection("spring supports");
+    r.input.readText("a label");
+    for (int i = 1; i <= r.model.springCount; ++i) {
+        const Int16 joint = r.input.readInteger("an integer spring support joint number");
+        const float constant = r.input.readReal("the spring constant (kN/m)");
+        checkSpringJoint(r.input, r.model, joint);
+        r.model.springStiffness(2 * joint - 1) = constant / kFeetPerMetre;
+        r.model.springFlag(joint) = 1;
+    }
+}
+
+}  // namespace
+
+void generateCoordinates(BridgeModel& model, int count, int firstJoint, float x, float dx) {
+    model.jointX(firstJoint) = x;
+    if (count == 1) {
+        // A single-joint line places its joint one spacing beyond x.
+        model.jointX(firstJoint) = x + dx;
+        return;
+    }
+    for (int k = 1; k <= count - 1; ++k) {
+        model.jointX(firstJoint + k) = x + static_cast<float>(k) * dx;
+    }
+}
+
+void writeMemberRecords(const BridgeModel& model, MembersFile& members) {
+    for (int m = 1; m <= model.memberCount; ++m) {
+        MemberRecord record;
+        record.startJoint = static_cast<Int16>(m);
+        record.endJoint = static_cast<Int16>(m + 1);
+        record.inertia = (model.nodalInertia(m) + model.nodalInertia(m + 1)) / 2.0f;
+        record.length = 0.0f;
+        members.write(m, record);
+    }
+}
+
+void buildSpanTable(BridgeModel& model) {
+    const int last = model.jointCount;
+    const bool firstSupported = model.supportFlag(1) != 0;
+    const bool lastSupported = model.supportFlag(last) != 0;
+    model.shearPointCount = static_cast<Int16>(model.supportCount + model.jointCount -
+                                               (firstSupported ? 1 : 0) - (lastSupported ? 1 : 0));
+    model.spanCount = static_cast<Int16>(model.supportCount - 1 + (firstSupported ? 0 : 1) +
+                                         (lastSupported ? 0 : 1));
+    model.spanJoints.resize(model.spanCount, 2);
+    if (model.spanCount < 1) return;
+    model.spanJoints(1, 1) = 1;
+    int searchStart = 2;
+    for (int span = 1; span <= model.spanCount; ++span) {
+        int joint = searchStart;
+        while (joint <= last && model.supportFlag(joint) == 0) ++joint;
+        if (joint > last) {
+            // The last span of a bridge whose last joint is not a support.
+            model.spanJoints(span, 2) = static_cast<Int16>(last);
+            continue;
+        }
+        model.spanJoints(span, 2) = static_cast<Int16>(joint);
+        if (span < model.spanCount) model.spanJoints(span + 1, 1) = static_cast<Int16>(joint);
+        searchStart = joint + 1;
+    }
+}
+
+void completeMemberRecords(const BridgeModel& model, MembersFile& members) {
+    for (int m = 1; m <= model.memberCount; ++m) {
+        MemberRecord record = members.read(m);
+        record.length = model.jointX(record.endJoint) - model.jointX(record.startJoint);
+        members.write(m, record);
+    }
+}
+
+void readBridgeModel(ModelReading& r) {
+    BridgeModel& model = r.model;
+    const CountLines lines = readHeaderSections(r.input, model);   // 1.
+    echoHeading(r.report, model, r.inputFileName, r.date);         // 3.
+    checkCounts(r.input, model, lines);
+    setDerivedCounts(model);
+    createModelTables(model);                                      // 2.
+    readCoordinates(r);                                            // 4.
+    convertCoordinatesToFeet(model);                               // 5.
+    readModulus(r);                                                // 6.
+    readInertiaGroups(r);                                          // 7.
+    mirrorInertias(model);                                         // 8.
+    writeMemberRecords(model, r.members);                          // 9.
+    readHinges(r);                                                 // 10.
+    readSupports(r);                                               // 11.
+    readSprings(r);                                                // 12.
+    echoSupports(r.report, model);                                 // 13.
+    checkSpringsAreSupports(r.input, model);
+    buildSpanTable(model);                                         // 14.
+    completeMemberRecords(model, r.members);                       // 15.
+    echoModelTables(r.report, model, r.members);                   // 16.
+    checkMemberLengths(r.input, model, r.members);
+}
+
+}  // namespace bridge

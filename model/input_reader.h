@@ -1,0 +1,36 @@
+#pragma once
+// Reading the bridge model from the input data file (channel 3), with the
+// input echo written between the reads and the MEMBERS records written as
+// soon as their data are known. On return the channel stands at the first
+// item after the support sections (the truck sections, then program B's).
+
+#include <string>
+
+#include "common/input_channel.h"
+#include "common/report_channel.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+
+namespace bridge {
+
+struct ModelReading {
+    InputChannel& input;
+    ReportChannel& report;
+    MembersFile& members;
+    BridgeModel& model;
+    std::string inputFileName;  // as typed, for the heading
+    std::string date;           // MM-DD-YYYY, for the heading
+};
+
+void readBridgeModel(ModelReading& reading);
+
+// Applies one coordinate generation line to jointX (metres, before conversion).
+void generateCoordinates(BridgeModel& model, int count, int firstJoint, float x, float dx);
+// Record m = (m, m + 1, average of the two nodal inertias, length 0).
+void writeMemberRecords(const BridgeModel& model, MembersFile& members);
+// spanCount, spanJoints and shearPointCount from supportFlag.
+void buildSpanTable(BridgeModel& model);
+// Sets each record's length from the joint coordinates.
+void completeMemberRecords(const BridgeModel& model, MembersFile& members);
+
+}  // namespace bridge

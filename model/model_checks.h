@@ -1,0 +1,33 @@
+#pragma once
+// The input data file is checked wherever a value would otherwise index
+// outside a table or give a model that no analysis can use. Each check stops
+// the run with a message naming the file, the line and what was expected;
+// where the echo shows the values, the check runs after the echo so that the
+// engineer sees what was read.
+
+#include "common/input_channel.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+
+namespace bridge {
+
+// Lines of the items the counts came from, for the messages.
+struct CountLines {
+    int counts = 0;
+    int symmetry = 0;
+    int intermediatePoints = 0;
+};
+
+void checkCounts(const InputChannel& input, const BridgeModel& model, const CountLines& lines);
+void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, int count,
+                         int firstJoint);
+void checkInertiaGroup(const InputChannel& input, const BridgeModel& model, int firstJoint,
+                       int lastJoint);
+void checkHinge(const InputChannel& input, const BridgeModel& model, int member, float ratio);
+void checkSupportJoint(const InputChannel& input, const BridgeModel& model, int joint);
+void checkSpringJoint(const InputChannel& input, const BridgeModel& model, int joint);
+void checkSpringsAreSupports(const InputChannel& input, const BridgeModel& model);
+void checkMemberLengths(const InputChannel& input, const BridgeModel& model,
+                        const MembersFile& members);
+
+}  // namespace bridge

@@ -1,0 +1,119 @@
+#include "programa/program_a.h"
+
+#include <string>
+
+#include "common/input_channel.h"
+#include "common/report_channel.h"
+#include "common/run_stop.h"
+#include "common/startup_dialogue.h"
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "model/input_reader.h"
+#include "model/members_file.h"
+
+namespace bridge {
+
+namespace {
+
+const StartupScreen kProgramAScreen{
+    {
+        "                       CONTINUOUS BEAM BRIDGE ANALYSIS ",
+        "",
+        "     Joints are numbered consecutively (starting with 1) from left",
+        "     Members are numbered consecutively (starting with 1) from left",
+        "",
+        "",
+        "            SI UNITS:",
+        "                     LOADS                   kN",
+        "                     DISTANCE                m",
+        "                     MOMENT OF INERTIA       m^4",
+        "                     MODULUS OF ELASTICITY   MPa",
+        "",
+        "                  TRUCK MOVES ACROSS BRIDGE IN ONE FOOT  INCREMENTS",
+    },
+    {
+        "                THE AUTHOR ACCEPTS NO LIABILITY WHATSOEVER ",
+        "                    RELATED TO THE USE OF THIS PROGRAM",
+    },
+};
+
+const char* const kMembersFileName = "MEMBERS";
+
+// The channels and the model of one run of program A.
+struct ProgramARun {
+    Console& console;
+    ReportChannel report;
+    InputChannel input;
+    MembersFile members;
+    BridgeModel model;
+    std::string inputFileName;
+};
+
+// 7. MEMBERS on channel 2, then the input data file on channel 3.
+void openChannels(ProgramARun& run) {
+    run.members.open(kMembersFileName);
+    run.input.open(run.inputFileName);
+}
+
+// 8. The model, with the input echo.
+void readModel(ProgramARun& run) {
+    ModelReading reading{run.input, run.report, run.members, run.model, run.inputFileName,
+                         todayMonthDayYear()};
+    readBridgeModel(reading);
+}
+
+// 9. Stiffness set up once: every truck position solves through this factor.
+void setUpStiffness(AnalysisEngine& engine) {
+    engine.assembleStiffness();
+    engine.applySupports();
+    engine.factorStiffness();
+}
+
+// A stop: the message on the console and, so that a partial report is not
+// taken for a complete one, at the end of the report too.
+int stopRun(ProgramARun& run, const std::string& message) {
+    run.console.writeLine();
+    run.console.writeLine(message);
+    if (run.report.isOpen()) {
+        try {
+            if (run.report.lineOpen()) run.report.endLine();
+            run.report.writeLine();
+            run.report.writeLine("RUN STOPPED: " + message);
+            run.report.close();
+        } catch (const RunStop& e) {
+            run.console.writeLine(e.what());
+        }
+    }
+    run.members.closeAndDelete();
+    return 1;
+}
+
+}  // namespace
+
+int runProgramA(Console& console) {
+    ProgramARun run{console, {}, {}, {}, {}, {}};
+    try {
+        showStartupScreen(console, kProgramAScreen);        // 2.
+        chooseReportDestination(console, run.report);       // 3., 4., 5.
+        run.inputFileName = askInputFileName(console);      // 6.
+        openChannels(run);                                  // 7.
+        readModel(run);                                     // 8.
+        AnalysisEngine engine(run.model, run.members);      // 9.
+        setUpStiffness(engine);
+        run.members.close();                                // 11.
+        run.report.close();
+        return 0;
+    } catch (const StructureUnstable& unstable) {
+        // Not a report line: the console alone tells of an unstable structure.
+        console.writeLine();
+        console.writeLine(unstable.what());
+        run.members.closeAndDelete();
+        return 1;
+    } catch (const RunStop& stop) {
+        return stopRun(run, stop.what());
+    } catch (const std::exception& fault) {
+        return stopRun(run, std::string("internal fault: ") + fault.what());
+    }
+}
+
+}  // namespace bridge
