@@ -1,1 +1,131 @@
-// placeholder
+#include "common/console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include <unistd.h>
+
+#include "common/run_stop.h"
+
+namespace bridge {
+
+namespace {
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+
+int clampTo(int value, int low, int high) {
+    return value < low ? low : (value > high ? high : value);
+}
+
+// Screen output is flushed at once so that prompts, progress numbers and the
+// run's closing message appear in the order they were written.
+void putText(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Reads one byte of standard input; false at the end of input or on an
+// error. Unbuffered on purpose: bytes after the line end stay in standard
+// input for the program started after this one.
+bool readInputByte(char& byte) {
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+        if (count == 1) {
+            return true;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        return false;
+    }
+}
+
+}  // namespace
+
+Console::Console()
+    : terminal_(::isatty(STDOUT_FILENO) == 1),
+      inputTerminal_(::isatty(STDIN_FILENO) == 1) {}
+
+void Console::clearScreen() {
+    if (terminal_) {
+        putText("\x1b[2J\x1b[H");
+    }
+}
+
+void Console::cursorAt(int row, int column) {
+    if (terminal_) {
+        putText("\x1b[" + std::to_string(clampTo(row, 1, screenRows)) + ";" +
+                std::to_string(clampTo(column, 1, screenColumns)) + "H");
+    }
+}
+
+void Console::write(const std::string& text) { putText(text); }
+
+void Console::endLine() { putText("\n"); }
+
+void Console::writeLine(const std::string& text) { putText(text + "\n"); }
+
+std::string Console::ask(const std::string& prompt) {
+    const bool endsWithBlank = !prompt.empty() && prompt.back() == ' ';
+    putText(endsWithBlank ? prompt : prompt + " ");
+    std::string reply;
+    if (!readReplyLine(reply)) {
+        endLine();
+        throw EndOfConsoleInput("end of console input while waiting for an answer to \"" +
+                                trimmed(prompt) + "\"");
+    }
+    if (!inputTerminal_) {
+        // Scripted answers are not echoed by a terminal: show them so that a
+        // log of the run reads like the dialogue.
+        writeLine(reply);
+    }
+    return reply;
+}
+
+bool Console::readReplyLine(std::string& reply) {
+    reply.clear();
+    bool anything = false;
+    char byte = 0;
+    while (readInputByte(byte)) {
+        anything = true;
+        if (byte == '\n') {
+            break;
+        }
+        reply.push_back(byte);
+    }
+    if (!reply.empty() && reply.back() == '\r') {
+        reply.pop_back();
+    }
+    return anything;
+}
+
+std::string upperCase(const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+std::string todayMonthDayYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+    return text;
+}
+
+}  // namespace bridge

@@ -23,7 +23,11 @@ public:
     std::string ask(const std::string& prompt);
 
 private:
-    bool terminal_ = false;
+    // Reads one line byte by byte; false when the input ended before any byte.
+    bool readReplyLine(std::string& reply);
+
+    bool terminal_ = false;       // standard output is a terminal
+    bool inputTerminal_ = false;  // standard input is a terminal (it echoes the answers)
 };
 
 // Upper case of a text (ASCII letters).
