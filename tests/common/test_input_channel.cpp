@@ -1,0 +1,120 @@
+// The item rules of the input data file: commas and line ends, quotes,
+// blanks, malformed and missing items, and the messages that name them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/input_channel.h"
+
+namespace bridge {
+namespace {
+
+TEST(InputChannel, TitleLinesAreWholeLinesWithCommas) {
+    InputChannel in;
+    in.openText("t.dat", "A, B, \"C\"\r\nsecond,line\n3\n");
+    EXPECT_EQ(in.readLine("title 1"), "A, B, \"C\"");
+    EXPECT_EQ(in.readLine("title 2"), "second,line");
+    EXPECT_EQ(in.readInteger("count"), 3);
+}
+
+TEST(InputChannel, CommaAndLineBreakAreInterchangeable) {
+    InputChannel a;
+    a.openText("a", "1,2,3\n");
+    InputChannel b;
+    b.openText("b", "1\n2\n\n   3\n");
+    for (InputChannel* in : {&a, &b}) {
+        EXPECT_EQ(in->readInteger("x"), 1);
+        EXPECT_EQ(in->readInteger("y"), 2);
+        EXPECT_EQ(in->readInteger("z"), 3);
+    }
+}
+
+TEST(InputChannel, QuotedTextKeepsCommasAndBlanks) {
+    InputChannel in;
+    in.openText("q", "\"HS20, 44 \" , 3\nLABEL WITH BLANKS   ,Y\n");
+    EXPECT_EQ(in.readText("name"), "HS20, 44 ");
+    EXPECT_EQ(in.readInteger("axles"), 3);
+    EXPECT_EQ(in.readText("label"), "LABEL WITH BLANKS");  // trailing blanks dropped
+    EXPECT_EQ(in.readText("flag"), "Y");
+}
+
+TEST(InputChannel, TrailingCommaEndsTheLineToo) {
+    InputChannel in;
+    in.openText("t", "1,2,\n3\n");
+    EXPECT_EQ(in.readInteger("a"), 1);
+    EXPECT_EQ(in.readInteger("b"), 2);
+    EXPECT_EQ(in.readInteger("c"), 3);
+}
+
+TEST(InputChannel, RealsAreRoundedToSinglePrecision) {
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"0.35", 0.35f}, {"-12.5", -12.5f}, {"2.7E4", 27000.0f}, {"1D2", 100.0f},
+        {".5", 0.5f},    {"7", 7.0f},       {"+3.", 3.0f},
+    };
+    for (const Case& c : cases) {
+        InputChannel in;
+        in.openText("r", c.text);
+        EXPECT_EQ(in.readReal("value"), c.expected) << c.text;
+    }
+}
+
+TEST(InputChannel, MalformedOrMissingItemsStopWithFileLineSectionAndItem) {
+    struct Case {
+        const char* text;
+        bool integer;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"abc\n", true, "line 1 (counts): expected an integer joint count, found \"abc\""},
+        {"\n\n3.5\n", true, "line 3 (counts): expected an integer joint count, found \"3.5\""},
+        {"40000\n", true, "within -32768..32767, found \"40000\""},
+        {"", true, "expected an integer joint count, found the end of the file"},
+        {"1.2.3\n", false, "found \"1.2.3\""},
+        {"1e99\n", false, "within the range of a single-precision real"},
+        {"\"12\"\n", false, "found \"12\""},  // a quoted item is text, not a number
+        {"\"open\n", false, "a quoted text without its closing quote"},
+    };
+    for (const Case& c : cases) {
+        InputChannel in;
+        in.openText("bridge.dat", c.text);
+        in.setSection("counts");
+        try {
+            if (c.integer) {
+                in.readInteger("an integer joint count");
+            } else {
+                in.readReal("an integer joint count");
+            }
+            ADD_FAILURE() << "no stop for " << c.text;
+        } catch (const InputError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("input data file \"bridge.dat\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(InputChannel, MissingFileNamesIt) {
+    InputChannel in;
+    try {
+        in.open("/nonexistent/dir/bridge.dat");
+        FAIL();
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/dir/bridge.dat"), std::string::npos);
+    }
+}
+
+TEST(InputChannel, OffsetStandsAfterTheLastItemsLine) {
+    InputChannel in;
+    in.openText("o", "1,2\nY\n");
+    in.readInteger("a");
+    in.readInteger("b");
+    EXPECT_EQ(in.offset(), 4);  // "1,2\n" consumed; "Y" is the next item
+    EXPECT_EQ(in.readText("flag"), "Y");
+}
+
+}  // namespace
+}  // namespace bridge

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# End-to-end cases of ORVALDA1 driven through standard input, as an engineer
+# would script a run. Usage: program_a_cases.sh ORVALDA1 FIXTURES_DIR CASE
+set -u
+exe=$1
+fixtures=$2
+case_name=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+fail() { echo "FAIL: $*"; exit 1; }
+today=$(date +%m-%d-%Y)
+
+expect_report() {  # expected-file report-file
+    sed "s/@DATE@/$today/" "$1" > expected.txt
+    if ! cmp -s expected.txt "$2"; then
+        diff <(cat -A expected.txt) <(cat -A "$2") | head -40
+        fail "report differs from $1"
+    fi
+}
+
+case "$case_name" in
+echo_small)
+    # The whole report of a bridge without trucks is the input echo.
+    cp "$fixtures/echo_small.dat" .
+    printf '\nF\nreport.txt\necho_small.dat\n' | "$exe" > console.txt || fail "exit status $?"
+    expect_report "$fixtures/echo_small.expected.txt" report.txt
+    ;;
+answers_left_for_next_program)
+    # A question reads exactly its own line: the answer after the input file
+    # name is still there for the program that follows.
+    cp "$fixtures/echo_small.dat" .
+    rest=$(printf '\nF\nreport.txt\necho_small.dat\nY\n' | { "$exe" > console.txt; cat; })
+    [ "$rest" = "Y" ] || fail "expected the next program to find \"Y\", found \"$rest\""
+    ;;
+destination_repeats_until_p_or_f)
+    # "X" repeats the question, lower-case "p" selects the printer (a stand-in
+    # lp on PATH receives the report); no file name is asked.
+    cp "$fixtures/echo_small.dat" .
+    mkdir bin
+    printf '#!/bin/sh\ncat > "%s/printed.txt"\n' "$work" > bin/lp
+    chmod +x bin/lp
+    printf '\nX\np\n\necho_small.dat\n' | PATH="$work/bin:$PATH" "$exe" > console.txt || fail "exit $?"
+    [ "$(grep -o 'DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F)' console.txt | wc -l)" = 2 ] ||
+        fail "destination question not shown twice"
+    grep -q 'OUTPUT FILE NAME' console.txt && fail "a file name was asked for the printer"
+    [ "$(grep -o 'NAME OF INPUT FILE' console.txt | wc -l)" = 2 ] ||
+        fail "an empty input file name did not repeat the question"
+    expect_report "$fixtures/echo_small.expected.txt" printed.txt
+    ;;
+printer_missing_stops_before_input)
+    cp "$fixtures/echo_small.dat" .
+    mkdir bin
+    for tool in "$(command -v cat)"; do ln -s "$tool" bin/cat; done
+    printf '\nP\necho_small.dat\n' | PATH="$work/bin" "$exe" > console.txt && fail "exit status 0"
+    grep -q 'lp' console.txt || fail "no message about the print queue: $(cat console.txt)"
+    grep -q 'NAME OF INPUT FILE' console.txt && fail "the input file was asked after the printer failed"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+end_of_answers_stops)
+    printf '\nF\n' | "$exe" > console.txt && fail "exit status 0"
+    grep -q 'end of console input' console.txt || fail "no end-of-input message: $(tail -3 console.txt)"
+    ;;
+missing_input_file)
+    printf '\nF\nreport.txt\nno_such_file.dat\n' | "$exe" > console.txt && fail "exit status 0"
+    grep -q 'no_such_file.dat' console.txt || fail "message does not name the file"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+bad_input_stops_after_echo)
+    # A support joint beyond the last joint: the message names file, line and item.
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    printf '\nF\nreport.txt\nbad.dat\n' | "$exe" > console.txt && fail "exit status 0"
+    grep -q 'input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9' console.txt ||
+        fail "unexpected message: $(tail -2 console.txt)"
+    grep -q 'RUN STOPPED: input data file "bad.dat"' report.txt || fail "report does not say the run stopped"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+unstable_structure)
+    # No supports at all: a mechanism.
+    sed -e 's/^4,1,3,1,0$/4,0,0,0,0/' -e '/^HINGES$/,$d' "$fixtures/echo_small.dat" > free.dat
+    printf 'SUPPORTS\n' >> free.dat
+    printf '\nF\nreport.txt\nfree.dat\n' | "$exe" > console.txt && fail "exit status 0"
+    tail -2 console.txt > last.txt
+    printf '\nSTRUCTURE UNSTABLE;NO SOLUTION\n' | cmp -s - last.txt ||
+        fail "console does not end with the unstable lines: $(cat -A last.txt)"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
