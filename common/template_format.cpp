@@ -63,7 +63,7 @@ void incrementLastDigit(DecimalDigits& d) {
     std::size_t i = all.size();
     while (i > 0 && all[i - 1] == '9') all[--i] = '0';
     if (i == 0) {
-        all.insert(all.begin(), '1');
+        all = std::string(1, '1').append(all);
     } else {
         ++all[i - 1];
     }
@@ -95,9 +95,13 @@ std::string layOut(const DecimalDigits& d, const NumericField& field) {
     const int sign = d.negative ? 1 : 0;
     const int wholeDigits = static_cast<int>(d.whole.size());
     const bool fits = sign + wholeDigits <= field.before;
-    std::string whole = d.whole;
-    if (whole.empty() && sign < field.before) whole = "0";
-    std::string number = (d.negative ? "-" : "") + whole;
+    std::string number;
+    if (d.negative) number += '-';
+    if (d.whole.empty() && sign < field.before) {
+        number += '0';
+    } else {
+        number += d.whole;
+    }
     if (field.hasPoint) number += "." + d.fraction;
     if (!fits) return "%" + number;
     return std::string(static_cast<std::size_t>(field.width()) - number.size(), ' ') + number;

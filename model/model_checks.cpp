@@ -1,6 +1,7 @@
 #include "model/model_checks.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "model/units.h"
@@ -19,6 +20,12 @@ namespace {
 
 [[noreturn]] void stopFile(const InputChannel& input, const std::string& text) {
     throw InputError(input.messageAboutFile(text));
+}
+
+std::string metres(float feet) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(feet / kFeetPerMetre));
+    return text;
 }
 
 std::string range(long low, long high) {
@@ -142,13 +149,13 @@ void checkMemberLengths(const InputChannel& input, const BridgeModel& model,
         if (!(length > 0.0f) || !std::isfinite(length)) {
             stopFile(input, "expected joints in increasing x order, found member " + std::to_string(m) +
                             " (joints " + std::to_string(m) + " to " + std::to_string(m + 1) +
-                            ") with length " + std::to_string(length / kFeetPerMetre) +
+                            ") with length " + metres(length) +
                             " m; is every joint placed by a coordinate line?");
         }
     }
     if (model.truckCount > 0 && model.jointX(1) != 0.0f) {
         stopFile(input, "expected joint 1 at x = 0 (truck positions are measured from 0), found x = " +
-                        std::to_string(model.jointX(1) / kFeetPerMetre) + " m");
+                        metres(model.jointX(1)) + " m");
     }
 }
 

@@ -43,7 +43,7 @@ TEST(ReadBridgeModel, CoordinateLinesGenerateJointsAndConvertToFeet) {
     ReadResult r;
     // Line 2 overwrites joint 3 and uses the single-joint rule: joint 4 at 25 + 5.
     readText(r, header("5,0,2,0,0", "5") +
-                    "COORDS,3\n3,1,0,10\n1,3,25,0\n1,4,25,5\n1,5,35,5\n"
+                    "COORDS,4\n3,1,0,10\n1,3,25,0\n1,4,25,5\n1,5,35,5\n"
                     "E\n200\nINERTIA,1\n1,5,1\nSUPPORTS\n1\n5\n");
     const float expectedMetres[] = {0.0f, 10.0f, 25.0f, 30.0f, 40.0f};
     for (int j = 1; j <= 5; ++j) {
@@ -196,7 +196,7 @@ TEST(ReadBridgeModel, FilesNoAnalysisCouldUseAreStoppedWithAMessage) {
          "found joint 3 only in the spring list"},
         {"unplaced joints", header("5,0,2,0,0", "5") +
                                 "COORDS,1\n3,1,0,10\nE\n1\nINERTIA,1\n1,5,1\nSUPPORTS\n1\n5\n",
-         "found member 4 (joints 4 to 5) with length"},
+         "found member 3 (joints 3 to 4) with length -20.000 m"},
         {"decreasing x", header("3,0,2,0,0", "3") +
                              "COORDS,1\n3,1,0,-5\nE\n1\nINERTIA,1\n1,3,1\nSUPPORTS\n1\n3\n",
          "expected joints in increasing x order"},
