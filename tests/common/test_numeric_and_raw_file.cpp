@@ -1,0 +1,66 @@
+// Real-to-integer conversions and the raw file of 4-byte reals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/numeric.h"
+#include "common/raw_real_file.h"
+#include "common/run_stop.h"
+
+namespace bridge {
+namespace {
+
+TEST(Numeric, AssignmentRoundsHalvesToEvenAndIntegerPartFloors) {
+    struct Case {
+        float value;
+        long rounded;
+        long integer;
+    };
+    const Case cases[] = {
+        {2.5f, 2, 2},   {3.5f, 4, 3},    {-2.5f, -2, -3}, {29.5f, 30, 29},
+        {28.5f, 28, 28}, {2.4999998f, 2, 2}, {-0.5f, 0, -1}, {7.0f, 7, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;
+        EXPECT_EQ(integerPart(c.value), c.integer) << c.value;
+    }
+}
+
+TEST(Numeric, SixteenBitRange) {
+    EXPECT_TRUE(fitsInt16(-32768));
+    EXPECT_TRUE(fitsInt16(32767));
+    EXPECT_FALSE(fitsInt16(32768));
+    EXPECT_FALSE(fitsInt16(-32769));
+}
+
+TEST(RawRealFile, ValuesAreFourBytesLeastSignificantFirstAndPositionsCountFromOne) {
+    const std::string path = ::testing::TempDir() + "raw_real_file_test";
+    std::remove(path.c_str());
+    RawRealFile file;
+    file.open(path);
+    file.writeReal(1.0f);    // 0x3F800000
+    file.writeReal(-2.5f);   // 0xC0200000
+    file.writeReal(0.1f);    // 0x3DCCCCCD
+    file.setPosition(5);     // the second value
+    EXPECT_EQ(file.readReal(), -2.5f);
+    file.setPosition(1);
+    EXPECT_EQ(file.readReal(), 1.0f);
+    file.close();
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string expected("\x00\x00\x80\x3f\x00\x00\x20\xc0\xcd\xcc\xcc\x3d", 12);
+    EXPECT_EQ(bytes, expected);
+
+    file.open(path);
+    file.setPosition(13);
+    EXPECT_THROW(file.readReal(), RunStop);  // past the last value
+    file.closeAndDelete();
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
+}  // namespace
+}  // namespace bridge
