@@ -14,6 +14,10 @@
 // Sign conventions: loads, shears and vertical displacements upward
 // positive; moments and rotations counterclockwise positive. The engine
 // converts no units: the caller supplies one consistent system.
+//
+// Member records are read through MembersFile::read, the in-memory copy
+// that every write also goes through to the file MEMBERS, so a load case
+// costs no file reads. The engine never prints and never ends the run.
 
 #include <stdexcept>
 #include <string>
@@ -89,14 +93,28 @@ public:
     // Building blocks, open to the analyses and to tests.
     void formMemberStiffness(int member);
     const Table2<float>& memberStiffness() const { return memberStiffness_; }
+    // The record of the member last formed: start and end joint, inertia, length.
+    const MemberRecord& formedMember() const { return formedMember_; }
     const Table2<float>& fixedEndActions() const { return fixedEndActions_; }
     // First hinge entry naming the member, 0 when it has none.
     int firstHingeOf(int member) const;
 
 private:
+    // addMemberLoads, one pass each.
+    void addUniformLoads();
+    void addConcentratedLoads();
+    void addEquivalentJointLoads();
+    void accumulateFixedEndActions(int member, float v1, float m1, float v2, float m2);
+
+    // computeEndForces, one step each.
+    void computeMemberEndForces(int member);
+    void sumJointReactions();
+    void applySpringReactions();
+
     BridgeModel& model_;
     const MembersFile& members_;
     EngineResults results_;
+    MemberRecord formedMember_;
     Table2<float> memberStiffness_{4, 4};
     Table2<float> fixedEndActions_;     // 1..memberCount x 1..4, column 4 clockwise positive
     Table1<float> memberDisplacements_{4};

@@ -1,0 +1,109 @@
+// One complete load case of the engine (clear, one point load, member loads,
+// support loads, solution, end forces) on beams of 50, 200 and 800 joints.
+// The cost must grow linearly with the joints, and a load case must not
+// allocate: every global operator new is counted around the timed loop.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+// Out of line, so the compiler does not pair an inlined operator new with
+// this free and warn about a mismatch.
+[[gnu::noinline]] void releaseBlock(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { releaseBlock(p); }
+void operator delete[](void* p) noexcept { releaseBlock(p); }
+void operator delete(void* p, std::size_t) noexcept { releaseBlock(p); }
+void operator delete[](void* p, std::size_t) noexcept { releaseBlock(p); }
+
+namespace {
+
+using bridge::Int16;
+
+// A continuous beam in kN and feet: members of 8 to 12 ft, a support every
+// fifth joint and at both ends, a spring at one support, one hinge.
+void buildBeam(int joints, bridge::BridgeModel& model, bridge::MembersFile& members) {
+    model.jointCount = static_cast<Int16>(joints);
+    model.memberCount = static_cast<Int16>(joints - 1);
+    model.dofCount = static_cast<Int16>(2 * joints);
+    model.elasticModulus = 2.787e6f;
+    model.jointX.resize(joints);
+    model.nodalInertia.resize(joints, 115.86178f);
+    model.supportFlag.resize(joints);
+    model.springFlag.resize(joints);
+    model.springStiffness.resize(model.dofCount);
+    for (int j = 2; j <= joints; ++j) {
+        model.jointX(j) = model.jointX(j - 1) + 8.0f + static_cast<float>(j % 5);
+    }
+    for (int j = 1; j <= joints; j += 5) model.supportFlag(j) = 1;
+    model.supportFlag(joints) = 1;
+    model.springCount = 1;
+    model.springFlag(6) = 1;
+    model.springStiffness(2 * 6 - 1) = 3.0e5f;
+    model.hingeCount = 1;
+    model.hingeMember.resize(1, 8);
+    model.hingeRatio.resize(1, 0.25f);
+    for (int m = 1; m <= model.memberCount; ++m) {
+        members.write(m, bridge::MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+                                              115.86178f, model.jointX(m + 1) - model.jointX(m)});
+    }
+}
+
+void runLoadCase(bridge::AnalysisEngine& engine, int member) {
+    engine.clearLoadCase();
+    engine.loadCase.concLoadCount = 1;
+    engine.loadCase.concLoadTable(1, 1) = static_cast<float>(member);
+    engine.loadCase.concLoadTable(1, 2) = -1.0f;
+    engine.loadCase.concLoadTable(1, 3) = 3.0f;
+    engine.addMemberLoads();
+    engine.zeroSupportLoads();
+    engine.solveDisplacements();
+    engine.computeEndForces();
+}
+
+void BM_LoadCase(benchmark::State& state) {
+    const int joints = static_cast<int>(state.range(0));
+    bridge::BridgeModel model;
+    bridge::MembersFile members;
+    buildBeam(joints, model, members);
+    bridge::AnalysisEngine engine(model, members);
+    engine.assembleStiffness();
+    engine.applySupports();
+    engine.factorStiffness();
+
+    int member = 1;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        runLoadCase(engine, member);
+        benchmark::DoNotOptimize(engine.results().endMoment(member));
+        member = member % model.memberCount + 1;  // the load walks along the beam
+    }
+    const long allocated = allocations.load() - before;
+    state.counters["allocs_per_case"] =
+        benchmark::Counter(static_cast<double>(allocated) / static_cast<double>(state.iterations()));
+    state.SetComplexityN(joints);
+    if (allocated != 0) state.SkipWithError("a load case allocated memory");
+}
+
+BENCHMARK(BM_LoadCase)->Arg(50)->Arg(200)->Arg(800)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/analysis_engine.h"
+
+namespace bridge {
+
+namespace {
+
+// A beam that is a mechanism (for example one resting on a single support)
+// has an exact pivot of 0, but single-precision rounding leaves it slightly
+// positive in most layouts, and the solve would then print meaningless
+// numbers as results. A pivot is therefore accepted only when it is more than
+// a small multiple of the rounding of its own row's diagonal before
+// factorisation. The rounding residue of a mechanism grows with the number of
+// members: on beams of two to five members of unequal length it reaches a few
+// 1e-5 of the diagonal (so 1e-5 is not enough), while the smallest pivots of
+// sound beams (the tip of an overhang of n members, about 1/n^3, or a soft
+// spring) stay above 1e-4 up to overhangs of about twenty members. A NaN
+// pivot (for example from a zero-length member) fails the test as well.
+constexpr float kPivotFloorRatio = 1e-4f;
+
+bool pivotIsStable(float sum, float diagonalBefore) {
+    return sum > 0.0f && sum > kPivotFloorRatio * diagonalBefore;
+}
+
+}  // namespace
+
+void AnalysisEngine::factorStiffness() {
+    Table2<float>& s = model_.stiffness;
+    const int n = model_.dofCount;
+    const int nb = model_.bandWidth;
+    for (int i = 1; i <= n; ++i) assembledDiagonal_(i) = s(i, 1);
+
+    // Banded Cholesky K = U^T U, row by row; column 1 keeps 1 / U(i, i).
+    for (int i = 1; i <= n; ++i) {
+        const int m = std::min(n - i + 1, nb);
+        float t = 0.0f;
+        for (int j = 1; j <= m; ++j) {
+            const int kmax = std::min(nb - j, i - 1);
+            float sum = s(i, j);
+            for (int k = 1; k <= kmax; ++k) sum = sum - s(i - k, k + 1) * s(i - k, k + j);
+            if (j == 1) {
+                if (!pivotIsStable(sum, assembledDiagonal_(i))) throw StructureUnstable();
+                t = 1.0f / std::sqrt(sum);
+                s(i, 1) = t;
+            } else {
+                s(i, j) = sum * t;
+            }
+        }
+    }
+}
+
+void solveDisplacements(int n, int nb, const Table1<float>& loads, const Table2<float>& factor,
+                        Table1<float>& result) {
+    for (int i = 1; i <= n; ++i) {
+        const int j0 = std::max(i - nb + 1, 1);
+        float sum = loads(i);
+        for (int k = j0; k <= i - 1; ++k) sum = sum - factor(k, i - k + 1) * result(k);
+        result(i) = factor(i, 1) * sum;
+    }
+    for (int i = n; i >= 1; --i) {
+        const int j1 = std::min(i + nb - 1, n);
+        float sum = result(i);
+        for (int k = i + 1; k <= j1; ++k) sum = sum - factor(i, k - i + 1) * result(k);
+        result(i) = factor(i, 1) * sum;
+    }
+}
+
+void AnalysisEngine::solveDisplacements() {
+    bridge::solveDisplacements(model_.dofCount, model_.bandWidth, loadVector, model_.stiffness,
+                               results_.displacement);
+}
+
+}  // namespace bridge

@@ -1,0 +1,210 @@
+// Member end forces and reactions of solved load cases, checked against
+// beam theory, and the load case's allocation-free run.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/engine/test_beam.h"
+
+namespace bridge::test {
+namespace {
+
+// Two equal spans of 10 on three rigid supports, E I = 1000.
+BeamSpec twoEqualSpans() {
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 20.0f};
+    spec.supports = {1, 2, 3};
+    return spec;
+}
+
+void loadListedMembers(AnalysisEngine& e, Int16 source, float intensity, std::vector<int> members) {
+    e.clearLoadCase();
+    e.loadCase.uniformLoadSource = source;
+    e.loadCase.uniformIntensity = intensity;
+    for (int m : members) e.loadCase.loadedMembers(++e.loadCase.uniformLoadCount) = static_cast<Int16>(m);
+}
+
+TEST(EndForces, TwoEqualSpansUnderUniformLoad) {
+    // Three-moment equation: support moment -wL^2/8 = -25, middle reaction
+    // 10/8 wL = 25, end reactions 3/8 wL = 7.5 (w = 2, L = 10).
+    TestBeam beam(twoEqualSpans());
+    beam.setUp();
+    loadListedMembers(beam.engine, kIntensityOnListedMembers, 2.0f, {1, 2});
+    beam.solveLoadCase();
+    const EngineResults& r = beam.results();
+    EXPECT_NEAR(r.jointReaction(2), 25.0f, closeTo(25.0f, 1e-5f));
+    EXPECT_NEAR(r.jointReaction(1), 7.5f, closeTo(7.5f, 1e-5f));
+    EXPECT_NEAR(r.jointReaction(3), 7.5f, closeTo(7.5f, 1e-5f));
+    // Bending moment (tension on the bottom positive) is +endMoment at a member
+    // end and -startMoment at a member start.
+    EXPECT_NEAR(r.endMoment(1), -25.0f, closeTo(25.0f, 1e-5f));
+    EXPECT_NEAR(-r.startMoment(2), -25.0f, closeTo(25.0f, 1e-5f));
+    EXPECT_NEAR(r.startMoment(1), 0.0f, 1e-4f);  // pinned ends carry no moment
+    EXPECT_NEAR(r.endMoment(2), 0.0f, 1e-4f);
+    EXPECT_NEAR(r.startShear(1), 7.5f, closeTo(7.5f, 1e-5f));
+    EXPECT_NEAR(r.endShear(1), 12.5f, closeTo(12.5f, 1e-5f));
+    // Rigid supports are held exactly.
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.displacement(2 * j - 1), 0.0f);
+    // Joint 2 rotation is 0 by symmetry; joint 1 rotates by w L^3 / (48 EI)
+    // clockwise (a propped cantilever's pinned end).
+    EXPECT_NEAR(r.displacement(4), 0.0f, 1e-6f);
+    EXPECT_NEAR(r.displacement(2), -2.0f * 1000.0f / 48000.0f, 1e-6f);
+}
+
+TEST(EndForces, SimpleSpanWithMidspanPointLoad) {
+    // P = 8 at mid-length of one span L = 10: P/2 at each end, no end moments,
+    // end rotations P L^2 / (16 EI) = 0.05, clockwise at the start.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f};
+    spec.supports = {1, 2};
+    TestBeam beam(spec);
+    beam.setUp();
+    beam.solvePointLoads({{1.0f, -8.0f, 5.0f}});
+    const EngineResults& r = beam.results();
+    EXPECT_NEAR(r.startShear(1), 4.0f, closeTo(4.0f));
+    EXPECT_NEAR(r.endShear(1), 4.0f, closeTo(4.0f));
+    EXPECT_NEAR(r.startMoment(1), 0.0f, 1e-5f);
+    EXPECT_NEAR(r.endMoment(1), 0.0f, 1e-5f);
+    EXPECT_NEAR(r.jointReaction(1), 4.0f, closeTo(4.0f));
+    EXPECT_NEAR(r.jointReaction(2), 4.0f, closeTo(4.0f));
+    EXPECT_NEAR(r.displacement(2), -0.05f, 1e-7f);
+    EXPECT_NEAR(r.displacement(4), 0.05f, 1e-7f);
+}
+
+TEST(EndForces, SpringSupportReportsSpringForceAndBecomesASupport) {
+    // Span L = 10 on a rigid support at joint 1 and a spring of 1000 at joint 2
+    // that is not flagged as a support. P = 20 at mid-length: the beam turns
+    // freely about joint 1, so the spring takes P/2 = 10 and moves down 0.01.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f};
+    spec.supports = {1};
+    spec.springs = {{2, 1000.0f}};
+    TestBeam beam(spec);
+    beam.model.supportFlag(2) = 0;
+    beam.setUp();
+    beam.solvePointLoads({{1.0f, -20.0f, 5.0f}});
+    EXPECT_NEAR(beam.results().displacement(3), -0.01f, 1e-8f);
+    EXPECT_NEAR(beam.results().jointReaction(2), 10.0f, closeTo(10.0f));
+    EXPECT_NEAR(beam.results().jointReaction(1), 10.0f, closeTo(10.0f));
+    EXPECT_EQ(beam.model.supportFlag(2), 1);  // marked for the rest of the run
+}
+
+TEST(EndForces, RigidSupportWithNegativeSpringConstantReportsItsRealReaction) {
+    // A listed support whose constant is not positive is rigid; its reaction is
+    // the sum of end shears (P/2 = 10 here), not the spring force -k x 0.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f};
+    spec.supports = {1};
+    spec.springs = {{2, -500.0f}};
+    TestBeam beam(spec);
+    beam.setUp();
+    beam.solvePointLoads({{1.0f, -20.0f, 5.0f}});
+    EXPECT_EQ(beam.results().displacement(3), 0.0f);
+    EXPECT_NEAR(beam.results().jointReaction(2), 10.0f, closeTo(10.0f));
+}
+
+TEST(EndForces, LoadOnRigidSupportChangesNothing) {
+    // A load straight onto a rigid support's vertical DOF goes into the support
+    // and is dropped: displacements, end forces and reactions are those of the
+    // member loads alone.
+    TestBeam plain(twoEqualSpans());
+    TestBeam direct(twoEqualSpans());
+    for (TestBeam* beam : {&plain, &direct}) {
+        beam->setUp();
+        beam->engine.clearLoadCase();
+        beam->engine.loadCase.concLoadCount = 1;
+        beam->engine.loadCase.concLoadTable(1, 1) = 1.0f;
+        beam->engine.loadCase.concLoadTable(1, 2) = -8.0f;
+        beam->engine.loadCase.concLoadTable(1, 3) = 3.0f;
+    }
+    direct.engine.loadVector(3) = -100.0f;
+    plain.solveLoadCase();
+    direct.solveLoadCase();
+    for (int r = 1; r <= 6; ++r) {
+        EXPECT_EQ(direct.results().displacement(r), plain.results().displacement(r));
+    }
+    for (int m = 1; m <= 2; ++m) {
+        EXPECT_EQ(direct.results().startShear(m), plain.results().startShear(m));
+        EXPECT_EQ(direct.results().endMoment(m), plain.results().endMoment(m));
+    }
+    EXPECT_EQ(direct.results().jointReaction(2), plain.results().jointReaction(2));
+    // The three reactions carry the whole load of 8.
+    const EngineResults& r = plain.results();
+    EXPECT_NEAR(r.jointReaction(1) + r.jointReaction(2) + r.jointReaction(3), 8.0f, 1e-5f);
+}
+
+TEST(EndForces, HingeCarriesNoMoment) {
+    // Three spans of 10 on four supports with a hinge at mid-length of the
+    // middle span: a sound structure. The moment at the hinge, from the member
+    // start, is startShear a + P (a - s) - startMoment for a load P at s < a.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
+    spec.supports = {1, 2, 3, 4};
+    spec.hinges = {{2, 0.5f}};
+    struct HingeCase {
+        const char* name;
+        std::vector<std::vector<float>> loads;
+        float leftOfHinge;  // load on member 2 between its start and the hinge
+        float at;
+    };
+    const HingeCase cases[] = {
+        {"loads on the neighbours only", {{1.0f, -8.0f, 4.0f}, {3.0f, -5.0f, 7.0f}}, 0.0f, 0.0f},
+        {"load left of the hinge", {{2.0f, -8.0f, 1.0f}}, -8.0f, 1.0f},
+        {"load right of the hinge", {{2.0f, -8.0f, 8.0f}}, 0.0f, 0.0f},
+    };
+    for (const HingeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBeam beam(spec);
+        beam.setUp();
+        beam.solvePointLoads(c.loads);
+        const EngineResults& r = beam.results();
+        const float a = 5.0f;
+        const float hingeMoment = r.startShear(2) * a + c.leftOfHinge * (a - c.at) - r.startMoment(2);
+        EXPECT_NEAR(hingeMoment, 0.0f, 1e-4f);
+        EXPECT_GT(r.startMoment(2) < 0.0f ? -r.startMoment(2) : r.startMoment(2), 0.1f);
+    }
+}
+
+TEST(EndForces, FreeJointWithoutLoadHasNoReaction) {
+    // Two spans of 10 with the middle joint free: one span of 20 through joint 2.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 20.0f};
+    spec.supports = {1, 3};
+    TestBeam beam(spec);
+    beam.setUp();
+    beam.solvePointLoads({{1.0f, -8.0f, 4.0f}});
+    EXPECT_NEAR(beam.results().jointReaction(2), 0.0f, 1e-5f);
+    // Simple span of 20 with P = 8 at 4: reactions P b / L = 6.4 and P a / L = 1.6.
+    EXPECT_NEAR(beam.results().jointReaction(1), 6.4f, closeTo(6.4f));
+    EXPECT_NEAR(beam.results().jointReaction(3), 1.6f, closeTo(1.6f));
+}
+
+TEST(LoadCase, CompleteLoadCaseAllocatesNothing) {
+    BeamSpec spec;
+    for (int j = 0; j < 40; ++j) spec.jointX.push_back(3.5f * static_cast<float>(j));
+    for (int j = 1; j <= 40; j += 4) spec.supports.push_back(j);
+    spec.springs = {{40, 5000.0f}};
+    spec.hinges = {{6, 0.4f}};
+    TestBeam beam(spec);
+    beam.setUp();
+    AnalysisEngine& e = beam.engine;
+    const long before = allocationCount();
+    for (int step = 1; step <= 20; ++step) {
+        e.clearLoadCase();
+        e.loadCase.concLoadCount = 1;
+        e.loadCase.concLoadTable(1, 1) = static_cast<float>(step);
+        e.loadCase.concLoadTable(1, 2) = -1.0f;
+        e.loadCase.concLoadTable(1, 3) = 1.5f;
+        e.loadCase.uniformLoadSource = kUnitLoadOnListedMembers;
+        e.loadCase.uniformLoadCount = 1;
+        e.loadCase.loadedMembers(1) = static_cast<Int16>(step + 1);
+        e.addMemberLoads();
+        e.zeroSupportLoads();
+        e.solveDisplacements();
+        e.computeEndForces();
+    }
+    EXPECT_EQ(allocationCount() - before, 0);
+}
+
+}  // namespace
+}  // namespace bridge::test

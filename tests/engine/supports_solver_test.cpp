@@ -1,0 +1,277 @@
+// Supports and springs on the band, the factorisation with its unstable
+// stop, and the substitutions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/engine/test_beam.h"
+
+namespace bridge::test {
+namespace {
+
+// Two members of lengths 10 and 5, E I = 1000 (band as in the assembly test).
+BeamSpec twoUnequalMembers() {
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 15.0f};
+    return spec;
+}
+
+TEST(Supports, RigidSupportDecouplesItsVerticalDofWithUnitDiagonal) {
+    BeamSpec spec = twoUnequalMembers();
+    spec.supports = {2};
+    TestBeam beam(spec);
+    beam.engine.assembleStiffness();
+    beam.engine.applySupports();
+    const Table2<float>& s = beam.model.stiffness;
+    EXPECT_EQ(s(3, 1), 1.0f);
+    for (int c = 2; c <= 4; ++c) EXPECT_EQ(s(3, c), 0.0f) << "row 3 column " << c;
+    EXPECT_EQ(s(2, 2), 0.0f);  // K(2, 3)
+    EXPECT_EQ(s(1, 3), 0.0f);  // K(1, 3)
+    // Couplings that do not involve DOF 3 stay.
+    EXPECT_FLOAT_EQ(s(1, 4), 60.0f);   // K(1, 4)
+    EXPECT_FLOAT_EQ(s(2, 3), 200.0f);  // K(2, 4)
+    EXPECT_FLOAT_EQ(s(4, 1), 1200.0f);
+}
+
+TEST(Supports, RigidSupportAtJointOneClearsOnlyRowOne) {
+    BeamSpec spec = twoUnequalMembers();
+    spec.supports = {1};
+    TestBeam beam(spec);
+    beam.engine.assembleStiffness();
+    const Table2<float> assembled = beam.model.stiffness;
+    beam.engine.applySupports();
+    const Table2<float>& s = beam.model.stiffness;
+    EXPECT_EQ(s(1, 1), 1.0f);
+    for (int c = 2; c <= 4; ++c) EXPECT_EQ(s(1, c), 0.0f);
+    for (int r = 2; r <= 6; ++r) {
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(s(r, c), assembled(r, c)) << r << "," << c;
+    }
+}
+
+TEST(Supports, PositiveSpringAddsToDiagonalWhateverTheSupportFlag) {
+    struct SpringCase {
+        float constant;
+        bool rigid;
+    };
+    // A constant of 0 or less on a listed support gives a rigid support.
+    const SpringCase cases[] = {{250.0f, false}, {0.0f, true}, {-250.0f, true}};
+    for (const SpringCase& c : cases) {
+        SCOPED_TRACE(c.constant);
+        BeamSpec spec = twoUnequalMembers();
+        spec.springs = {{2, c.constant}};  // flagged as a support too
+        TestBeam beam(spec);
+        beam.engine.assembleStiffness();
+        beam.engine.applySupports();
+        const Table2<float>& s = beam.model.stiffness;
+        EXPECT_FLOAT_EQ(s(3, 1), c.rigid ? 1.0f : 108.0f + 250.0f);
+        EXPECT_FLOAT_EQ(s(3, 2), c.rigid ? 0.0f : 180.0f);
+    }
+}
+
+TEST(Supports, LoadOnRigidSupportIsDiscardedButSpringLoadKept) {
+    BeamSpec spec = twoUnequalMembers();
+    spec.supports = {1, 3};
+    spec.springs = {{2, 500.0f}};
+    TestBeam beam(spec);
+    beam.engine.clearLoadCase();
+    for (int r = 1; r <= 6; ++r) beam.engine.loadVector(r) = static_cast<float>(r);
+    beam.engine.zeroSupportLoads();
+    const float expected[6] = {0.0f, 2.0f, 3.0f, 4.0f, 0.0f, 6.0f};
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(beam.engine.loadVector(r), expected[r - 1]);
+}
+
+// --- factorisation and solution -----------------------------------------
+
+TEST(BandSolver, FactorHoldsReciprocalDiagonalAndSolvesExactly) {
+    // A simple span of two members: K u = f solved through the factor and the
+    // factor's column 1 holding 1/U(i, i), checked against K u recomputed from
+    // the assembled band.
+    BeamSpec spec = twoUnequalMembers();
+    spec.supports = {1, 3};
+    TestBeam beam(spec);
+    beam.engine.assembleStiffness();
+    beam.engine.applySupports();
+    const Table2<float> supported = beam.model.stiffness;
+    beam.engine.factorStiffness();
+    // Row 1 is the unit diagonal of the support at joint 1: 1/sqrt(1) = 1.
+    EXPECT_EQ(beam.model.stiffness(1, 1), 1.0f);
+    // Row 2: nothing above couples to it (cleared by the support), so U(2,2) = sqrt(400).
+    EXPECT_FLOAT_EQ(beam.model.stiffness(2, 1), 1.0f / 20.0f);
+    EXPECT_FLOAT_EQ(beam.model.stiffness(2, 3), 200.0f / 20.0f);  // U(2, 4) = K(2, 4)/U(2, 2)
+
+    Table1<float> loads(6);
+    loads(2) = 3.0f;
+    loads(3) = -7.0f;
+    loads(4) = 11.0f;
+    loads(6) = -2.0f;
+    const Table1<float> before = loads;
+    Table1<float> u(6);
+    solveDisplacements(6, 4, loads, beam.model.stiffness, u);
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(loads(r), before(r));  // loads left unchanged
+    // K u from the symmetric band equals the loads.
+    for (int r = 1; r <= 6; ++r) {
+        double ku = 0.0;
+        for (int c = 1; c <= 6; ++c) {
+            const int lo = r < c ? r : c;
+            const int hi = r < c ? c : r;
+            if (hi - lo < 4) ku += supported(lo, hi - lo + 1) * static_cast<double>(u(c));
+        }
+        EXPECT_NEAR(ku, loads(r), 1e-4) << "row " << r;
+    }
+}
+
+TEST(BandSolver, SolvingTwiceGivesTheSameDisplacements) {
+    BeamSpec spec = twoUnequalMembers();
+    spec.supports = {1, 2};
+    TestBeam beam(spec);
+    beam.setUp();
+    beam.engine.clearLoadCase();
+    beam.engine.loadCase.concLoadCount = 1;
+    beam.engine.loadCase.concLoadTable(1, 1) = 2.0f;
+    beam.engine.loadCase.concLoadTable(1, 2) = -8.0f;
+    beam.engine.loadCase.concLoadTable(1, 3) = 2.0f;
+    beam.engine.addMemberLoads();
+    beam.engine.zeroSupportLoads();
+    beam.engine.solveDisplacements();
+    const Table1<float> first = beam.results().displacement;
+    const Table1<float> loads = beam.engine.loadVector;
+    beam.engine.solveDisplacements();
+    for (int r = 1; r <= 6; ++r) {
+        EXPECT_EQ(beam.results().displacement(r), first(r));
+        EXPECT_EQ(beam.engine.loadVector(r), loads(r));
+    }
+    EXPECT_NE(first(6), 0.0f);
+}
+
+// --- unstable structures ---------------------------------------------------
+
+void expectUnstable(const BeamSpec& spec) {
+    TestBeam beam(spec);
+    beam.engine.assembleStiffness();
+    beam.engine.applySupports();
+    try {
+        beam.engine.factorStiffness();
+        ADD_FAILURE() << "factorisation accepted a mechanism";
+    } catch (const StructureUnstable& e) {
+        EXPECT_EQ(std::string(e.what()), "STRUCTURE UNSTABLE;NO SOLUTION");
+    }
+}
+
+TEST(UnstableStructure, HingeAtStartOfFirstMemberLeavesJointOneRotationFree) {
+    // Ratio 0 in member 1 gives row 2 no stiffness: its pivot is exactly 0.
+    BeamSpec spec = twoUnequalMembers();
+    spec.supports = {1, 3};
+    spec.hinges = {{1, 0.0f}};
+    expectUnstable(spec);
+}
+
+TEST(UnstableStructure, NoSupportAndZeroLengthMemberAreUnstable) {
+    {
+        SCOPED_TRACE("no support");
+        expectUnstable(twoUnequalMembers());
+    }
+    SCOPED_TRACE("zero-length member");
+    // A zero-length member turns its terms into infinities and the pivots into
+    // NaN, which must never pass as a solution.
+    BeamSpec zeroLength;
+    zeroLength.jointX = {0.0f, 10.0f, 10.0f};
+    zeroLength.supports = {1, 2};
+    expectUnstable(zeroLength);
+}
+
+TEST(UnstableStructure, BeamOnSingleSupportIsAMechanismInEveryLayout) {
+    // A beam on one support turns about it freely. Rounding leaves the last
+    // pivot slightly positive in most of these layouts; all must stop.
+    struct Layout {
+        std::vector<float> x;
+        float modulus;
+        float inertia;
+    };
+    const Layout layouts[] = {
+        {{0.0f, 7.3f, 18.1f}, 1000.0f, 12.5f},                             // two members
+        {{0.0f, 24.0f, 58.5f}, 2.787e6f, 115.86178f},                      // feet, kN/ft^2
+        {{0.0f, 7.3f, 18.1f, 22.9f}, 1000.0f, 12.5f},                      // three members
+        {{0.0f, 33.0f, 75.0f, 101.0f}, 3.0e7f, 0.8f},                      // metres, kN/m^2
+        {{0.0f, 3.1f, 17.9f, 26.2f, 31.7f, 52.3f}, 1000.0f, 12.5f},        // five members
+        {{0.0f, 3.1f, 17.9f, 26.2f, 31.7f, 52.3f}, 1.9e7f, 12.5f},
+        {{0.0f, 40.0f, 95.0f, 150.0f, 178.0f, 230.0f}, 2.787e6f, 160.0f},  // five, feet
+    };
+    for (const Layout& layout : layouts) {
+        const int joints = static_cast<int>(layout.x.size());
+        for (int support = 1; support <= joints; ++support) {  // first, interior, last
+            SCOPED_TRACE("joints " + std::to_string(joints) + " E " +
+                         std::to_string(layout.modulus) + " support at " +
+                         std::to_string(support));
+            BeamSpec spec;
+            spec.jointX = layout.x;
+            spec.modulus = layout.modulus;
+            spec.inertia = layout.inertia;
+            spec.supports = {support};
+            expectUnstable(spec);
+        }
+    }
+}
+
+TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
+    // Two spans of 10 on end supports, E I = 1000, the middle joint held either
+    // by a settlement penalty (diagonal x 1e13, load = diagonal x settlement) or
+    // by a very stiff spring.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 20.0f};
+    spec.supports = {1, 3};
+
+    {
+        SCOPED_TRACE("settlement penalty");
+        TestBeam beam(spec);
+        beam.engine.clearLoadCase();
+        beam.engine.assembleStiffness();
+        beam.engine.applySupports();  // joints 1 and 3; joint 2 is not flagged
+        beam.model.stiffness(3, 1) = 1e13f * beam.model.stiffness(3, 1);
+        beam.engine.loadVector(3) = beam.model.stiffness(3, 1) * -0.01f;
+        ASSERT_NO_THROW(beam.engine.factorStiffness());
+        beam.engine.solveDisplacements();
+        beam.engine.computeEndForces();
+        // A span of 20 pushed down 0.01 at midspan needs F = 48 EI d / (2L)^3 = 0.06:
+        // the middle support pulls down 0.06, the end supports push up 0.03 each.
+        EXPECT_NEAR(beam.results().displacement(3), -0.01f, 1e-7f);
+        EXPECT_NEAR(beam.results().jointReaction(2), -0.06f, 1e-5f);
+        EXPECT_NEAR(beam.results().jointReaction(1), 0.03f, 1e-5f);
+        EXPECT_NEAR(beam.results().jointReaction(3), 0.03f, 1e-5f);
+    }
+    {
+        SCOPED_TRACE("very stiff spring");
+        BeamSpec stiff = spec;
+        stiff.springs = {{2, 1e12f}};
+        TestBeam beam(stiff);
+        ASSERT_NO_THROW(beam.setUp());
+        beam.engine.clearLoadCase();
+        beam.engine.loadCase.uniformLoadSource = kUnitLoadOnListedMembers;
+        beam.engine.loadCase.uniformLoadCount = 2;
+        beam.engine.loadCase.loadedMembers(1) = 1;
+        beam.engine.loadCase.loadedMembers(2) = 2;
+        beam.solveLoadCase();
+        // Practically rigid: the middle support of two equal spans takes 10/8 w L.
+        EXPECT_NEAR(beam.results().jointReaction(2), 12.5f, 1e-3f);
+    }
+    {
+        // The tip of an overhang of n members has the smallest pivot of a sound
+        // beam, about 1/n^3 of its diagonal: twelve members still solve.
+        SCOPED_TRACE("twelve-member overhang");
+        BeamSpec overhang;
+        for (int j = 0; j <= 14; ++j) overhang.jointX.push_back(2.5f * static_cast<float>(j));
+        overhang.supports = {1, 3};
+        TestBeam beam(overhang);
+        ASSERT_NO_THROW(beam.setUp());
+        beam.solvePointLoads({{14.0f, -1.0f, 2.5f}});
+        // Statics of the span 1-3 under a tip load P = 1 at 35 from joint 1:
+        // R3 = P x 35 / 5 = 7 up, R1 = 6 down.
+        EXPECT_NEAR(beam.results().jointReaction(3), 7.0f, closeTo(7.0f, 1e-4f));
+        EXPECT_NEAR(beam.results().jointReaction(1), -6.0f, closeTo(6.0f, 1e-4f));
+    }
+}
+
+}  // namespace
+}  // namespace bridge::test
