@@ -1,0 +1,63 @@
+#include "tests/truck/truck_test_bridge.h"
+
+#include "model/input_reader.h"
+
+namespace bridge::test {
+
+namespace {
+
+BridgeModel makeModel(const BridgeSpec& spec) {
+    BridgeModel model;
+    const int nj = static_cast<int>(spec.jointX.size());
+    model.jointCount = static_cast<Int16>(nj);
+    model.memberCount = static_cast<Int16>(nj - 1);
+    model.dofCount = static_cast<Int16>(2 * nj);
+    model.intermediatePoints = static_cast<Int16>(spec.intermediatePoints);
+    model.pointCount = static_cast<Int16>(spec.intermediatePoints * (nj - 1) + nj);
+    model.supportCount = static_cast<Int16>(spec.supports.size());
+    model.symmetryJoint = model.jointCount;
+    model.truckCount = 1;
+    model.elasticModulus = 4.0e6f;
+    model.jointX.resize(nj);
+    model.nodalInertia.resize(nj, 2.0f);
+    model.supportFlag.resize(nj);
+    model.springFlag.resize(nj);
+    model.springStiffness.resize(2 * nj);
+    for (int j = 1; j <= nj; ++j) model.jointX(j) = spec.jointX[static_cast<std::size_t>(j - 1)];
+    for (int j : spec.supports) model.supportFlag(j) = 1;
+    model.totalLength = model.jointX(nj) - model.jointX(1);
+    model.stiffness.resize(2 * nj, kBandWidth);
+    buildSpanTable(model);
+    return model;
+}
+
+}  // namespace
+
+TruckTestBridge::TruckTestBridge(const BridgeSpec& spec)
+    : model(makeModel(spec)),
+      members(),
+      engine((writeMemberRecords(model, members), completeMemberRecords(model, members), model),
+             members) {
+    engine.assembleStiffness();
+    engine.applySupports();
+    engine.factorStiffness();
+}
+
+TruckDefinition makeTruck(const std::string& direction, const std::vector<float>& loadsFromAxle1,
+                          const std::vector<float>& spacingsFromAxle1) {
+    TruckDefinition truck;
+    truck.truckName = "TEST";
+    truck.directionCode = direction;
+    truck.axleCount = static_cast<Int16>(loadsFromAxle1.size());
+    for (int i = 1; i <= truck.axleCount; ++i) {
+        truck.axleLoad(i) = -loadsFromAxle1[static_cast<std::size_t>(i - 1)];
+    }
+    truck.truckLength = 0.0f;
+    for (int i = truck.axleCount - 1; i >= 1; --i) {
+        truck.axleSpacing(i) = spacingsFromAxle1[static_cast<std::size_t>(i - 1)];
+        truck.truckLength = truck.truckLength + truck.axleSpacing(i);
+    }
+    return truck;
+}
+
+}  // namespace bridge::test

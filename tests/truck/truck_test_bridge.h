@@ -1,0 +1,37 @@
+#pragma once
+// A bridge built by hand for the truck tests: coordinates in feet, rigid
+// supports, one inertia throughout (so the member forces follow the
+// three-moment equation of a beam of constant EI), the member records and
+// a factored engine.
+
+#include <vector>
+
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+#include "truck/truck_definition.h"
+
+namespace bridge::test {
+
+struct BridgeSpec {
+    std::vector<float> jointX;   // ft, joint 1 at 0
+    std::vector<int> supports;   // rigidly supported joints
+    int intermediatePoints = 0;
+};
+
+class TruckTestBridge {
+public:
+    explicit TruckTestBridge(const BridgeSpec& spec);
+
+    BridgeModel model;
+    MembersFile members;
+    AnalysisEngine engine;
+};
+
+// A truck set directly in its stored form: loads in kN as downward
+// magnitudes listed from axle 1 (the rightmost) on, spacings in feet from
+// axle 1 on.
+TruckDefinition makeTruck(const std::string& direction, const std::vector<float>& loadsFromAxle1,
+                          const std::vector<float>& spacingsFromAxle1);
+
+}  // namespace bridge::test

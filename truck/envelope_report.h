@@ -1,0 +1,41 @@
+#pragma once
+// The three envelope tables of a truck on the report: moments at every
+// moment point, shears at every shear point, vertical reactions at every
+// support, each extreme with the position of the truck's front axle from
+// the left end of the bridge.
+
+#include <string>
+
+#include "common/report_channel.h"
+#include "model/bridge_model.h"
+#include "truck/truck_definition.h"
+#include "truck/truck_envelope.h"
+
+namespace bridge {
+
+// What differs between a program that keeps feet and prints metres and one
+// that keeps and prints metres.
+struct EnvelopeReportStyle {
+    // Stored length units per printed unit: coordinates, positions and
+    // moments are divided by it (kN.ft to kN.m); shears and reactions are kN.
+    float storedPerPrinted = 3.28084f;
+    // Shear and reaction positions go to the nearest whole step (a half to
+    // the even neighbour) before they are converted.
+    bool roundShearPositions = true;
+    int momentTitleColumn = 23;
+    int momentNoteColumn = 17;
+    std::string momentHeading =
+        "   JT No.  LOC     X      MAX MOM   front axle      MIN MOM     front axle";
+    std::string momentUnits =
+        "                  (m)      (kN.m)   fr brg left     (kN.m)      fr brg left";
+    std::string shearUnits =
+        "              (m)        (kN)    frm brdg left        (kN)    frm brdg left";
+    std::string reactionUnits =
+        "              (m)        (kN)    frm brdg left        (kN)    frm brdg left";
+};
+
+void printTruckEnvelope(const BridgeModel& model, const TruckDefinition& truck,
+                        const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
+                        ReportChannel& report);
+
+}  // namespace bridge

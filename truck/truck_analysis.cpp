@@ -1,0 +1,23 @@
+#include "truck/truck_analysis.h"
+
+#include "truck/memory_position_store.h"
+
+namespace bridge {
+
+void runTruckAnalysis(BridgeModel& model, AnalysisEngine& engine, InputChannel& input,
+                      ReportChannel& report, Console& console) {
+    if (model.truckCount <= 0) return;
+    requireBridgeFromZero(model);
+    const TruckLoadingStyle style;
+    TruckDefinition truck;
+    TruckEnvelope envelope;
+    sizeTruckEnvelope(model, envelope);
+    MemoryPositionStore store;
+    for (int ordinal = 1; ordinal <= model.truckCount; ++ordinal) {
+        readTruckDefinition(ordinal, style.echo, input, report, truck);
+        runTruckEnvelope(model, engine, truck, style.run, store, console, envelope);
+        printTruckEnvelope(model, truck, envelope, style.report, report);
+    }
+}
+
+}  // namespace bridge

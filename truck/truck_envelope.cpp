@@ -1,0 +1,76 @@
+#include "truck/truck_envelope.h"
+
+#include "common/free_form.h"
+#include "common/run_stop.h"
+
+namespace bridge {
+
+namespace {
+
+// 2. The console heading of the position progress; the line stays open.
+void writeProgressHeading(const EnvelopeRunParameters& parameters, Console& console) {
+    console.endLine();
+    console.writeLine("moving truck load");
+    console.endLine();
+    console.write(parameters.progressHeading);
+}
+
+void reportProgress(int position, const EnvelopeRunParameters& parameters, Console& console) {
+    if (position % parameters.progressInterval == 0) console.write(freeForm(long{position}));
+}
+
+// 3.3 One load case through the stored factor.
+void solveLoadCase(AnalysisEngine& engine) {
+    engine.addMemberLoads();
+    engine.zeroSupportLoads();
+    engine.solveDisplacements();
+    engine.computeEndForces();
+}
+
+}  // namespace
+
+void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope) {
+    envelope.momentEnvelope.resize(model.pointCount);
+    envelope.shearEnvelope.resize(model.shearPointCount);
+    envelope.reactionEnvelope.resize(model.supportCount);
+}
+
+void sizePositionRecord(const BridgeModel& model, PositionRecord& record) {
+    record.moments.resize(model.pointCount);
+    record.shears.resize(model.shearPointCount);
+    record.reactions.resize(model.supportCount);
+}
+
+void requireBridgeFromZero(const BridgeModel& model) {
+    if (model.jointCount < 2 || model.jointX(1) != 0.0f) {
+        throw RunStop(
+            "truck loading: expected joint 1 at x = 0 (the truck positions are measured from "
+            "the left end at 0)");
+    }
+}
+
+void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const TruckDefinition& truck,
+                      const EnvelopeRunParameters& parameters, PositionStore& store,
+                      Console& console, TruckEnvelope& envelope) {
+    // 1. Positions and their tables, sized once for the truck.
+    requireBridgeFromZero(model);
+    const int positionCount = countTruckPositions(model, truck, parameters);
+    PositionRecord record;
+    sizePositionRecord(model, record);
+    Table1<float> axlePosition(kMaxAxles);
+    store.begin(positionCount, record);
+    writeProgressHeading(parameters, console);
+    // 3. Every position is a full analysis of the beam.
+    for (int p = 1; p <= positionCount; ++p) {
+        engine.clearLoadCase();
+        placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
+        solveLoadCase(engine);
+        collectPositionResults(model, engine.loadCase, engine.results(), record);
+        store.store(p, record);
+        reportProgress(p, parameters, console);
+    }
+    // 4. The extremes of every point.
+    store.findEnvelopes(parameters, envelope);
+}
+
+}  // namespace bridge

@@ -1,0 +1,129 @@
+#pragma once
+// The moving-truck envelope: the truck is stepped across the bridge, the
+// beam is analysed completely at every position through the stored factor,
+// and every result point keeps its largest and smallest value with the
+// position at which it first occurred.
+//
+// Units are those of the model: program A keeps kN and feet (moments in
+// kN.ft). A positive moment is tension on the bottom; a positive shear acts
+// upward on the left side of a section; a positive reaction acts upward.
+//
+// Result points: moment points 1..pointCount (for each member its start
+// joint, then its intermediate points; last the last joint), shear points
+// 1..shearPointCount (joint 1, one point per unsupported interior joint, two
+// per interior support, left side first, the last joint), supports
+// 1..supportCount in joint order.
+
+#include <string>
+
+#include "common/console.h"
+#include "common/table.h"
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "truck/truck_definition.h"
+
+namespace bridge {
+
+// Extremes of one result point and the positions of axle 1 at which they
+// first occurred.
+struct EnvelopeEntry {
+    float maxValue = 0.0f;
+    float maxPosition = 0.0f;
+    float minValue = 0.0f;
+    float minPosition = 0.0f;
+};
+
+struct TruckEnvelope {
+    Table1<EnvelopeEntry> momentEnvelope;    // 1..pointCount
+    Table1<EnvelopeEntry> shearEnvelope;     // 1..shearPointCount
+    Table1<EnvelopeEntry> reactionEnvelope;  // 1..supportCount
+};
+
+// Sized once before the first truck; every truck overwrites it.
+void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope);
+
+// The results of one truck position, in result point order.
+struct PositionRecord {
+    Table1<float> moments;    // 1..pointCount
+    Table1<float> shears;     // 1..shearPointCount
+    Table1<float> reactions;  // 1..supportCount
+};
+
+void sizePositionRecord(const BridgeModel& model, PositionRecord& record);
+
+// How the truck is stepped. Program A steps one foot: one position per
+// stored length unit. Axle 1 stands at (p - 1) / positionsPerUnit at
+// position p.
+struct EnvelopeRunParameters {
+    float positionsPerUnit = 1.0f;
+    int progressInterval = 50;  // positions between progress numbers on the console
+    std::string progressHeading = "DISTANCE (ft) FROM LEFT";
+};
+
+// Where the results of every position are kept until the extremes are
+// found: tables in memory, or files for a program that keeps them on disk.
+class PositionStore {
+public:
+    virtual ~PositionStore() = default;
+    // Once per truck, before its first position.
+    virtual void begin(int positionCount, const PositionRecord& shape) = 0;
+    // The results of position p, in position order.
+    virtual void store(int position, const PositionRecord& record) = 0;
+    // Scans the positions 1..positionCount of every result point.
+    virtual void findEnvelopes(const EnvelopeRunParameters& parameters,
+                               TruckEnvelope& envelope) = 0;
+};
+
+// The extreme search: the value at the first position starts both extremes;
+// a later value replaces one only when strictly greater (strictly smaller),
+// so among equal extremes the position nearest the left end is kept.
+inline void startEntry(EnvelopeEntry& entry, float value, float position) {
+    entry.maxValue = value;
+    entry.maxPosition = position;
+    entry.minValue = value;
+    entry.minPosition = position;
+}
+inline void keepMaximum(EnvelopeEntry& entry, float value, float position) {
+    if (value > entry.maxValue) {
+        entry.maxValue = value;
+        entry.maxPosition = position;
+    }
+}
+inline void keepMinimum(EnvelopeEntry& entry, float value, float position) {
+    if (value < entry.minValue) {
+        entry.minValue = value;
+        entry.minPosition = position;
+    }
+}
+
+// Position of axle 1 from the left end at position p.
+inline float truckPosition(int position, const EnvelopeRunParameters& parameters) {
+    return static_cast<float>(position - 1) / parameters.positionsPerUnit;
+}
+
+// INT(L + truckLength + 2) steps of one unit, times positionsPerUnit rounded
+// to the nearest (halves to even): the last position has every axle beyond
+// the right end.
+int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
+                        const EnvelopeRunParameters& parameters);
+
+// Fills the concentrated-load table with one row per axle on the bridge at
+// position p. `axlePosition` (1..20) receives the axle coordinates.
+void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
+                const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
+                LoadCase& loadCase);
+
+// Moments, shears and reactions of the load case just solved.
+void collectPositionResults(const BridgeModel& model, const LoadCase& loadCase,
+                            const EngineResults& results, PositionRecord& record);
+
+// The truck positions are measured from coordinate 0: joint 1 must stand there.
+void requireBridgeFromZero(const BridgeModel& model);
+
+// Builds the envelope of one truck. Expects the stiffness assembled,
+// supported and factored; the factor is not changed.
+void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const TruckDefinition& truck,
+                      const EnvelopeRunParameters& parameters, PositionStore& store,
+                      Console& console, TruckEnvelope& envelope);
+
+}  // namespace bridge
