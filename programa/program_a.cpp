@@ -10,6 +10,7 @@
 #include "model/bridge_model.h"
 #include "model/input_reader.h"
 #include "model/members_file.h"
+#include "truck/truck_analysis.h"
 
 namespace bridge {
 
@@ -100,6 +101,9 @@ int runProgramA(Console& console) {
         readModel(run);                                     // 8.
         AnalysisEngine engine(run.model, run.members);      // 9.
         setUpStiffness(engine);
+        if (run.model.truckCount > 0) {                     // 10.
+            runTruckAnalysis(run.model, engine, run.input, run.report, console);
+        }
         run.members.close();                                // 11.
         run.report.close();
         return 0;
