@@ -4,48 +4,59 @@ namespace bridge {
 
 namespace {
 
-void storeRow(int position, const Table1<float>& values, Table2<float>& table) {
-    for (int k = 1; k <= values.size(); ++k) table(position, k) = values(k);
+// Each row joins the extremes as it is stored: the rows come in position
+// order, so every point keeps the same first extremes as a scan of its
+// column from the first position to the last.
+void storeRow(int position, float at, const Table1<float>& values, Table2<float>& table,
+              Table1<EnvelopeEntry>& extremes) {
+    const int points = values.size();
+    if (position == 1) {
+        for (int k = 1; k <= points; ++k) {
+            table(position, k) = values(k);
+            startEntry(extremes(k), values(k), at);
+        }
+        return;
+    }
+    for (int k = 1; k <= points; ++k) {
+        const float value = values(k);
+        table(position, k) = value;
+        EnvelopeEntry& entry = extremes(k);
+        keepMaximum(entry, value, at);
+        keepMinimum(entry, value, at);
+    }
 }
 
-// Every column is scanned from the first position on; the rows are taken in
-// position order, which gives each column the same first extremes as a scan
-// of that column alone.
-void scanTable(const Table2<float>& table, int positionCount,
-               const EnvelopeRunParameters& parameters, Table1<EnvelopeEntry>& entries) {
-    const int points = table.cols();
-    const float first = truckPosition(1, parameters);
-    for (int k = 1; k <= points; ++k) startEntry(entries(k), table(1, k), first);
-    for (int p = 2; p <= positionCount; ++p) {
-        const float position = truckPosition(p, parameters);
-        for (int k = 1; k <= points; ++k) {
-            const float value = table(p, k);
-            keepMaximum(entries(k), value, position);
-            keepMinimum(entries(k), value, position);
-        }
-    }
+// Every row is written before it is read, so a table that already has the
+// truck's shape is kept as it is rather than cleared.
+void sizeTable(Table2<float>& table, int rows, int cols) {
+    if (table.rows() != rows || table.cols() != cols) table.resize(rows, cols);
 }
 
 }  // namespace
 
-void MemoryPositionStore::begin(int positionCount, const PositionRecord& shape) {
-    positionCount_ = positionCount;
-    results_.momentAtPosition.resize(positionCount, shape.moments.size());
-    results_.shearAtPosition.resize(positionCount, shape.shears.size());
-    results_.reactionAtPosition.resize(positionCount, shape.reactions.size());
+void MemoryPositionStore::begin(int positionCount, const PositionRecord& shape,
+                                const EnvelopeRunParameters& parameters) {
+    parameters_ = parameters;
+    sizeTable(results_.momentAtPosition, positionCount, shape.moments.size());
+    sizeTable(results_.shearAtPosition, positionCount, shape.shears.size());
+    sizeTable(results_.reactionAtPosition, positionCount, shape.reactions.size());
+    extremes_.momentEnvelope.resize(shape.moments.size());
+    extremes_.shearEnvelope.resize(shape.shears.size());
+    extremes_.reactionEnvelope.resize(shape.reactions.size());
 }
 
 void MemoryPositionStore::store(int position, const PositionRecord& record) {
-    storeRow(position, record.moments, results_.momentAtPosition);
-    storeRow(position, record.shears, results_.shearAtPosition);
-    storeRow(position, record.reactions, results_.reactionAtPosition);
+    const float at = truckPosition(position, parameters_);
+    storeRow(position, at, record.moments, results_.momentAtPosition, extremes_.momentEnvelope);
+    storeRow(position, at, record.shears, results_.shearAtPosition, extremes_.shearEnvelope);
+    storeRow(position, at, record.reactions, results_.reactionAtPosition,
+             extremes_.reactionEnvelope);
 }
 
-void MemoryPositionStore::findEnvelopes(const EnvelopeRunParameters& parameters,
-                                        TruckEnvelope& envelope) {
-    scanTable(results_.momentAtPosition, positionCount_, parameters, envelope.momentEnvelope);
-    scanTable(results_.shearAtPosition, positionCount_, parameters, envelope.shearEnvelope);
-    scanTable(results_.reactionAtPosition, positionCount_, parameters, envelope.reactionEnvelope);
+void MemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
+    envelope.momentEnvelope = extremes_.momentEnvelope;
+    envelope.shearEnvelope = extremes_.shearEnvelope;
+    envelope.reactionEnvelope = extremes_.reactionEnvelope;
 }
 
 }  // namespace bridge

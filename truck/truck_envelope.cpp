@@ -58,7 +58,7 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const Tr
     PositionRecord record;
     sizePositionRecord(model, record);
     Table1<float> axlePosition(kMaxAxles);
-    store.begin(positionCount, record);
+    store.begin(positionCount, record, parameters);
     writeProgressHeading(parameters, console);
     // 3. Every position is a full analysis of the beam.
     for (int p = 1; p <= positionCount; ++p) {
@@ -70,7 +70,7 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const Tr
         reportProgress(p, parameters, console);
     }
     // 4. The extremes of every point.
-    store.findEnvelopes(parameters, envelope);
+    store.findEnvelopes(envelope);
 }
 
 }  // namespace bridge

@@ -66,12 +66,12 @@ class PositionStore {
 public:
     virtual ~PositionStore() = default;
     // Once per truck, before its first position.
-    virtual void begin(int positionCount, const PositionRecord& shape) = 0;
+    virtual void begin(int positionCount, const PositionRecord& shape,
+                       const EnvelopeRunParameters& parameters) = 0;
     // The results of position p, in position order.
     virtual void store(int position, const PositionRecord& record) = 0;
-    // Scans the positions 1..positionCount of every result point.
-    virtual void findEnvelopes(const EnvelopeRunParameters& parameters,
-                               TruckEnvelope& envelope) = 0;
+    // The extremes of every result point over the positions 1..positionCount.
+    virtual void findEnvelopes(TruckEnvelope& envelope) = 0;
 };
 
 // The extreme search: the value at the first position starts both extremes;

@@ -190,12 +190,14 @@ TEST(TruckEnvelope, EqualExtremesKeepThePositionNearestTheLeftEnd) {
     const Case cases[] = {{1.0f, 1.0f, 3.0f}, {1.64f, 1.0f / 1.64f, 3.0f / 1.64f}};
     const float values[] = {2.0f, 5.0f, 5.0f, -1.0f, -1.0f, 0.0f, 5.0f};
     for (const Case& c : cases) {
+        EnvelopeRunParameters parameters;
+        parameters.positionsPerUnit = c.positionsPerUnit;
         MemoryPositionStore store;
         PositionRecord record;
         record.moments.resize(1);
         record.shears.resize(1);
         record.reactions.resize(1);
-        store.begin(7, record);
+        store.begin(7, record, parameters);
         for (int p = 1; p <= 7; ++p) {
             record.moments(1) = values[p - 1];
             record.shears(1) = -values[p - 1];
@@ -203,12 +205,7 @@ TEST(TruckEnvelope, EqualExtremesKeepThePositionNearestTheLeftEnd) {
             store.store(p, record);
         }
         TruckEnvelope envelope;
-        envelope.momentEnvelope.resize(1);
-        envelope.shearEnvelope.resize(1);
-        envelope.reactionEnvelope.resize(1);
-        EnvelopeRunParameters parameters;
-        parameters.positionsPerUnit = c.positionsPerUnit;
-        store.findEnvelopes(parameters, envelope);
+        store.findEnvelopes(envelope);
         expectExtremes(envelope.momentEnvelope(1), 5.0f, c.maxAt, -1.0f, c.minAt, 0.0f);
         expectExtremes(envelope.shearEnvelope(1), 1.0f, c.minAt, -5.0f, c.maxAt, 0.0f);
         expectExtremes(envelope.reactionEnvelope(1), 5.0f, c.maxAt, -1.0f, c.minAt, 0.0f);
