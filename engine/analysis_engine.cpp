@@ -13,7 +13,6 @@ AnalysisEngine::AnalysisEngine(BridgeModel& model, const MembersFile& members)
     results_.endMoment.resize(model.memberCount);
     results_.jointReaction.resize(model.jointCount);
     fixedEndActions_.resize(model.memberCount, 4);
-    assembledDiagonal_.resize(model.dofCount);
     if (model.stiffness.rows() != model.dofCount || model.stiffness.cols() != model.bandWidth) {
         model.stiffness.resize(model.dofCount, model.bandWidth);
     }

@@ -98,6 +98,8 @@ public:
     const Table2<float>& fixedEndActions() const { return fixedEndActions_; }
     // First hinge entry naming the member, 0 when it has none.
     int firstHingeOf(int member) const;
+    // The supported beam can move without straining (checked by factorStiffness).
+    bool isMechanism() const;
 
 private:
     // addMemberLoads, one pass each.
@@ -119,7 +121,6 @@ private:
     Table2<float> fixedEndActions_;     // 1..memberCount x 1..4, column 4 clockwise positive
     Table1<float> memberDisplacements_{4};
     Table1<float> memberForcesAtEnds_{4};
-    Table1<float> assembledDiagonal_;   // diagonal before factorisation, for the pivot test
 };
 
 // Forward and back substitution through a factor in the layout left by

@@ -7,22 +7,10 @@ namespace bridge {
 
 namespace {
 
-// A beam that is a mechanism (for example one resting on a single support)
-// has an exact pivot of 0, but single-precision rounding leaves it slightly
-// positive in most layouts, and the solve would then print meaningless
-// numbers as results. A pivot is therefore accepted only when it is more than
-// a small multiple of the rounding of its own row's diagonal before
-// factorisation. The rounding residue of a mechanism grows with the number of
-// members: on beams of two to five members of unequal length it reaches a few
-// 1e-5 of the diagonal (so 1e-5 is not enough), while the smallest pivots of
-// sound beams (the tip of an overhang of n members, about 1/n^3, or a soft
-// spring) stay above 1e-4 up to overhangs of about twenty members. A NaN
-// pivot (for example from a zero-length member) fails the test as well.
-constexpr float kPivotFloorRatio = 1e-4f;
-
-bool pivotIsStable(float sum, float diagonalBefore) {
-    return sum > 0.0f && sum > kPivotFloorRatio * diagonalBefore;
-}
+// The exact test: a pivot of 0 or less, or NaN (a zero-length member turns
+// its terms into infinities), leaves no solution. Mechanisms whose pivot
+// rounding leaves slightly positive are found from the geometry beforehand.
+bool pivotIsPositive(float sum) { return sum > 0.0f; }
 
 }  // namespace
 
@@ -30,7 +18,7 @@ void AnalysisEngine::factorStiffness() {
     Table2<float>& s = model_.stiffness;
     const int n = model_.dofCount;
     const int nb = model_.bandWidth;
-    for (int i = 1; i <= n; ++i) assembledDiagonal_(i) = s(i, 1);
+    if (isMechanism()) throw StructureUnstable();
 
     // Banded Cholesky K = U^T U, row by row; column 1 keeps 1 / U(i, i).
     for (int i = 1; i <= n; ++i) {
@@ -41,7 +29,7 @@ void AnalysisEngine::factorStiffness() {
             float sum = s(i, j);
             for (int k = 1; k <= kmax; ++k) sum = sum - s(i - k, k + 1) * s(i - k, k + j);
             if (j == 1) {
-                if (!pivotIsStable(sum, assembledDiagonal_(i))) throw StructureUnstable();
+                if (!pivotIsPositive(sum)) throw StructureUnstable();
                 t = 1.0f / std::sqrt(sum);
                 s(i, 1) = t;
             } else {

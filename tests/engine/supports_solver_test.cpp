@@ -273,5 +273,88 @@ TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
     }
 }
 
+
+std::vector<float> evenlySpaced(int members, float spacing) {
+    std::vector<float> x;
+    for (int j = 0; j <= members; ++j) x.push_back(spacing * static_cast<float>(j));
+    return x;
+}
+
+TEST(UnstableStructure, MechanismsAreFoundFromTheGeometryNotFromPivotSize) {
+    // Each layout is judged by statics: a beam needs two vertical restraints
+    // per rigid piece less one per hinge joining it to a held neighbour. The
+    // sound ones include pivots far below any rounding-based threshold (the
+    // tip of an overhang of n members has a pivot near 1/n^3 of its diagonal).
+    struct Case {
+        const char* name;
+        BeamSpec spec;
+        bool mechanism;
+    };
+    BeamSpec longOverhang;  // 2 supported members, then 40 overhanging
+    longOverhang.jointX = evenlySpaced(42, 0.5f);
+    longOverhang.supports = {1, 3};
+    BeamSpec softTipSpring;  // propped cantilever held only by a soft spring at the far end
+    softTipSpring.jointX = evenlySpaced(30, 1.0f);
+    softTipSpring.supports = {1, 2};
+    softTipSpring.springs = {{31, 1e-6f}};
+    BeamSpec singleSupportLong;  // sixty members on one interior support
+    singleSupportLong.jointX = evenlySpaced(60, 1.7f);
+    singleSupportLong.supports = {23};
+    BeamSpec singleSupportShort = singleSupportLong;
+    singleSupportShort.jointX = {0.0f, 0.3f, 9.0f, 9.1f, 31.0f, 31.5f, 32.0f, 60.0f, 61.0f, 70.0f, 71.0f};
+    singleSupportShort.supports = {11};
+    BeamSpec gerber;  // three supports, hinge in the middle span: statically sound
+    gerber.jointX = {0.0f, 10.0f, 14.0f, 20.0f};
+    gerber.supports = {1, 2, 4};
+    gerber.hinges = {{2, 0.5f}};
+    BeamSpec twoHingesOneSpan = gerber;  // two hinges in the end span: the piece between swings
+    twoHingesOneSpan.supports = {1, 2, 4};
+    twoHingesOneSpan.hinges = {{2, 0.5f}, {3, 0.5f}};
+    BeamSpec hingeOverSupport;  // hinge at the start of member 2, on support 2: two simple spans
+    hingeOverSupport.jointX = {0.0f, 8.0f, 20.0f};
+    hingeOverSupport.supports = {1, 2, 3};
+    hingeOverSupport.hinges = {{2, 0.0f}};
+    BeamSpec freeJointRotation = hingeOverSupport;  // hinges on both sides of joint 2
+    freeJointRotation.hinges = {{1, 1.0f}, {2, 0.0f}};
+    BeamSpec hingeNextToSingleSupportSpan;  // cantilever piece hinged to a simple span
+    hingeNextToSingleSupportSpan.jointX = {0.0f, 10.0f, 15.0f};
+    hingeNextToSingleSupportSpan.supports = {1, 2};
+    hingeNextToSingleSupportSpan.hinges = {{2, 0.4f}};
+
+    const Case cases[] = {
+        {"forty-member overhang", longOverhang, false},
+        {"soft spring at the far end", softTipSpring, false},
+        {"gerber beam", gerber, false},
+        {"hinge over a support", hingeOverSupport, false},
+        {"sixty members on one support", singleSupportLong, true},
+        {"ten unequal members on the last joint", singleSupportShort, true},
+        {"two hinges in one span", twoHingesOneSpan, true},
+        {"joint rotation released on both sides", freeJointRotation, true},
+        {"overhang piece beyond a hinge", hingeNextToSingleSupportSpan, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mechanism) {
+            expectUnstable(c.spec);
+        } else {
+            TestBeam beam(c.spec);
+            EXPECT_NO_THROW(beam.setUp());
+        }
+    }
+}
+
+TEST(UnstableStructure, MemberWithoutStiffnessSeparatesTheBeam) {
+    // Joints 1-2 on two supports, member 2 with no inertia, joint 3 free: the
+    // last joint is held by nothing.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 20.0f};
+    spec.supports = {1, 2};
+    TestBeam beam(spec);
+    beam.members.write(2, MemberRecord{2, 3, 0.0f, 10.0f});
+    beam.engine.assembleStiffness();
+    beam.engine.applySupports();
+    EXPECT_THROW(beam.engine.factorStiffness(), StructureUnstable);
+}
+
 }  // namespace
 }  // namespace bridge::test
