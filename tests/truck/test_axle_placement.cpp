@@ -11,7 +11,7 @@
 namespace bridge {
 namespace {
 
-using test::BridgeSpec;
+using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
@@ -23,7 +23,7 @@ struct Row {
 
 // Two spans of 10 ft (joints at 0, 10, 20). Axle 1 stands at p - 1.
 TEST(PlaceAxles, AxlesOnJointsFollowTheDirectionAndItsExceptions) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 0});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 0});
     struct Case {
         const char* what;
         const char* direction;
@@ -88,7 +88,7 @@ TEST(TruckPositions, CountCoversTheBridgeAndTheTruckPlusOneEmptyPosition) {
     };
     for (const Case& c : cases) {
         std::vector<int> supports{1, static_cast<int>(c.jointX.size())};
-        TruckTestBridge bridge(BridgeSpec{c.jointX, supports, 0});
+        TruckTestBridge bridge(BridgeLayout{c.jointX, supports, 0});
         std::vector<float> loads(c.spacings.size() + 1, 10.0f);
         const TruckDefinition truck = makeTruck("LR", loads, c.spacings);
         EnvelopeRunParameters parameters;

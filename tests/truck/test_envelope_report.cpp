@@ -14,7 +14,7 @@
 namespace bridge {
 namespace {
 
-using test::BridgeSpec;
+using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
@@ -23,7 +23,7 @@ using test::TruckTestBridge;
 // is 6.5 ft, so every front-axle position is the stored one less 6.5 ft.
 TEST(EnvelopeReport, TablesShowFrontAxlePositionsInMetres) {
     TruckTestBridge bridge(
-        BridgeSpec{{0.0f, 16.4042f, 32.8084f, 49.2126f}, {1, 3, 4}, 1});
+        BridgeLayout{{0.0f, 16.4042f, 32.8084f, 49.2126f}, {1, 3, 4}, 1});
     const TruckDefinition truck = makeTruck("RL", {10, 10}, {6.5f});
     TruckEnvelope envelope;
     sizeTruckEnvelope(bridge.model, envelope);

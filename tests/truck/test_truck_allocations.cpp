@@ -27,12 +27,12 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace bridge {
 namespace {
 
-using test::BridgeSpec;
+using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
 long allocationsOfOneEnvelope(float length) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, length / 2.0f, length}, {1, 2, 3}, 3});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, length / 2.0f, length}, {1, 2, 3}, 3});
     const TruckDefinition truck = makeTruck("LR", {100, 50, 50}, {4, 6});
     MemoryPositionStore store;
     TruckEnvelope envelope;

@@ -14,7 +14,7 @@
 namespace bridge {
 namespace {
 
-using test::BridgeSpec;
+using test::BridgeLayout;
 using test::TruckTestBridge;
 
 bool contains(const std::string& text, const std::string& part) {
@@ -30,7 +30,7 @@ bool contains(const std::string& text, const std::string& part) {
 //   R2 = 30 X/20 + 50 (X - 4)/20: largest 70 at X = 20 (front 16 ft =
 //        4.9 m); 0 first at X = 0 (front -4 ft = -1.2 m).
 TEST(TruckAnalysis, TrucksFollowOneAnotherAndLeaveTheInputAfterTheLast) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 20.0f}, {1, 2}, 0});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 20.0f}, {1, 2}, 0});
     bridge.model.truckCount = 2;
     InputChannel input;
     input.openText("two.dat", "ONE,1\nLR\n100\nTWO,2\nRL\n50\n30\n1.2192\nNEXT\n");
@@ -63,7 +63,7 @@ TEST(TruckAnalysis, TrucksFollowOneAnotherAndLeaveTheInputAfterTheLast) {
 }
 
 TEST(TruckAnalysis, NoTrucksReadNothing) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 20.0f}, {1, 2}, 0});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 20.0f}, {1, 2}, 0});
     bridge.model.truckCount = 0;
     InputChannel input;
     input.openText("none.dat", "NEXT\n");

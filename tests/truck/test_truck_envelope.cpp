@@ -19,7 +19,7 @@
 namespace bridge {
 namespace {
 
-using test::BridgeSpec;
+using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
@@ -50,7 +50,7 @@ void expectExtremes(const EnvelopeEntry& e, float max, float maxAt, float min, f
 // One axle of 100 kN over a simple span of 20 ft with intermediate points at
 // 5, 10 and 15 ft.
 TEST(TruckEnvelope, OneAxleOnSimpleSpanGivesTheInfluenceLineMaxima) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 20.0f}, {1, 2}, 3});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 20.0f}, {1, 2}, 3});
     EnvelopeRun run(bridge, makeTruck("LR", {100}, {}));
     ASSERT_EQ(run.positions(), 22);  // INT(20 + 0 + 2)
     const auto& m = run.envelope.momentEnvelope;
@@ -76,7 +76,7 @@ TEST(TruckEnvelope, OneAxleOnSimpleSpanGivesTheInfluenceLineMaxima) {
 TEST(TruckEnvelope, IntermediatePointsIncludeTheLoadsToTheirLeft) {
     struct Case {
         const char* what;
-        BridgeSpec spec;
+        BridgeLayout layout;
         int position;
         std::vector<std::pair<int, float>> moments;  // point, kN.ft
     };
@@ -93,7 +93,7 @@ TEST(TruckEnvelope, IntermediatePointsIncludeTheLoadsToTheirLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TruckTestBridge bridge(c.spec);
+        TruckTestBridge bridge(c.layout);
         EnvelopeRun run(bridge, makeTruck("LR", {100}, {}));
         for (const auto& [point, moment] : c.moments) {
             EXPECT_NEAR(run.store.results().momentAtPosition(c.position, point), moment, 1e-3f)
@@ -109,7 +109,7 @@ TEST(TruckEnvelope, IntermediatePointsIncludeTheLoadsToTheirLeft) {
 // d = l - c; the axle on the support goes to member 1, so the largest is at
 // c = 1: 90 + 100 x 9 x 1 x 19 / 4000 = 94.275.
 TEST(TruckEnvelope, ShearJustLeftAndRightOfAnInteriorSupport) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 0});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 0});
     EnvelopeRun run(bridge, makeTruck("LR", {100}, {}));
     const auto& s = run.envelope.shearEnvelope;
     ASSERT_EQ(s.size(), 4);
@@ -134,7 +134,7 @@ TEST(TruckEnvelope, ShearJustLeftAndRightOfAnInteriorSupport) {
 // At X = 24 only the leftmost axle is on the bridge, on the last joint:
 // R2 = 40 (LR) or 60 (RL).
 TEST(TruckEnvelope, DirectionDecidesWhichLoadLeads) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 20.0f}, {1, 2}, 1});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 20.0f}, {1, 2}, 1});
     struct Case {
         const char* direction;
         std::vector<float> loadsFromAxle1;
@@ -163,7 +163,7 @@ TEST(TruckEnvelope, DirectionDecidesWhichLoadLeads) {
 // The last position has every axle beyond the right end: every result is 0,
 // so no maximum is below 0 and no minimum above it.
 TEST(TruckEnvelope, LastPositionHasNoAxleOnTheBridge) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 1});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 1});
     EnvelopeRun run(bridge, makeTruck("LR", {60, 40}, {4}));
     const PositionResults& results = run.store.results();
     const int last = run.positions();
@@ -214,14 +214,14 @@ TEST(TruckEnvelope, EqualExtremesKeepThePositionNearestTheLeftEnd) {
 
 // Progress: a heading, then every 50th position on the same line.
 TEST(TruckEnvelope, ConsoleShowsEveryFiftiethPosition) {
-    TruckTestBridge bridge(BridgeSpec{{0.0f, 120.0f}, {1, 2}, 0});
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 120.0f}, {1, 2}, 0});
     EnvelopeRun run(bridge, makeTruck("LR", {10}, {}));
     ASSERT_EQ(run.positions(), 122);
     EXPECT_EQ(run.console, "\nmoving truck load\n\nDISTANCE (ft) FROM LEFT 50  100 ");
 }
 
 TEST(TruckEnvelope, BridgeNotStartingAtZeroIsRejected) {
-    TruckTestBridge bridge(BridgeSpec{{5.0f, 25.0f}, {1, 2}, 0});
+    TruckTestBridge bridge(BridgeLayout{{5.0f, 25.0f}, {1, 2}, 0});
     MemoryPositionStore store;
     TruckEnvelope envelope;
     sizeTruckEnvelope(bridge.model, envelope);

@@ -6,15 +6,15 @@ namespace bridge::test {
 
 namespace {
 
-BridgeModel makeModel(const BridgeSpec& spec) {
+BridgeModel makeModel(const BridgeLayout& layout) {
     BridgeModel model;
-    const int nj = static_cast<int>(spec.jointX.size());
+    const int nj = static_cast<int>(layout.jointX.size());
     model.jointCount = static_cast<Int16>(nj);
     model.memberCount = static_cast<Int16>(nj - 1);
     model.dofCount = static_cast<Int16>(2 * nj);
-    model.intermediatePoints = static_cast<Int16>(spec.intermediatePoints);
-    model.pointCount = static_cast<Int16>(spec.intermediatePoints * (nj - 1) + nj);
-    model.supportCount = static_cast<Int16>(spec.supports.size());
+    model.intermediatePoints = static_cast<Int16>(layout.intermediatePoints);
+    model.pointCount = static_cast<Int16>(layout.intermediatePoints * (nj - 1) + nj);
+    model.supportCount = static_cast<Int16>(layout.supports.size());
     model.symmetryJoint = model.jointCount;
     model.truckCount = 1;
     model.elasticModulus = 4.0e6f;
@@ -23,8 +23,8 @@ BridgeModel makeModel(const BridgeSpec& spec) {
     model.supportFlag.resize(nj);
     model.springFlag.resize(nj);
     model.springStiffness.resize(2 * nj);
-    for (int j = 1; j <= nj; ++j) model.jointX(j) = spec.jointX[static_cast<std::size_t>(j - 1)];
-    for (int j : spec.supports) model.supportFlag(j) = 1;
+    for (int j = 1; j <= nj; ++j) model.jointX(j) = layout.jointX[static_cast<std::size_t>(j - 1)];
+    for (int j : layout.supports) model.supportFlag(j) = 1;
     model.totalLength = model.jointX(nj) - model.jointX(1);
     model.stiffness.resize(2 * nj, kBandWidth);
     buildSpanTable(model);
@@ -33,8 +33,8 @@ BridgeModel makeModel(const BridgeSpec& spec) {
 
 }  // namespace
 
-TruckTestBridge::TruckTestBridge(const BridgeSpec& spec)
-    : model(makeModel(spec)),
+TruckTestBridge::TruckTestBridge(const BridgeLayout& layout)
+    : model(makeModel(layout)),
       members(),
       engine((writeMemberRecords(model, members), completeMemberRecords(model, members), model),
              members) {

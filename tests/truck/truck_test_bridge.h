@@ -13,7 +13,7 @@
 
 namespace bridge::test {
 
-struct BridgeSpec {
+struct BridgeLayout {
     std::vector<float> jointX;   // ft, joint 1 at 0
     std::vector<int> supports;   // rigidly supported joints
     int intermediatePoints = 0;
@@ -21,7 +21,7 @@ struct BridgeSpec {
 
 class TruckTestBridge {
 public:
-    explicit TruckTestBridge(const BridgeSpec& spec);
+    explicit TruckTestBridge(const BridgeLayout& layout);
 
     BridgeModel model;
     MembersFile members;
