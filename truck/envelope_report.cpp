@@ -1,6 +1,7 @@
 #include "truck/envelope_report.h"
 
 #include <cmath>
+#include <vector>
 
 #include "common/numeric.h"
 #include "common/template_format.h"
