@@ -28,6 +28,21 @@ echo_small)
     printf '\nF\nreport.txt\necho_small.dat\n' | "$exe" > console.txt || fail "exit status $?"
     expect_report "$fixtures/echo_small.expected.txt" report.txt
     ;;
+two_trucks)
+    # The report ends with the two truck sections worked out by hand, after
+    # the input echo.
+    cp "$fixtures/two_trucks.dat" .
+    printf '\nF\nreport.txt\ntwo_trucks.dat\n' | "$exe" > console.txt || fail "exit status $?"
+    expected="$fixtures/two_trucks.expected_trucks.txt"
+    size=$(wc -c < "$expected")
+    tail -c "$size" report.txt > trucks.txt
+    if ! cmp -s "$expected" trucks.txt; then
+        diff <(cat -A "$expected") <(cat -A trucks.txt) | head -40
+        fail "truck sections differ from $expected"
+    fi
+    grep -q '    Beam Moment of Inertia based on average of adj. nodal values' report.txt ||
+        fail "the echo does not precede the truck sections"
+    ;;
 answers_left_for_next_program)
     # A question reads exactly its own line: the answer after the input file
     # name is still there for the program that follows.
