@@ -4,34 +4,12 @@
 // allocate: every global operator new is counted around the timed loop.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "engine/analysis_engine.h"
+#include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so the compiler does not pair an inlined operator new with
-// this free and warn about a mismatch.
-[[gnu::noinline]] void releaseBlock(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { releaseBlock(p); }
-void operator delete[](void* p) noexcept { releaseBlock(p); }
-void operator delete(void* p, std::size_t) noexcept { releaseBlock(p); }
-void operator delete[](void* p, std::size_t) noexcept { releaseBlock(p); }
 
 namespace {
 
@@ -89,13 +67,13 @@ void BM_LoadCase(benchmark::State& state) {
     engine.factorStiffness();
 
     int member = 1;
-    const long before = allocations.load();
+    const long before = bridge::test::allocationCount();
     for (auto _ : state) {
         runLoadCase(engine, member);
         benchmark::DoNotOptimize(engine.results().endMoment(member));
         member = member % model.memberCount + 1;  // the load walks along the beam
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = bridge::test::allocationCount() - before;
     state.counters["allocs_per_case"] =
         benchmark::Counter(static_cast<double>(allocated) / static_cast<double>(state.iterations()));
     state.SetComplexityN(joints);

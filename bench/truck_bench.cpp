@@ -14,38 +14,18 @@
 // benchmark figures go to standard error.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <new>
 
 #include "common/console.h"
 #include "engine/analysis_engine.h"
+#include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_envelope.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-[[gnu::noinline]] void releaseBlock(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { releaseBlock(p); }
-void operator delete[](void* p) noexcept { releaseBlock(p); }
-void operator delete(void* p, std::size_t) noexcept { releaseBlock(p); }
-void operator delete[](void* p, std::size_t) noexcept { releaseBlock(p); }
 
 namespace {
 
@@ -153,13 +133,13 @@ double loadCaseNanoseconds(BenchBridge& bridge) {
 void BM_LoadCaseSameModel(benchmark::State& state) {
     BenchBridge bridge;
     int member = 1;
-    const long before = allocations.load();
+    const long before = bridge::test::allocationCount();
     for (auto _ : state) {
         runLoadCase(bridge.engine, member);
         benchmark::DoNotOptimize(bridge.engine.results().endMoment(member));
         member = member % bridge.model.memberCount + 1;
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = bridge::test::allocationCount() - before;
     state.counters["allocs_per_case"] =
         benchmark::Counter(static_cast<double>(allocated) / static_cast<double>(state.iterations()));
 }
@@ -175,14 +155,14 @@ void BM_TruckEnvelope(benchmark::State& state) {
     Console console;
     const double loadCase = loadCaseNanoseconds(bridge);
 
-    const long before = allocations.load();
+    const long before = bridge::test::allocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, console, envelope);
         benchmark::DoNotOptimize(envelope.momentEnvelope(1).maxValue);
     }
     const auto stop = std::chrono::steady_clock::now();
-    const long allocated = allocations.load() - before;
+    const long allocated = bridge::test::allocationCount() - before;
     const double runs = static_cast<double>(state.iterations());
     const double perPosition =
         std::chrono::duration<double, std::nano>(stop - start).count() / runs / positions;

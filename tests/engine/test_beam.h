@@ -9,6 +9,7 @@
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
+#include "tests/support/allocation_counter.h"
 
 namespace bridge::test {
 
@@ -53,7 +54,5 @@ inline float closeTo(float expected, float relative = 1e-5f, float floor = 1e-5f
     return scaled > floor ? scaled : floor;
 }
 
-// Global operator new calls so far in this test program.
-long allocationCount();
 
 }  // namespace bridge::test

@@ -3,31 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "common/console.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/truck/truck_test_bridge.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_envelope.h"
 
-namespace {
-std::atomic<long> allocationCount{0};
-// Out of line, so that an inlined operator new is not paired with this free.
-[[gnu::noinline]] void releaseBlock(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { releaseBlock(p); }
-void operator delete[](void* p) noexcept { releaseBlock(p); }
-void operator delete(void* p, std::size_t) noexcept { releaseBlock(p); }
-void operator delete[](void* p, std::size_t) noexcept { releaseBlock(p); }
 
 namespace bridge {
 namespace {
@@ -44,10 +27,10 @@ long allocationsOfOneEnvelope(float length) {
     sizeTruckEnvelope(bridge.model, envelope);
     Console console;
     testing::internal::CaptureStdout();
-    const long before = allocationCount.load();
+    const long before = bridge::test::allocationCount();
     runTruckEnvelope(bridge.model, bridge.engine, truck, EnvelopeRunParameters{}, store, console,
                      envelope);
-    const long after = allocationCount.load();
+    const long after = bridge::test::allocationCount();
     testing::internal::GetCapturedStdout();
     return after - before;
 }
