@@ -212,6 +212,29 @@ TEST(TruckEnvelope, EqualExtremesKeepThePositionNearestTheLeftEnd) {
     }
 }
 
+// A span of 2l = 20 ft on end supports with a spring of k = 48 EI / (2l)^3 at
+// mid-length (EI = 8e6, so k = 48000 kN/ft): the spring is as stiff as the
+// beam at midspan, so an axle P = 100 over it sends R = P / 2 = 50 into the
+// spring, and the moment there is P (2l) / 4 - R (2l) / 4 = 500 - 250 = 250.
+// Over the spring the moment grows with the axle's approach (the beam's
+// deflection line), so both extremes stand at X = 10. The spring joint is a
+// support: it has "L" and "R" shear points and a reaction of its own.
+TEST(TruckEnvelope, SpringSupportTakesItsShareAndCountsAsASupport) {
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 0}, {{2, 48000.0f}});
+    EnvelopeRun run(bridge, makeTruck("LR", {100}, {}));
+    ASSERT_EQ(run.envelope.shearEnvelope.size(), 4);
+    ASSERT_EQ(run.envelope.reactionEnvelope.size(), 3);
+    const EnvelopeEntry& spring = run.envelope.reactionEnvelope(2);
+    EXPECT_NEAR(spring.maxValue, 50.0f, 0.05f);
+    EXPECT_EQ(spring.maxPosition, 10.0f);
+    const EnvelopeEntry& moment = run.envelope.momentEnvelope(2);
+    EXPECT_NEAR(moment.maxValue, 250.0f, 0.25f);
+    EXPECT_EQ(moment.maxPosition, 10.0f);
+    // Just left of the spring with the axle on it (carried by member 1 at its
+    // end): -(100 - R1) where R1 = (P - R) / 2 = 25, so -75.
+    EXPECT_NEAR(run.envelope.shearEnvelope(2).minValue, -75.0f, 0.1f);
+}
+
 // Progress: a heading, then every 50th position on the same line.
 TEST(TruckEnvelope, ConsoleShowsEveryFiftiethPosition) {
     TruckTestBridge bridge(BridgeLayout{{0.0f, 120.0f}, {1, 2}, 0});

@@ -6,7 +6,7 @@ namespace bridge::test {
 
 namespace {
 
-BridgeModel makeModel(const BridgeLayout& layout) {
+BridgeModel makeModel(const BridgeLayout& layout, const SpringList& springs) {
     BridgeModel model;
     const int nj = static_cast<int>(layout.jointX.size());
     model.jointCount = static_cast<Int16>(nj);
@@ -25,6 +25,11 @@ BridgeModel makeModel(const BridgeLayout& layout) {
     model.springStiffness.resize(2 * nj);
     for (int j = 1; j <= nj; ++j) model.jointX(j) = layout.jointX[static_cast<std::size_t>(j - 1)];
     for (int j : layout.supports) model.supportFlag(j) = 1;
+    model.springCount = static_cast<Int16>(springs.size());
+    for (const auto& [joint, constant] : springs) {
+        model.springFlag(joint) = 1;
+        model.springStiffness(2 * joint - 1) = constant;
+    }
     model.totalLength = model.jointX(nj) - model.jointX(1);
     model.stiffness.resize(2 * nj, kBandWidth);
     buildSpanTable(model);
@@ -33,8 +38,8 @@ BridgeModel makeModel(const BridgeLayout& layout) {
 
 }  // namespace
 
-TruckTestBridge::TruckTestBridge(const BridgeLayout& layout)
-    : model(makeModel(layout)),
+TruckTestBridge::TruckTestBridge(const BridgeLayout& layout, const SpringList& springs)
+    : model(makeModel(layout, springs)),
       members(),
       engine((writeMemberRecords(model, members), completeMemberRecords(model, members), model),
              members) {

@@ -1,9 +1,10 @@
 #pragma once
 // A bridge built by hand for the truck tests: coordinates in feet, rigid
-// supports, one inertia throughout (so the member forces follow the
+// or spring supports, one inertia throughout (so the member forces follow the
 // three-moment equation of a beam of constant EI), the member records and
 // a factored engine.
 
+#include <utility>
 #include <vector>
 
 #include "engine/analysis_engine.h"
@@ -19,9 +20,12 @@ struct BridgeLayout {
     int intermediatePoints = 0;
 };
 
+// Spring supports: joint (also listed among the supports), constant in kN/ft.
+using SpringList = std::vector<std::pair<int, float>>;
+
 class TruckTestBridge {
 public:
-    explicit TruckTestBridge(const BridgeLayout& layout);
+    explicit TruckTestBridge(const BridgeLayout& layout, const SpringList& springs = {});
 
     BridgeModel model;
     MembersFile members;
