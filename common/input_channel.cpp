@@ -180,9 +180,23 @@ std::string InputChannel::readText(const std::string& what) {
 Int16 InputChannel::readInteger(const std::string& what) {
     Item item = readItem(what);
     if (!item.present) fail(item.line, what, "the end of the file");
-    if (item.quoted || !isWholeNumber(item.text)) fail(item.line, what, "\"" + item.text + "\"");
+    if (item.quoted) fail(item.line, what, "\"" + item.text + "\"");
+    long value = 0;
     errno = 0;
-    const long value = std::strtol(item.text.c_str(), nullptr, 10);
+    if (isWholeNumber(item.text)) {
+        value = std::strtol(item.text.c_str(), nullptr, 10);
+    } else {
+        // A whole number written as a decimal ("3.0", "3E0") is still that
+        // number; a fraction is not a count or a joint number.
+        std::string text = item.text;
+        for (char& ch : text) {
+            if (ch == 'D' || ch == 'd') ch = 'E';
+        }
+        const double real = isDecimalNumber(text) ? std::strtod(text.c_str(), nullptr) : 0.5;
+        if (real != std::floor(real)) fail(item.line, what, "\"" + item.text + "\"");
+        value = std::fabs(real) <= static_cast<double>(kInt16Max) + 1.0 ? static_cast<long>(real)
+                                                                          : kInt16Max + 1;
+    }
     if (errno == ERANGE || !fitsInt16(value)) {
         fail(item.line, what + " within -32768..32767", "\"" + item.text + "\"");
     }

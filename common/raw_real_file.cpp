@@ -13,6 +13,7 @@ RawRealFile::~RawRealFile() { close(); }
 void RawRealFile::open(const std::string& path) {
     close();
     path_ = path;
+    writing_ = false;
     file_ = std::fopen(path.c_str(), "r+b");
     if (file_ == nullptr) file_ = std::fopen(path.c_str(), "w+b");
     if (file_ == nullptr) {
@@ -32,7 +33,13 @@ void RawRealFile::closeAndDelete() {
     if (!path_.empty()) std::remove(path_.c_str());
 }
 
+void RawRealFile::switchDirection(bool writing) {
+    if (file_ != nullptr && writing != writing_) std::fseek(file_, 0, SEEK_CUR);
+    writing_ = writing;
+}
+
 void RawRealFile::writeReal(float value) {
+    switchDirection(true);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     unsigned char bytes[4];
@@ -43,6 +50,7 @@ void RawRealFile::writeReal(float value) {
 }
 
 float RawRealFile::readReal() {
+    switchDirection(false);
     unsigned char bytes[4];
     if (file_ == nullptr || std::fread(bytes, 1, 4, file_) != 4) {
         throw RunStop("cannot read a value from the scratch file " + path_);

@@ -27,8 +27,12 @@ public:
     void setPosition(long byte);
 
 private:
+    // A stream switching between writing and reading must be repositioned first.
+    void switchDirection(bool writing);
+
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool writing_ = false;
 };
 
 }  // namespace bridge

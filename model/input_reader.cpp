@@ -171,9 +171,10 @@ void readSprings(ModelReading& r) {
 }  // namespace
 
 void generateCoordinates(BridgeModel& model, int count, int firstJoint, float x, float dx) {
+    // A single-joint line places its joint one spacing beyond x; a count
+    // below 1 leaves it at x.
     model.jointX(firstJoint) = x;
     if (count == 1) {
-        // A single-joint line places its joint one spacing beyond x.
         model.jointX(firstJoint) = x + dx;
         return;
     }

@@ -78,11 +78,8 @@ void checkCounts(const InputChannel& input, const BridgeModel& model, const Coun
 
 void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, int count,
                          int firstJoint) {
-    if (count < 1) {
-        stop(input, "expected a coordinate line joint count of at least 1, found " +
-                        std::to_string(count));
-    }
-    const long lastJoint = count == 1 ? firstJoint : long{firstJoint} + count - 1;
+    // A count of 1 or less places the first joint only.
+    const long lastJoint = count <= 1 ? firstJoint : long{firstJoint} + count - 1;
     if (firstJoint < 1 || lastJoint > model.jointCount) {
         stop(input, "expected a coordinate line within joints " + range(1, model.jointCount) +
                         ", found joints " + std::to_string(firstJoint) + " to " +

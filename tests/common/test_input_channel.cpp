@@ -46,6 +46,15 @@ TEST(InputChannel, TrailingCommaEndsTheLineToo) {
     EXPECT_EQ(in.readInteger("c"), 3);
 }
 
+TEST(InputChannel, WholeNumbersWrittenAsDecimalsAreIntegers) {
+    InputChannel in;
+    in.openText("w", "3.0,-2.,4E1,7.5\n");
+    EXPECT_EQ(in.readInteger("a"), 3);
+    EXPECT_EQ(in.readInteger("b"), -2);
+    EXPECT_EQ(in.readInteger("c"), 40);
+    EXPECT_THROW(in.readInteger("d"), InputError);  // a fraction is no count
+}
+
 TEST(InputChannel, RealsAreRoundedToSinglePrecision) {
     struct Case {
         const char* text;

@@ -56,7 +56,15 @@ TEST(RawRealFile, ValuesAreFourBytesLeastSignificantFirstAndPositionsCountFromOn
     EXPECT_EQ(bytes, expected);
 
     file.open(path);
+    file.setPosition(9);
+    file.writeReal(4.0f);    // overwrites the third value
+    file.setPosition(5);
+    EXPECT_EQ(file.readReal(), -2.5f);
+    EXPECT_EQ(file.readReal(), 4.0f);  // reading on from a write, then writing on from a read
+    file.writeReal(8.0f);
     file.setPosition(13);
+    EXPECT_EQ(file.readReal(), 8.0f);
+    file.setPosition(17);
     EXPECT_THROW(file.readReal(), RunStop);  // past the last value
     file.closeAndDelete();
     EXPECT_FALSE(std::ifstream(path).good());

@@ -43,6 +43,17 @@ two_trucks)
     grep -q '    Beam Moment of Inertia based on average of adj. nodal values' report.txt ||
         fail "the echo does not precede the truck sections"
     ;;
+name_as_typed_and_members_left)
+    # "f" selects a file; the input file name is used exactly as typed (path,
+    # mixed case) and shown so in the heading; MEMBERS stays for the next
+    # program with one 12-byte record per member.
+    mkdir Sub
+    cp "$fixtures/echo_small.dat" Sub/Echo_Small.DAT
+    printf '\nf\nreport.txt\n./Sub/Echo_Small.DAT\n' | "$exe" > console.txt || fail "exit status $?"
+    grep -q '^         input data file: \./Sub/Echo_Small\.DATDONE BY:' report.txt ||
+        fail "heading does not show the name as typed: $(grep 'input data file' report.txt)"
+    [ "$(wc -c < MEMBERS)" = 36 ] || fail "MEMBERS should hold 3 records of 12 bytes"
+    ;;
 answers_left_for_next_program)
     # A question reads exactly its own line: the answer after the input file
     # name is still there for the program that follows.

@@ -179,6 +179,39 @@ TEST(EndForces, FreeJointWithoutLoadHasNoReaction) {
     EXPECT_NEAR(beam.results().jointReaction(3), 1.6f, closeTo(1.6f));
 }
 
+TEST(EndForces, FlaggedSpringIsSolvedNotHeld) {
+    // The usual input: the spring joint is also listed among the supports. The
+    // spring wins: span 10 on a rigid support at 1 and a spring of 1000 at 2,
+    // P = 20 at mid-length sends P/2 = 10 into the spring, which moves 0.01 down.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f};
+    spec.supports = {1};
+    spec.springs = {{2, 1000.0f}};  // also flags joint 2
+    TestBeam beam(spec);
+    ASSERT_EQ(beam.model.supportFlag(2), 1);
+    beam.setUp();
+    beam.solvePointLoads({{1.0f, -20.0f, 5.0f}});
+    EXPECT_NEAR(beam.results().displacement(3), -0.01f, 1e-8f);
+    EXPECT_NEAR(beam.results().jointReaction(2), 10.0f, closeTo(10.0f));
+}
+
+TEST(EndForces, FreeJointReactionIsTheLoadAppliedThere) {
+    // Span of 20 on end supports through a free joint 2 with a direct joint
+    // load of 5 down: the free joint "reacts" with the load itself, -5, and
+    // each support takes 2.5.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f, 20.0f};
+    spec.supports = {1, 3};
+    TestBeam beam(spec);
+    beam.setUp();
+    beam.engine.clearLoadCase();
+    beam.engine.loadVector(3) = -5.0f;
+    beam.solveLoadCase();
+    EXPECT_NEAR(beam.results().jointReaction(2), -5.0f, closeTo(5.0f));
+    EXPECT_NEAR(beam.results().jointReaction(1), 2.5f, closeTo(2.5f));
+    EXPECT_NEAR(beam.results().jointReaction(3), 2.5f, closeTo(2.5f));
+}
+
 TEST(LoadCase, CompleteLoadCaseAllocatesNothing) {
     BeamSpec spec;
     for (int j = 0; j < 40; ++j) spec.jointX.push_back(3.5f * static_cast<float>(j));

@@ -87,6 +87,22 @@ TEST(FixedEndActions, MatchClosedFormsWithAndWithoutHinges) {
         // Hinge at 0.5 under a full load: by symmetry the hinge carries nothing and each
         // half is a cantilever under w = 1: w a = 5, w a^2/2 = 12.5.
         {"uniform, symmetric hinge", {0.5f, {}, {{-1.0f, 0.0f, 10.0f}}}, {-5.0f, -12.5f, -5.0f, -12.5f}},
+        // Hinge at a = 4 (b = 6), w = 2 on part of a side, so the partial terms
+        // femPropped(SA, a) and femPropped(L - SB, b) count. Left, SA = 1, SB = 3: the
+        // 4 m cantilever's tip deflection (w/6) int_1^3 x^2 (3a - x) dx = 28/EI is
+        // shared through Q a^3/3 + Q b^3/3 = 28, Q = 0.3: V1 = w 2 - Q, M1 = w int x - Q a,
+        // V2 = Q, M2 = Q b.
+        {"partial uniform left of hinge", {0.4f, {}, {{-2.0f, 1.0f, 3.0f}}}, {-3.7f, -6.8f, -0.3f, -1.8f}},
+        // Right, SA = 5, SB = 8 (u = 2..5 from the fixed end): tip deflection
+        // (w/6) int_2^5 u^2 (3b - u) du = 183.25/EI, Q = 3 x 183.25 / 280 = 1.963393 to
+        // the start; V1 = Q, M1 = Q a; V2 = 6 - Q, M2 = w int u du - Q b = 21 - 6 Q.
+        // (An independent integration gives the same four figures.)
+        {"partial uniform right of hinge", {0.4f, {}, {{-2.0f, 5.0f, 8.0f}}},
+         {-1.963393f, -7.853571f, -4.036607f, -9.219643f}},
+        // Straddling, SA = 2, SB = 7: each side's own load deflects its tip, the
+        // hinge force evens them out (same integration as above).
+        {"partial uniform straddling hinge", {0.4f, {}, {{-2.0f, 2.0f, 7.0f}}},
+         {-6.379464f, -21.517857f, -3.620536f, -12.723214f}},
         // Two loads on one member add up.
         {"loads add", {-1.0f, {{-8.0f, 5.0f}}, {{-2.0f, 0.0f, 10.0f}}}, {-14.0f, -26.666667f, -14.0f, -26.666667f}},
     };

@@ -343,6 +343,18 @@ TEST(UnstableStructure, MechanismsAreFoundFromTheGeometryNotFromPivotSize) {
     }
 }
 
+TEST(UnstableStructure, NonPositivePivotStopsASoundlySupportedBeam) {
+    // Geometrically sound (two supports), but a negative modulus makes the
+    // first rotation pivot 4 E I / L negative: the exact pivot test stops it.
+    BeamSpec spec;
+    spec.jointX = {0.0f, 10.0f};
+    spec.supports = {1, 2};
+    spec.modulus = -1000.0f;
+    TestBeam beam(spec);
+    EXPECT_FALSE(beam.engine.isMechanism());
+    expectUnstable(spec);
+}
+
 TEST(UnstableStructure, MemberWithoutStiffnessSeparatesTheBeam) {
     // Joints 1-2 on two supports, member 2 with no inertia, joint 3 free: the
     // last joint is held by nothing.

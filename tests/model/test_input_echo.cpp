@@ -51,9 +51,12 @@ TEST(InputEcho, TitleColumnRoundsHalvesToEven) {
     for (const Case& c : cases) EXPECT_EQ(centredTitleColumn(c.length), c.column) << c.length;
 }
 
-const std::string kSmallFile =
-    "T\nU\n3,0,2,1,0\nSYM,3\nL,N\nD,N\nP,N\nS,N\nPTS,0\nCOORDS,1\n3,1,0,5\nE\n200\n"
-    "INERTIA,1\n1,3,0.5\nSUPPORTS\n1\n3\nSPRINGS\n3,1234.5\n";
+std::string smallFile(const std::string& springConstant) {
+    return "T\nU\n3,0,2,1,0\nSYM,3\nL,N\nD,N\nP,N\nS,N\nPTS,0\nCOORDS,1\n3,1,0,5\nE\n200\n"
+           "INERTIA,1\n1,3,0.5\nSUPPORTS\n1\n3\nSPRINGS\n3," +
+           springConstant + "\n";
+}
+const std::string kSmallFile = smallFile("1234.5");
 
 TEST(InputEcho, FileNameOfTwentyCharactersKeepsDoneByOnItsLine) {
     const std::string name20 = "abcdefghijklmnop.dat";  // 20 characters
@@ -71,20 +74,35 @@ TEST(InputEcho, LongerFileNameMovesDoneByToColumn47OfTheNextLine) {
 }
 
 TEST(InputEcho, ModulusInFreeFormAndSpringConstantRoundedToWholeKnPerMetre) {
-    const std::string report = echoOf("b.dat", kSmallFile);
-    EXPECT_TRUE(hasLine(report, "                  MODULUS OF ELASTICITY (MPa)=  200 "));
-    // 1234.5 / 3.28084 * 3.28084 in single precision is within a few ulps of
-    // 1234.5, whichever side: shown without decimals in the ten-digit field.
-    const std::vector<std::string> all = lines(report);
-    bool found = false;
-    for (const std::string& l : all) {
-        if (l.rfind("                       3                   ", 0) == 0) {
-            found = true;
-            EXPECT_TRUE(l.substr(43) == "      1234" || l.substr(43) == "      1235") << l;
-        }
+    EXPECT_TRUE(hasLine(echoOf("b.dat", kSmallFile),
+                        "                  MODULUS OF ELASTICITY (MPa)=  200 "));
+    // The constant goes to kN/ft and back (a few ulps of change, far from the
+    // .5 tie) and is shown without decimals in its ten-digit field; joint 1
+    // is a rigid support of the same table.
+    const std::string spring = std::string(21, ' ') + "  3" + std::string(19, ' ');
+    struct Case {
+        const char* constant;
+        const char* shown;
+    };
+    const Case cases[] = {{"1234.4", "      1234"}, {"1234.6", "      1235"}, {"2500", "      2500"}};
+    for (const Case& c : cases) {
+        const std::string report = echoOf("b.dat", smallFile(c.constant));
+        EXPECT_TRUE(hasLine(report, spring + c.shown)) << c.constant;
+        EXPECT_TRUE(hasLine(report, "                       1")) << c.constant;
     }
-    EXPECT_TRUE(found);
-    EXPECT_TRUE(hasLine(report, "                       1"));  // rigid support row
+}
+
+TEST(InputEcho, WithoutSpringsTheSupportTableListsJointsAtColumn32AndTrucksAreAnnounced) {
+    const std::string report =
+        echoOf("r.dat", "T\nU\n3,0,2,0,1\nSYM,3\nL,N\nD,N\nP,N\nS,N\nPTS,0\nCOORDS,1\n3,1,0,5\n"
+                        "E\n200\nINERTIA,1\n1,3,0.5\nSUPPORTS\n1\n3\n");
+    const std::string expectedSupports = "\n" + std::string(29, ' ') + "SUPPORTS\n\n" +
+                                          std::string(29, ' ') + "Joint No.\n\n" +
+                                          std::string(31, ' ') + "  1\n" + std::string(31, ' ') +
+                                          "  3\n";
+    EXPECT_NE(report.find(expectedSupports), std::string::npos) << report;
+    EXPECT_NE(report.find("\n           TRUCK MOVES IN ONE FOOT INCREMENTS ACROSS STRUCTURE\n\n"),
+              std::string::npos);
 }
 
 TEST(InputEcho, SymmetricBeamListsLeftHalfAndTheSymmetryLine) {

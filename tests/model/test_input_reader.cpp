@@ -54,6 +54,20 @@ TEST(ReadBridgeModel, CoordinateLinesGenerateJointsAndConvertToFeet) {
     EXPECT_EQ(r.model.nodalInertia(3), 1.0f * 115.86178f);
 }
 
+TEST(ReadBridgeModel, CoordinateLineWithCountZeroPlacesItsFirstJointAtX) {
+    ReadResult r;
+    readText(r, header("3,0,2,0,0", "3") +
+                    "COORDS,2\n3,1,0,4\n0,3,9,5\nE\n200\nINERTIA,1\n1,3,1\nSUPPORTS\n1\n3\n");
+    EXPECT_EQ(r.model.jointX(3), 9.0f * 3.28084f);
+}
+
+TEST(ReadBridgeModel, WithoutTrucksTheChannelStandsAtTheFirstItemOfTheLaterSections) {
+    ReadResult r;
+    readText(r, header("5,0,3,0,0", "5") + kFiveJointBody + "LANE LOADS,9.3,80\n");
+    EXPECT_EQ(r.input.readText("lane label"), "LANE LOADS");
+    EXPECT_EQ(r.input.readReal("uniform lane load"), 9.3f);
+}
+
 TEST(ReadBridgeModel, MembersHoldAverageInertiaAndLengthInFeet) {
     ReadResult r;
     readText(r, header("3,0,2,0,0", "3") +
