@@ -1,10 +1,7 @@
 #include "common/raw_real_file.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-
 #include "common/run_stop.h"
+#include "common/scratch_file.h"
 
 namespace bridge {
 
@@ -14,19 +11,10 @@ void RawRealFile::open(const std::string& path) {
     close();
     path_ = path;
     writing_ = false;
-    file_ = std::fopen(path.c_str(), "r+b");
-    if (file_ == nullptr) file_ = std::fopen(path.c_str(), "w+b");
-    if (file_ == nullptr) {
-        throw RunStop("cannot open the scratch file " + path + ": " + std::strerror(errno));
-    }
+    file_ = openScratchFile(path);
 }
 
-void RawRealFile::close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-}
+void RawRealFile::close() { closeScratchFile(file_); }
 
 void RawRealFile::closeAndDelete() {
     close();
@@ -40,10 +28,8 @@ void RawRealFile::switchDirection(bool writing) {
 
 void RawRealFile::writeReal(float value) {
     switchDirection(true);
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
     unsigned char bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFFu);
+    putLittleEndianReal(bytes, value);
     if (file_ == nullptr || std::fwrite(bytes, 1, 4, file_) != 4) {
         throw RunStop("cannot write to the scratch file " + path_);
     }
@@ -55,11 +41,7 @@ float RawRealFile::readReal() {
     if (file_ == nullptr || std::fread(bytes, 1, 4, file_) != 4) {
         throw RunStop("cannot read a value from the scratch file " + path_);
     }
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return getLittleEndianReal(bytes);
 }
 
 void RawRealFile::setPosition(long byte) {

@@ -60,15 +60,21 @@ void createModelTables(BridgeModel& model) {
     model.hingeRatio.resize(model.hingeCount);
 }
 
+// The number of lines or groups a section announces.
+Int16 readRepeatCount(InputChannel& input, const std::string& what) {
+    const Int16 count = input.readInteger("an integer number of " + what);
+    if (count < 0) {
+        throw InputError(input.messageAtLastItem("expected a number of " + what +
+                                                 " of 0 or more, found " + std::to_string(count)));
+    }
+    return count;
+}
+
 // 4. Coordinate lines, each echoed and applied as it is read.
 void readCoordinates(ModelReading& r) {
     r.input.setSection("joint coordinates");
     r.input.readText("a label");
-    const Int16 lineCount = r.input.readInteger("an integer number of coordinate lines");
-    if (lineCount < 0) {
-        throw InputError(r.input.messageAtLastItem(
-            "expected a number of coordinate lines of 0 or more, found " + std::to_string(lineCount)));
-    }
+    const Int16 lineCount = readRepeatCount(r.input, "coordinate lines");
     r.model.coordinateLineCount = lineCount;
     echoCoordinateHeadings(r.report);
     for (int line = 1; line <= lineCount; ++line) {
@@ -102,11 +108,7 @@ void readModulus(ModelReading& r) {
 void readInertiaGroups(ModelReading& r) {
     r.input.setSection("nodal inertia");
     r.input.readText("a label");
-    const Int16 groupCount = r.input.readInteger("an integer number of inertia groups");
-    if (groupCount < 0) {
-        throw InputError(r.input.messageAtLastItem(
-            "expected a number of inertia groups of 0 or more, found " + std::to_string(groupCount)));
-    }
+    const Int16 groupCount = readRepeatCount(r.input, "inertia groups");
     r.model.inertiaGroupCount = groupCount;
     echoInertiaHeadings(r.report);
     for (int group = 1; group <= groupCount; ++group) {

@@ -4,51 +4,23 @@
 #include <cstring>
 
 #include "common/run_stop.h"
+#include "common/scratch_file.h"
 
 namespace bridge {
 
-namespace {
-
-void putLittle16(unsigned char* out, Int16 value) {
-    auto bits = static_cast<std::uint16_t>(value);
-    out[0] = static_cast<unsigned char>(bits & 0xFFu);
-    out[1] = static_cast<unsigned char>(bits >> 8);
-}
-
-void putLittle32(unsigned char* out, float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFFu);
-}
-
-Int16 getLittle16(const unsigned char* in) {
-    auto bits = static_cast<std::uint16_t>(in[0] | (in[1] << 8));
-    return static_cast<Int16>(bits);
-}
-
-float getLittle32(const unsigned char* in) {
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-}  // namespace
-
 void encodeMemberRecord(const MemberRecord& record, unsigned char bytes[kMemberRecordBytes]) {
-    putLittle16(bytes, record.startJoint);
-    putLittle16(bytes + 2, record.endJoint);
-    putLittle32(bytes + 4, record.inertia);
-    putLittle32(bytes + 8, record.length);
+    putLittleEndian16(bytes, record.startJoint);
+    putLittleEndian16(bytes + 2, record.endJoint);
+    putLittleEndianReal(bytes + 4, record.inertia);
+    putLittleEndianReal(bytes + 8, record.length);
 }
 
 MemberRecord decodeMemberRecord(const unsigned char bytes[kMemberRecordBytes]) {
     MemberRecord record;
-    record.startJoint = getLittle16(bytes);
-    record.endJoint = getLittle16(bytes + 2);
-    record.inertia = getLittle32(bytes + 4);
-    record.length = getLittle32(bytes + 8);
+    record.startJoint = getLittleEndian16(bytes);
+    record.endJoint = getLittleEndian16(bytes + 2);
+    record.inertia = getLittleEndianReal(bytes + 4);
+    record.length = getLittleEndianReal(bytes + 8);
     return record;
 }
 
@@ -57,11 +29,7 @@ MembersFile::~MembersFile() { close(); }
 void MembersFile::open(const std::string& path) {
     close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "r+b");
-    if (file_ == nullptr) file_ = std::fopen(path.c_str(), "w+b");
-    if (file_ == nullptr) {
-        throw RunStop("cannot open the scratch file " + path + ": " + std::strerror(errno));
-    }
+    file_ = openScratchFile(path);
     records_.clear();
     unsigned char bytes[kMemberRecordBytes];
     while (std::fread(bytes, 1, kMemberRecordBytes, file_) == kMemberRecordBytes) {
@@ -70,12 +38,7 @@ void MembersFile::open(const std::string& path) {
     std::clearerr(file_);
 }
 
-void MembersFile::close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-}
+void MembersFile::close() { closeScratchFile(file_); }
 
 void MembersFile::closeAndDelete() {
     close();

@@ -1,0 +1,25 @@
+#include "common/scratch_file.h"
+
+#include <cerrno>
+
+#include "common/run_stop.h"
+
+namespace bridge {
+
+std::FILE* openScratchFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) file = std::fopen(path.c_str(), "w+b");
+    if (file == nullptr) {
+        throw RunStop("cannot open the scratch file " + path + ": " + std::strerror(errno));
+    }
+    return file;
+}
+
+void closeScratchFile(std::FILE*& file) {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+}  // namespace bridge

@@ -1,0 +1,42 @@
+#pragma once
+// Binary scratch files: opened for reading and writing, created when missing,
+// an existing file kept and overwritten in place; values little-endian on
+// every host.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace bridge {
+
+// Opens or creates `path`; a file that cannot be opened stops the run.
+std::FILE* openScratchFile(const std::string& path);
+// Closes the file if it is open and clears the handle.
+void closeScratchFile(std::FILE*& file);
+
+inline void putLittleEndian16(unsigned char* out, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    out[0] = static_cast<unsigned char>(bits & 0xFFu);
+    out[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+inline std::int16_t getLittleEndian16(const unsigned char* in) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+}
+
+inline void putLittleEndianReal(unsigned char* out, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFFu);
+}
+
+inline float getLittleEndianReal(const unsigned char* in) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace bridge
