@@ -10,11 +10,11 @@ namespace bridge::test {
 namespace {
 
 // Two equal spans of 10 on three rigid supports, E I = 1000.
-BeamSpec twoEqualSpans() {
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 20.0f};
-    spec.supports = {1, 2, 3};
-    return spec;
+BeamDesign twoEqualSpans() {
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 20.0f};
+    design.supports = {1, 2, 3};
+    return design;
 }
 
 void loadListedMembers(AnalysisEngine& e, Int16 source, float intensity, std::vector<int> members) {
@@ -54,10 +54,10 @@ TEST(EndForces, TwoEqualSpansUnderUniformLoad) {
 TEST(EndForces, SimpleSpanWithMidspanPointLoad) {
     // P = 8 at mid-length of one span L = 10: P/2 at each end, no end moments,
     // end rotations P L^2 / (16 EI) = 0.05, clockwise at the start.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    spec.supports = {1, 2};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    design.supports = {1, 2};
+    TestBeam beam(design);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -8.0f, 5.0f}});
     const EngineResults& r = beam.results();
@@ -75,11 +75,11 @@ TEST(EndForces, SpringSupportReportsSpringForceAndBecomesASupport) {
     // Span L = 10 on a rigid support at joint 1 and a spring of 1000 at joint 2
     // that is not flagged as a support. P = 20 at mid-length: the beam turns
     // freely about joint 1, so the spring takes P/2 = 10 and moves down 0.01.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    spec.supports = {1};
-    spec.springs = {{2, 1000.0f}};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    design.supports = {1};
+    design.springs = {{2, 1000.0f}};
+    TestBeam beam(design);
     beam.model.supportFlag(2) = 0;
     beam.setUp();
     beam.solvePointLoads({{1.0f, -20.0f, 5.0f}});
@@ -92,11 +92,11 @@ TEST(EndForces, SpringSupportReportsSpringForceAndBecomesASupport) {
 TEST(EndForces, RigidSupportWithNegativeSpringConstantReportsItsRealReaction) {
     // A listed support whose constant is not positive is rigid; its reaction is
     // the sum of end shears (P/2 = 10 here), not the spring force -k x 0.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    spec.supports = {1};
-    spec.springs = {{2, -500.0f}};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    design.supports = {1};
+    design.springs = {{2, -500.0f}};
+    TestBeam beam(design);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -20.0f, 5.0f}});
     EXPECT_EQ(beam.results().displacement(3), 0.0f);
@@ -137,10 +137,10 @@ TEST(EndForces, HingeCarriesNoMoment) {
     // Three spans of 10 on four supports with a hinge at mid-length of the
     // middle span: a sound structure. The moment at the hinge, from the member
     // start, is startShear a + P (a - s) - startMoment for a load P at s < a.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
-    spec.supports = {1, 2, 3, 4};
-    spec.hinges = {{2, 0.5f}};
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
+    design.supports = {1, 2, 3, 4};
+    design.hinges = {{2, 0.5f}};
     struct HingeCase {
         const char* name;
         std::vector<std::vector<float>> loads;
@@ -154,7 +154,7 @@ TEST(EndForces, HingeCarriesNoMoment) {
     };
     for (const HingeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBeam beam(spec);
+        TestBeam beam(design);
         beam.setUp();
         beam.solvePointLoads(c.loads);
         const EngineResults& r = beam.results();
@@ -167,10 +167,10 @@ TEST(EndForces, HingeCarriesNoMoment) {
 
 TEST(EndForces, FreeJointWithoutLoadHasNoReaction) {
     // Two spans of 10 with the middle joint free: one span of 20 through joint 2.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 20.0f};
-    spec.supports = {1, 3};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 20.0f};
+    design.supports = {1, 3};
+    TestBeam beam(design);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -8.0f, 4.0f}});
     EXPECT_NEAR(beam.results().jointReaction(2), 0.0f, 1e-5f);
@@ -183,11 +183,11 @@ TEST(EndForces, FlaggedSpringIsSolvedNotHeld) {
     // The usual input: the spring joint is also listed among the supports. The
     // spring wins: span 10 on a rigid support at 1 and a spring of 1000 at 2,
     // P = 20 at mid-length sends P/2 = 10 into the spring, which moves 0.01 down.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    spec.supports = {1};
-    spec.springs = {{2, 1000.0f}};  // also flags joint 2
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    design.supports = {1};
+    design.springs = {{2, 1000.0f}};  // also flags joint 2
+    TestBeam beam(design);
     ASSERT_EQ(beam.model.supportFlag(2), 1);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -20.0f, 5.0f}});
@@ -199,10 +199,10 @@ TEST(EndForces, FreeJointReactionIsTheLoadAppliedThere) {
     // Span of 20 on end supports through a free joint 2 with a direct joint
     // load of 5 down: the free joint "reacts" with the load itself, -5, and
     // each support takes 2.5.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 20.0f};
-    spec.supports = {1, 3};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 20.0f};
+    design.supports = {1, 3};
+    TestBeam beam(design);
     beam.setUp();
     beam.engine.clearLoadCase();
     beam.engine.loadVector(3) = -5.0f;
@@ -213,12 +213,12 @@ TEST(EndForces, FreeJointReactionIsTheLoadAppliedThere) {
 }
 
 TEST(LoadCase, CompleteLoadCaseAllocatesNothing) {
-    BeamSpec spec;
-    for (int j = 0; j < 40; ++j) spec.jointX.push_back(3.5f * static_cast<float>(j));
-    for (int j = 1; j <= 40; j += 4) spec.supports.push_back(j);
-    spec.springs = {{40, 5000.0f}};
-    spec.hinges = {{6, 0.4f}};
-    TestBeam beam(spec);
+    BeamDesign design;
+    for (int j = 0; j < 40; ++j) design.jointX.push_back(3.5f * static_cast<float>(j));
+    for (int j = 1; j <= 40; j += 4) design.supports.push_back(j);
+    design.springs = {{40, 5000.0f}};
+    design.hinges = {{6, 0.4f}};
+    TestBeam beam(design);
     beam.setUp();
     AnalysisEngine& e = beam.engine;
     const long before = allocationCount();

@@ -18,10 +18,10 @@ struct Loaded {
 };
 
 std::vector<float> fixedEndActionsOf(const Loaded& load) {
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    if (load.ratio >= 0.0f) spec.hinges = {{1, load.ratio}};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    if (load.ratio >= 0.0f) design.hinges = {{1, load.ratio}};
+    TestBeam beam(design);
     AnalysisEngine& e = beam.engine;
     e.clearLoadCase();
     e.loadCase.uniformLoadSource = kUniformLoadTableRows;
@@ -116,10 +116,10 @@ TEST(FixedEndActions, MatchClosedFormsWithAndWithoutHinges) {
 }
 
 // A two-member beam of lengths 10 and 6 for the load-source and joint-load tests.
-BeamSpec twoMembers() {
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 16.0f};
-    return spec;
+BeamDesign twoMembers() {
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 16.0f};
+    return design;
 }
 
 TEST(FixedEndActions, ListedMembersTakeUnitOrGivenIntensityOverTheirLength) {
@@ -170,9 +170,9 @@ TEST(FixedEndActions, EquivalentJointLoadsAddToDirectLoadsAndRepeatWithoutClear)
 }
 
 TEST(LoadCase, ClearResetsTablesAndEndForcesButKeepsDisplacementsAndSource) {
-    BeamSpec spec = twoMembers();
-    spec.supports = {1, 3};
-    TestBeam beam(spec);
+    BeamDesign design = twoMembers();
+    design.supports = {1, 3};
+    TestBeam beam(design);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -8.0f, 5.0f}});
     AnalysisEngine& e = beam.engine;

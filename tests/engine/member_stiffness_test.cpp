@@ -9,13 +9,13 @@ namespace bridge::test {
 namespace {
 
 // One member, L = 10, E I = 1000.
-BeamSpec oneMember(std::vector<std::pair<int, float>> hinges = {}) {
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    spec.inertia = 1.0f;
-    spec.modulus = 1000.0f;
-    spec.hinges = std::move(hinges);
-    return spec;
+BeamDesign oneMember(std::vector<std::pair<int, float>> hinges = {}) {
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    design.inertia = 1.0f;
+    design.modulus = 1000.0f;
+    design.hinges = std::move(hinges);
+    return design;
 }
 
 struct MatrixCase {
@@ -59,9 +59,9 @@ TEST(MemberStiffness, PlainAndHingedMembersMatchClosedForms) {
 }
 
 TEST(MemberStiffness, HingeLookUpFindsFirstEntryOfTheMember) {
-    BeamSpec spec = oneMember({{2, 0.3f}, {1, 0.6f}, {2, 0.9f}});
-    spec.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
-    TestBeam beam(spec);
+    BeamDesign design = oneMember({{2, 0.3f}, {1, 0.6f}, {2, 0.9f}});
+    design.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
+    TestBeam beam(design);
     EXPECT_EQ(beam.engine.firstHingeOf(1), 2);
     EXPECT_EQ(beam.engine.firstHingeOf(2), 1);
     EXPECT_EQ(beam.engine.firstHingeOf(3), 0);
@@ -69,9 +69,9 @@ TEST(MemberStiffness, HingeLookUpFindsFirstEntryOfTheMember) {
 
 TEST(Assembly, SharedJointSumsBothMembersAndBandEdgesStayZero) {
     // Member 1: L = 10 (12, 60, 400, 200); member 2: L = 5 (96, 240, 800, 400).
-    BeamSpec spec = oneMember();
-    spec.jointX = {0.0f, 10.0f, 15.0f};
-    TestBeam beam(spec);
+    BeamDesign design = oneMember();
+    design.jointX = {0.0f, 10.0f, 15.0f};
+    TestBeam beam(design);
     beam.model.stiffness.fill(7.0f);  // assembly starts from zero
     beam.engine.assembleStiffness();
     const Table2<float>& s = beam.model.stiffness;

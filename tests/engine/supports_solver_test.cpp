@@ -13,16 +13,16 @@ namespace bridge::test {
 namespace {
 
 // Two members of lengths 10 and 5, E I = 1000 (band as in the assembly test).
-BeamSpec twoUnequalMembers() {
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 15.0f};
-    return spec;
+BeamDesign twoUnequalMembers() {
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 15.0f};
+    return design;
 }
 
 TEST(Supports, RigidSupportDecouplesItsVerticalDofWithUnitDiagonal) {
-    BeamSpec spec = twoUnequalMembers();
-    spec.supports = {2};
-    TestBeam beam(spec);
+    BeamDesign design = twoUnequalMembers();
+    design.supports = {2};
+    TestBeam beam(design);
     beam.engine.assembleStiffness();
     beam.engine.applySupports();
     const Table2<float>& s = beam.model.stiffness;
@@ -37,9 +37,9 @@ TEST(Supports, RigidSupportDecouplesItsVerticalDofWithUnitDiagonal) {
 }
 
 TEST(Supports, RigidSupportAtJointOneClearsOnlyRowOne) {
-    BeamSpec spec = twoUnequalMembers();
-    spec.supports = {1};
-    TestBeam beam(spec);
+    BeamDesign design = twoUnequalMembers();
+    design.supports = {1};
+    TestBeam beam(design);
     beam.engine.assembleStiffness();
     const Table2<float> assembled = beam.model.stiffness;
     beam.engine.applySupports();
@@ -60,9 +60,9 @@ TEST(Supports, PositiveSpringAddsToDiagonalWhateverTheSupportFlag) {
     const SpringCase cases[] = {{250.0f, false}, {0.0f, true}, {-250.0f, true}};
     for (const SpringCase& c : cases) {
         SCOPED_TRACE(c.constant);
-        BeamSpec spec = twoUnequalMembers();
-        spec.springs = {{2, c.constant}};  // flagged as a support too
-        TestBeam beam(spec);
+        BeamDesign design = twoUnequalMembers();
+        design.springs = {{2, c.constant}};  // flagged as a support too
+        TestBeam beam(design);
         beam.engine.assembleStiffness();
         beam.engine.applySupports();
         const Table2<float>& s = beam.model.stiffness;
@@ -72,10 +72,10 @@ TEST(Supports, PositiveSpringAddsToDiagonalWhateverTheSupportFlag) {
 }
 
 TEST(Supports, LoadOnRigidSupportIsDiscardedButSpringLoadKept) {
-    BeamSpec spec = twoUnequalMembers();
-    spec.supports = {1, 3};
-    spec.springs = {{2, 500.0f}};
-    TestBeam beam(spec);
+    BeamDesign design = twoUnequalMembers();
+    design.supports = {1, 3};
+    design.springs = {{2, 500.0f}};
+    TestBeam beam(design);
     beam.engine.clearLoadCase();
     for (int r = 1; r <= 6; ++r) beam.engine.loadVector(r) = static_cast<float>(r);
     beam.engine.zeroSupportLoads();
@@ -89,9 +89,9 @@ TEST(BandSolver, FactorHoldsReciprocalDiagonalAndSolvesExactly) {
     // A simple span of two members: K u = f solved through the factor and the
     // factor's column 1 holding 1/U(i, i), checked against K u recomputed from
     // the assembled band.
-    BeamSpec spec = twoUnequalMembers();
-    spec.supports = {1, 3};
-    TestBeam beam(spec);
+    BeamDesign design = twoUnequalMembers();
+    design.supports = {1, 3};
+    TestBeam beam(design);
     beam.engine.assembleStiffness();
     beam.engine.applySupports();
     const Table2<float> supported = beam.model.stiffness;
@@ -124,9 +124,9 @@ TEST(BandSolver, FactorHoldsReciprocalDiagonalAndSolvesExactly) {
 }
 
 TEST(BandSolver, SolvingTwiceGivesTheSameDisplacements) {
-    BeamSpec spec = twoUnequalMembers();
-    spec.supports = {1, 2};
-    TestBeam beam(spec);
+    BeamDesign design = twoUnequalMembers();
+    design.supports = {1, 2};
+    TestBeam beam(design);
     beam.setUp();
     beam.engine.clearLoadCase();
     beam.engine.loadCase.concLoadCount = 1;
@@ -148,8 +148,8 @@ TEST(BandSolver, SolvingTwiceGivesTheSameDisplacements) {
 
 // --- unstable structures ---------------------------------------------------
 
-void expectUnstable(const BeamSpec& spec) {
-    TestBeam beam(spec);
+void expectUnstable(const BeamDesign& design) {
+    TestBeam beam(design);
     beam.engine.assembleStiffness();
     beam.engine.applySupports();
     try {
@@ -162,10 +162,10 @@ void expectUnstable(const BeamSpec& spec) {
 
 TEST(UnstableStructure, HingeAtStartOfFirstMemberLeavesJointOneRotationFree) {
     // Ratio 0 in member 1 gives row 2 no stiffness: its pivot is exactly 0.
-    BeamSpec spec = twoUnequalMembers();
-    spec.supports = {1, 3};
-    spec.hinges = {{1, 0.0f}};
-    expectUnstable(spec);
+    BeamDesign design = twoUnequalMembers();
+    design.supports = {1, 3};
+    design.hinges = {{1, 0.0f}};
+    expectUnstable(design);
 }
 
 TEST(UnstableStructure, NoSupportAndZeroLengthMemberAreUnstable) {
@@ -176,7 +176,7 @@ TEST(UnstableStructure, NoSupportAndZeroLengthMemberAreUnstable) {
     SCOPED_TRACE("zero-length member");
     // A zero-length member turns its terms into infinities and the pivots into
     // NaN, which must never pass as a solution.
-    BeamSpec zeroLength;
+    BeamDesign zeroLength;
     zeroLength.jointX = {0.0f, 10.0f, 10.0f};
     zeroLength.supports = {1, 2};
     expectUnstable(zeroLength);
@@ -205,12 +205,12 @@ TEST(UnstableStructure, BeamOnSingleSupportIsAMechanismInEveryLayout) {
             SCOPED_TRACE("joints " + std::to_string(joints) + " E " +
                          std::to_string(layout.modulus) + " support at " +
                          std::to_string(support));
-            BeamSpec spec;
-            spec.jointX = layout.x;
-            spec.modulus = layout.modulus;
-            spec.inertia = layout.inertia;
-            spec.supports = {support};
-            expectUnstable(spec);
+            BeamDesign design;
+            design.jointX = layout.x;
+            design.modulus = layout.modulus;
+            design.inertia = layout.inertia;
+            design.supports = {support};
+            expectUnstable(design);
         }
     }
 }
@@ -219,13 +219,13 @@ TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
     // Two spans of 10 on end supports, E I = 1000, the middle joint held either
     // by a settlement penalty (diagonal x 1e13, load = diagonal x settlement) or
     // by a very stiff spring.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 20.0f};
-    spec.supports = {1, 3};
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 20.0f};
+    design.supports = {1, 3};
 
     {
         SCOPED_TRACE("settlement penalty");
-        TestBeam beam(spec);
+        TestBeam beam(design);
         beam.engine.clearLoadCase();
         beam.engine.assembleStiffness();
         beam.engine.applySupports();  // joints 1 and 3; joint 2 is not flagged
@@ -243,7 +243,7 @@ TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
     }
     {
         SCOPED_TRACE("very stiff spring");
-        BeamSpec stiff = spec;
+        BeamDesign stiff = design;
         stiff.springs = {{2, 1e12f}};
         TestBeam beam(stiff);
         ASSERT_NO_THROW(beam.setUp());
@@ -260,7 +260,7 @@ TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
         // The tip of an overhang of n members has the smallest pivot of a sound
         // beam, about 1/n^3 of its diagonal: twelve members still solve.
         SCOPED_TRACE("twelve-member overhang");
-        BeamSpec overhang;
+        BeamDesign overhang;
         for (int j = 0; j <= 14; ++j) overhang.jointX.push_back(2.5f * static_cast<float>(j));
         overhang.supports = {1, 3};
         TestBeam beam(overhang);
@@ -287,36 +287,36 @@ TEST(UnstableStructure, MechanismsAreFoundFromTheGeometryNotFromPivotSize) {
     // tip of an overhang of n members has a pivot near 1/n^3 of its diagonal).
     struct Case {
         const char* name;
-        BeamSpec spec;
+        BeamDesign design;
         bool mechanism;
     };
-    BeamSpec longOverhang;  // 2 supported members, then 40 overhanging
+    BeamDesign longOverhang;  // 2 supported members, then 40 overhanging
     longOverhang.jointX = evenlySpaced(42, 0.5f);
     longOverhang.supports = {1, 3};
-    BeamSpec softTipSpring;  // propped cantilever held only by a soft spring at the far end
+    BeamDesign softTipSpring;  // propped cantilever held only by a soft spring at the far end
     softTipSpring.jointX = evenlySpaced(30, 1.0f);
     softTipSpring.supports = {1, 2};
     softTipSpring.springs = {{31, 1e-6f}};
-    BeamSpec singleSupportLong;  // sixty members on one interior support
+    BeamDesign singleSupportLong;  // sixty members on one interior support
     singleSupportLong.jointX = evenlySpaced(60, 1.7f);
     singleSupportLong.supports = {23};
-    BeamSpec singleSupportShort = singleSupportLong;
+    BeamDesign singleSupportShort = singleSupportLong;
     singleSupportShort.jointX = {0.0f, 0.3f, 9.0f, 9.1f, 31.0f, 31.5f, 32.0f, 60.0f, 61.0f, 70.0f, 71.0f};
     singleSupportShort.supports = {11};
-    BeamSpec gerber;  // three supports, hinge in the middle span: statically sound
+    BeamDesign gerber;  // three supports, hinge in the middle span: statically sound
     gerber.jointX = {0.0f, 10.0f, 14.0f, 20.0f};
     gerber.supports = {1, 2, 4};
     gerber.hinges = {{2, 0.5f}};
-    BeamSpec twoHingesOneSpan = gerber;  // two hinges in the end span: the piece between swings
+    BeamDesign twoHingesOneSpan = gerber;  // two hinges in the end span: the piece between swings
     twoHingesOneSpan.supports = {1, 2, 4};
     twoHingesOneSpan.hinges = {{2, 0.5f}, {3, 0.5f}};
-    BeamSpec hingeOverSupport;  // hinge at the start of member 2, on support 2: two simple spans
+    BeamDesign hingeOverSupport;  // hinge at the start of member 2, on support 2: two simple spans
     hingeOverSupport.jointX = {0.0f, 8.0f, 20.0f};
     hingeOverSupport.supports = {1, 2, 3};
     hingeOverSupport.hinges = {{2, 0.0f}};
-    BeamSpec freeJointRotation = hingeOverSupport;  // hinges on both sides of joint 2
+    BeamDesign freeJointRotation = hingeOverSupport;  // hinges on both sides of joint 2
     freeJointRotation.hinges = {{1, 1.0f}, {2, 0.0f}};
-    BeamSpec hingeNextToSingleSupportSpan;  // cantilever piece hinged to a simple span
+    BeamDesign hingeNextToSingleSupportSpan;  // cantilever piece hinged to a simple span
     hingeNextToSingleSupportSpan.jointX = {0.0f, 10.0f, 15.0f};
     hingeNextToSingleSupportSpan.supports = {1, 2};
     hingeNextToSingleSupportSpan.hinges = {{2, 0.4f}};
@@ -335,9 +335,9 @@ TEST(UnstableStructure, MechanismsAreFoundFromTheGeometryNotFromPivotSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.mechanism) {
-            expectUnstable(c.spec);
+            expectUnstable(c.design);
         } else {
-            TestBeam beam(c.spec);
+            TestBeam beam(c.design);
             EXPECT_NO_THROW(beam.setUp());
         }
     }
@@ -346,22 +346,22 @@ TEST(UnstableStructure, MechanismsAreFoundFromTheGeometryNotFromPivotSize) {
 TEST(UnstableStructure, NonPositivePivotStopsASoundlySupportedBeam) {
     // Geometrically sound (two supports), but a negative modulus makes the
     // first rotation pivot 4 E I / L negative: the exact pivot test stops it.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f};
-    spec.supports = {1, 2};
-    spec.modulus = -1000.0f;
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    design.supports = {1, 2};
+    design.modulus = -1000.0f;
+    TestBeam beam(design);
     EXPECT_FALSE(beam.engine.isMechanism());
-    expectUnstable(spec);
+    expectUnstable(design);
 }
 
 TEST(UnstableStructure, MemberWithoutStiffnessSeparatesTheBeam) {
     // Joints 1-2 on two supports, member 2 with no inertia, joint 3 free: the
     // last joint is held by nothing.
-    BeamSpec spec;
-    spec.jointX = {0.0f, 10.0f, 20.0f};
-    spec.supports = {1, 2};
-    TestBeam beam(spec);
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f, 20.0f};
+    design.supports = {1, 2};
+    TestBeam beam(design);
     beam.members.write(2, MemberRecord{2, 3, 0.0f, 10.0f});
     beam.engine.assembleStiffness();
     beam.engine.applySupports();

@@ -13,7 +13,7 @@
 
 namespace bridge::test {
 
-struct BeamSpec {
+struct BeamDesign {
     std::vector<float> jointX;                      // joint coordinates from the left
     float inertia = 1.0f;                           // every member
     float modulus = 1000.0f;
@@ -22,11 +22,11 @@ struct BeamSpec {
     std::vector<std::pair<int, float>> hinges;      // member, ratio, in list order
 };
 
-BridgeModel makeModel(const BeamSpec& spec);
+BridgeModel makeModel(const BeamDesign& design);
 
 class TestBeam {
 public:
-    explicit TestBeam(const BeamSpec& spec);
+    explicit TestBeam(const BeamDesign& design);
 
     // assembleStiffness, applySupports, factorStiffness.
     void setUp();
