@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "bench/one_load_case.h"
 #include "engine/analysis_engine.h"
 #include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
@@ -44,18 +45,6 @@ void buildBeam(int joints, bridge::BridgeModel& model, bridge::MembersFile& memb
     }
 }
 
-void runLoadCase(bridge::AnalysisEngine& engine, int member) {
-    engine.clearLoadCase();
-    engine.loadCase.concLoadCount = 1;
-    engine.loadCase.concLoadTable(1, 1) = static_cast<float>(member);
-    engine.loadCase.concLoadTable(1, 2) = -1.0f;
-    engine.loadCase.concLoadTable(1, 3) = 3.0f;
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
-
 void BM_LoadCase(benchmark::State& state) {
     const int joints = static_cast<int>(state.range(0));
     bridge::BridgeModel model;
@@ -69,7 +58,7 @@ void BM_LoadCase(benchmark::State& state) {
     int member = 1;
     const long before = bridge::test::allocationCount();
     for (auto _ : state) {
-        runLoadCase(engine, member);
+        bridge::bench::runOneLoadCase(engine, member);
         benchmark::DoNotOptimize(engine.results().endMoment(member));
         member = member % model.memberCount + 1;  // the load walks along the beam
     }

@@ -20,6 +20,7 @@
 #include <iostream>
 
 #include "common/console.h"
+#include "bench/one_load_case.h"
 #include "engine/analysis_engine.h"
 #include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
@@ -102,19 +103,6 @@ TruckDefinition benchTruck() {
     return truck;
 }
 
-// One load case as the engine benchmark runs it.
-void runLoadCase(AnalysisEngine& engine, int member) {
-    engine.clearLoadCase();
-    engine.loadCase.concLoadCount = 1;
-    engine.loadCase.concLoadTable(1, 1) = static_cast<float>(member);
-    engine.loadCase.concLoadTable(1, 2) = -1.0f;
-    engine.loadCase.concLoadTable(1, 3) = 3.0f;
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
-
 // Nanoseconds of one load case, timed outside the benchmark loop so that the
 // envelope benchmark can state its cost per position against it.
 double loadCaseNanoseconds(BenchBridge& bridge) {
@@ -122,7 +110,7 @@ double loadCaseNanoseconds(BenchBridge& bridge) {
     int member = 1;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < kCases; ++k) {
-        runLoadCase(bridge.engine, member);
+        bridge::bench::runOneLoadCase(bridge.engine, member);
         benchmark::DoNotOptimize(bridge.engine.results().endMoment(member));
         member = member % bridge.model.memberCount + 1;
     }
@@ -135,7 +123,7 @@ void BM_LoadCaseSameModel(benchmark::State& state) {
     int member = 1;
     const long before = bridge::test::allocationCount();
     for (auto _ : state) {
-        runLoadCase(bridge.engine, member);
+        bridge::bench::runOneLoadCase(bridge.engine, member);
         benchmark::DoNotOptimize(bridge.engine.results().endMoment(member));
         member = member % bridge.model.memberCount + 1;
     }

@@ -1,0 +1,22 @@
+#pragma once
+// The load case both benchmarks time: clear, one downward point load of 1 at
+// 3 from the start of `member`, member loads, support loads, solution, end
+// forces. Shared so the truck benchmark compares against exactly this.
+
+#include "engine/analysis_engine.h"
+
+namespace bridge::bench {
+
+inline void runOneLoadCase(AnalysisEngine& engine, int member) {
+    engine.clearLoadCase();
+    engine.loadCase.concLoadCount = 1;
+    engine.loadCase.concLoadTable(1, 1) = static_cast<float>(member);
+    engine.loadCase.concLoadTable(1, 2) = -1.0f;
+    engine.loadCase.concLoadTable(1, 3) = 3.0f;
+    engine.addMemberLoads();
+    engine.zeroSupportLoads();
+    engine.solveDisplacements();
+    engine.computeEndForces();
+}
+
+}  // namespace bridge::bench
