@@ -50,7 +50,7 @@ void BM_LoadCase(benchmark::State& state) {
     bridge::BridgeModel model;
     bridge::MembersFile members;
     buildBeam(joints, model, members);
-    bridge::AnalysisEngine engine(model, members);
+    bridge::AnalysisEngine<float> engine(model, members);
     engine.assembleStiffness();
     engine.applySupports();
     engine.factorStiffness();

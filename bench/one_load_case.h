@@ -7,7 +7,7 @@
 
 namespace bridge::bench {
 
-inline void runOneLoadCase(AnalysisEngine& engine, int member) {
+inline void runOneLoadCase(AnalysisEngine<float>& engine, int member) {
     engine.clearLoadCase();
     engine.loadCase.concLoadCount = 1;
     engine.loadCase.concLoadTable(1, 1) = static_cast<float>(member);

@@ -41,7 +41,7 @@ constexpr float kMemberLength = 3.0f * 3.28084f;  // 3 m in ft
 struct BenchBridge {
     BridgeModel model;
     MembersFile members;
-    AnalysisEngine engine;
+    AnalysisEngine<float> engine;
 
     static BridgeModel makeModel() {
         BridgeModel model;
@@ -66,7 +66,6 @@ struct BenchBridge {
         }
         for (int j = 1; j <= joints; j += kMembersPerSpan) model.supportFlag(j) = 1;
         model.totalLength = model.jointX(joints) - model.jointX(1);
-        model.stiffness.resize(2 * joints, kBandWidth);
         return model;
     }
 

@@ -2,9 +2,11 @@
 
 namespace bridge {
 
-AnalysisEngine::AnalysisEngine(BridgeModel& model, const MembersFile& members)
+template <class Real>
+AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& members)
     : model_(model), members_(members) {
     // Every array is sized here once; load cases only overwrite them.
+    stiffness.resize(model.dofCount, model.bandWidth);
     loadVector.resize(model.dofCount);
     results_.displacement.resize(model.dofCount);
     results_.startShear.resize(model.memberCount);
@@ -13,9 +15,11 @@ AnalysisEngine::AnalysisEngine(BridgeModel& model, const MembersFile& members)
     results_.endMoment.resize(model.memberCount);
     results_.jointReaction.resize(model.jointCount);
     fixedEndActions_.resize(model.memberCount, 4);
-    if (model.stiffness.rows() != model.dofCount || model.stiffness.cols() != model.bandWidth) {
-        model.stiffness.resize(model.dofCount, model.bandWidth);
-    }
 }
+
+// The constructor and the inline members; every other member is
+// instantiated for both types in the file that defines it.
+template class AnalysisEngine<float>;
+template class AnalysisEngine<double>;
 
 }  // namespace bridge

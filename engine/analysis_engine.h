@@ -1,7 +1,9 @@
 #pragma once
-// The beam analysis engine: displacement (stiffness) method on the banded
-// global matrix of BridgeModel::stiffness. Every operation is single
-// precision; the loop and operation orders are part of the results.
+// The beam analysis engine: displacement (stiffness) method on a banded
+// global matrix. The numerical steps are templates on the real type: a run
+// computes in float (single precision, the normal case) or, where the
+// precision guard finds single precision inaccurate, in double. The loop and
+// operation orders are part of the results in either type.
 //
 // Calling order:
 //   once per set of support conditions:
@@ -9,15 +11,18 @@
 //   then per load case:
 //     clearLoadCase(), fill loadCase (and direct joint loads in loadVector),
 //     addMemberLoads(), zeroSupportLoads(), solveDisplacements(),
-//     computeEndForces(), then read results.
+//     computeEndForces(), then read results().
 //
 // Sign conventions: loads, shears and vertical displacements upward
 // positive; moments and rotations counterclockwise positive. The engine
 // converts no units: the caller supplies one consistent system.
 //
-// Member records are read through MembersFile::read, the in-memory copy
-// that every write also goes through to the file MEMBERS, so a load case
-// costs no file reads. The engine never prints and never ends the run.
+// The model's values (coordinates, inertias, modulus, springs, hinge
+// ratios) are single-precision input values; the engine takes them exactly
+// into its real type. Member records are read through MembersFile::read,
+// the in-memory copy that every write also goes through to the file
+// MEMBERS, so a load case costs no file reads. The engine never prints and
+// never ends the run.
 
 #include <stdexcept>
 #include <string>
@@ -29,11 +34,30 @@
 
 namespace bridge {
 
-// The factorisation met a pivot that is not positive: the structure is a
-// mechanism. The running program reports it and ends the run.
+// The supported beam can move without straining: no solution exists in any
+// precision. `cause()` says which part moves and why.
 class StructureUnstable : public std::runtime_error {
 public:
-    StructureUnstable() : std::runtime_error("STRUCTURE UNSTABLE;NO SOLUTION") {}
+    explicit StructureUnstable(std::string cause = std::string())
+        : std::runtime_error("STRUCTURE UNSTABLE;NO SOLUTION"), cause_(std::move(cause)) {}
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string cause_;
+};
+
+// A pivot of the factorisation came out 0 or less although the beam is no
+// mechanism: round-off, not instability. In single precision the run goes on
+// in double; in double the matrix is too ill-conditioned to solve.
+class PivotNotPositive : public std::runtime_error {
+public:
+    explicit PivotNotPositive(int row)
+        : std::runtime_error("stiffness pivot of row " + std::to_string(row) + " is not positive"),
+          row_(row) {}
+    int row() const { return row_; }
+
+private:
+    int row_;
 };
 
 inline constexpr int kLoadTableRows = 90;
@@ -45,29 +69,42 @@ enum UniformLoadSource : Int16 {
     kIntensityOnListedMembers = 2,      // W = -uniformIntensity over each listed member
 };
 
+template <class Real>
 struct LoadCase {
-    Table2<float> concLoadTable{kLoadTableRows, 3};     // member, P (up +), distance from start
+    Table2<Real> concLoadTable{kLoadTableRows, 3};     // member, P (up +), distance from start
     Int16 concLoadCount = 0;
-    Table2<float> uniformLoadTable{kLoadTableRows, 4};  // member, W (up +), SA, SB
-    Table1<Int16> loadedMembers{kLoadTableRows};        // members loaded over their whole length
+    Table2<Real> uniformLoadTable{kLoadTableRows, 4};  // member, W (up +), SA, SB
+    Table1<Int16> loadedMembers{kLoadTableRows};       // members loaded over their whole length
     Int16 uniformLoadCount = 0;
     Int16 uniformLoadSource = kUnitLoadOnListedMembers;
-    float uniformIntensity = 0.0f;                      // source 2, positive = downward
+    Real uniformIntensity = Real(0);                   // source 2, positive = downward
 };
 
 // Results of the last solved load case. End forces act on the member:
 // shears upward positive, moments counterclockwise positive (so the bending
 // moment, tension on the bottom positive, is -startMoment at a member start
 // and +endMoment at its end).
+template <class Real>
 struct EngineResults {
-    Table1<float> displacement;   // 1..dofCount
-    Table1<float> startShear;     // 1..memberCount
-    Table1<float> startMoment;
-    Table1<float> endShear;
-    Table1<float> endMoment;
-    Table1<float> jointReaction;  // 1..jointCount, upward positive
+    Table1<Real> displacement;   // 1..dofCount
+    Table1<Real> startShear;     // 1..memberCount
+    Table1<Real> startMoment;
+    Table1<Real> endShear;
+    Table1<Real> endMoment;
+    Table1<Real> jointReaction;  // 1..jointCount, upward positive
 };
 
+// What the geometric check found: whether the supported beam is a
+// mechanism and, if it is, which part moves and why.
+struct MechanismFinding {
+    bool mechanism = false;
+    std::string cause;
+};
+
+// The geometric check (exact, independent of the real type).
+MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& members);
+
+template <class Real>
 class AnalysisEngine {
 public:
     // Sizes every work array from the model's counts; allocates nothing later.
@@ -76,37 +113,44 @@ public:
     // --- once per set of support conditions ---------------------------------
     void assembleStiffness();
     void applySupports();
-    void factorStiffness();  // throws StructureUnstable
+    // Throws StructureUnstable (a mechanism) or PivotNotPositive (round-off).
+    void factorStiffness();
+    // Banded global stiffness, upper band: row r, column c holds
+    // K(r, r + c - 1). After factorisation column 1 holds the reciprocals of
+    // the factor's diagonal, columns 2..4 the factor's off-diagonal terms.
+    Table2<Real> stiffness;  // 1..dofCount x 1..bandWidth
 
     // --- per load case -------------------------------------------------------
     void clearLoadCase();
-    LoadCase loadCase;
-    Table1<float> loadVector;  // 1..dofCount; direct joint loads go here
+    LoadCase<Real> loadCase;
+    Table1<Real> loadVector;  // 1..dofCount; direct joint loads go here
     void addMemberLoads();
     void zeroSupportLoads();
     void solveDisplacements();
     void computeEndForces();
 
     // --- results -------------------------------------------------------------
-    const EngineResults& results() const { return results_; }
+    const EngineResults<Real>& results() const { return results_; }
 
     // Building blocks, open to the analyses and to tests.
     void formMemberStiffness(int member);
-    const Table2<float>& memberStiffness() const { return memberStiffness_; }
+    const Table2<Real>& memberStiffness() const { return memberStiffness_; }
     // The record of the member last formed: start and end joint, inertia, length.
     const MemberRecord& formedMember() const { return formedMember_; }
-    const Table2<float>& fixedEndActions() const { return fixedEndActions_; }
+    const Table2<Real>& fixedEndActions() const { return fixedEndActions_; }
     // First hinge entry naming the member, 0 when it has none.
     int firstHingeOf(int member) const;
     // The supported beam can move without straining (checked by factorStiffness).
-    bool isMechanism() const;
+    bool isMechanism() const { return findMechanism(model_, members_).mechanism; }
+
+    const BridgeModel& model() const { return model_; }
 
 private:
     // addMemberLoads, one pass each.
     void addUniformLoads();
     void addConcentratedLoads();
     void addEquivalentJointLoads();
-    void accumulateFixedEndActions(int member, float v1, float m1, float v2, float m2);
+    void accumulateFixedEndActions(int member, Real v1, Real m1, Real v2, Real m2);
 
     // computeEndForces, one step each.
     void computeMemberEndForces(int member);
@@ -115,17 +159,23 @@ private:
 
     BridgeModel& model_;
     const MembersFile& members_;
-    EngineResults results_;
+    EngineResults<Real> results_;
     MemberRecord formedMember_;
-    Table2<float> memberStiffness_{4, 4};
-    Table2<float> fixedEndActions_;     // 1..memberCount x 1..4, column 4 clockwise positive
-    Table1<float> memberDisplacements_{4};
-    Table1<float> memberForcesAtEnds_{4};
+    Table2<Real> memberStiffness_{4, 4};
+    Table2<Real> fixedEndActions_;     // 1..memberCount x 1..4, column 4 clockwise positive
+    Table1<Real> memberDisplacements_{4};
+    Table1<Real> memberForcesAtEnds_{4};
 };
 
 // Forward and back substitution through a factor in the layout left by
 // factorStiffness. `loads` is read and left unchanged.
-void solveDisplacements(int n, int nb, const Table1<float>& loads, const Table2<float>& factor,
-                        Table1<float>& result);
+template <class Real>
+void solveDisplacements(int n, int nb, const Table1<Real>& loads, const Table2<Real>& factor,
+                        Table1<Real>& result);
+
+// The two real types a run can compute in; the instantiations live in the
+// engine's own files.
+extern template class AnalysisEngine<float>;
+extern template class AnalysisEngine<double>;
 
 }  // namespace bridge

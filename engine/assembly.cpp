@@ -16,7 +16,8 @@ MemberDofs memberDofs(const MemberRecord& record) {
 
 // Adds the block rows firstRow..firstRow+1 x columns firstCol..firstCol+1 of
 // the member matrix into the upper band; pairs left of the diagonal are skipped.
-void addBlock(Table2<float>& stiffness, const Table2<float>& member, const MemberDofs& dofs,
+template <class Real>
+void addBlock(Table2<Real>& stiffness, const Table2<Real>& member, const MemberDofs& dofs,
               int firstRow, int firstCol) {
     for (int i = firstRow; i <= firstRow + 1; ++i) {
         for (int j = firstCol; j <= firstCol + 1; ++j) {
@@ -30,16 +31,20 @@ void addBlock(Table2<float>& stiffness, const Table2<float>& member, const Membe
 
 }  // namespace
 
-void AnalysisEngine::assembleStiffness() {
-    model_.stiffness.fill(0.0f);
+template <class Real>
+void AnalysisEngine<Real>::assembleStiffness() {
+    stiffness.fill(Real(0));
     for (int m = 1; m <= model_.memberCount; ++m) {
         formMemberStiffness(m);
         const MemberDofs dofs = memberDofs(formedMember_);
-        addBlock(model_.stiffness, memberStiffness_, dofs, 1, 1);  // start rows, start columns
-        addBlock(model_.stiffness, memberStiffness_, dofs, 1, 3);  // start rows, end columns
-        addBlock(model_.stiffness, memberStiffness_, dofs, 3, 1);  // end rows, start columns
-        addBlock(model_.stiffness, memberStiffness_, dofs, 3, 3);  // end rows, end columns
+        addBlock(stiffness, memberStiffness_, dofs, 1, 1);  // start rows, start columns
+        addBlock(stiffness, memberStiffness_, dofs, 1, 3);  // start rows, end columns
+        addBlock(stiffness, memberStiffness_, dofs, 3, 1);  // end rows, start columns
+        addBlock(stiffness, memberStiffness_, dofs, 3, 3);  // end rows, end columns
     }
 }
+
+template void AnalysisEngine<float>::assembleStiffness();
+template void AnalysisEngine<double>::assembleStiffness();
 
 }  // namespace bridge

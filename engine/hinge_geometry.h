@@ -6,19 +6,21 @@
 
 namespace bridge {
 
+template <class Real>
 struct HingeGeometry {
-    float hingeDistance = 0.0f;  // a: member start to hinge
-    float hingeRest = 0.0f;      // b: hinge to member end
-    float cubeA = 0.0f;          // a^3
-    float cubeB = 0.0f;          // b^3
+    Real hingeDistance = Real(0);  // a: member start to hinge
+    Real hingeRest = Real(0);      // b: hinge to member end
+    Real cubeA = Real(0);          // a^3
+    Real cubeB = Real(0);          // b^3
 };
 
-inline HingeGeometry hingeGeometry(float ratio, float length) {
-    HingeGeometry g;
+template <class Real>
+HingeGeometry<Real> hingeGeometry(Real ratio, Real length) {
+    HingeGeometry<Real> g;
     g.hingeDistance = ratio * length;
     g.hingeRest = length - g.hingeDistance;
-    g.cubeA = std::pow(g.hingeDistance, 3.0f);
-    g.cubeB = std::pow(g.hingeRest, 3.0f);
+    g.cubeA = std::pow(g.hingeDistance, Real(3));
+    g.cubeB = std::pow(g.hingeRest, Real(3));
     return g;
 }
 

@@ -2,20 +2,24 @@
 
 namespace bridge {
 
-void AnalysisEngine::clearLoadCase() {
+template <class Real>
+void AnalysisEngine<Real>::clearLoadCase() {
     // displacement, jointReaction, uniformLoadSource and uniformIntensity
     // carry over to the next load case.
-    loadVector.fill(0.0f);
-    fixedEndActions_.fill(0.0f);
-    results_.startShear.fill(0.0f);
-    results_.startMoment.fill(0.0f);
-    results_.endShear.fill(0.0f);
-    results_.endMoment.fill(0.0f);
-    loadCase.concLoadTable.fill(0.0f);
-    loadCase.uniformLoadTable.fill(0.0f);
+    loadVector.fill(Real(0));
+    fixedEndActions_.fill(Real(0));
+    results_.startShear.fill(Real(0));
+    results_.startMoment.fill(Real(0));
+    results_.endShear.fill(Real(0));
+    results_.endMoment.fill(Real(0));
+    loadCase.concLoadTable.fill(Real(0));
+    loadCase.uniformLoadTable.fill(Real(0));
     loadCase.loadedMembers.fill(0);
     loadCase.concLoadCount = 0;
     loadCase.uniformLoadCount = 0;
 }
+
+template void AnalysisEngine<float>::clearLoadCase();
+template void AnalysisEngine<double>::clearLoadCase();
 
 }  // namespace bridge

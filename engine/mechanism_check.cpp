@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/analysis_engine.h"
 
@@ -90,33 +92,93 @@ void holdDeflection(ModeSet& set) {
     }
 }
 
+std::string joinNumbers(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+// Describes, for the message of an unstable structure, the stretch of
+// joints first..last that moves without straining.
+std::string describeMovingStretch(const BridgeModel& model, int first, int last,
+                                  int (*firstHinge)(const BridgeModel&, int)) {
+    std::vector<int> supports;
+    std::vector<int> hinged;
+    for (int j = first; j <= last; ++j) {
+        if (model.springStiffness(2 * j - 1) > 0.0f || model.supportFlag(j) != 0) supports.push_back(j);
+    }
+    for (int m = first; m <= last - 1; ++m) {
+        if (firstHinge(model, m) != 0) hinged.push_back(m);
+    }
+    std::string text = "joints " + std::to_string(first) + " to " + std::to_string(last) +
+                       " can move without straining: ";
+    if (supports.empty()) return text + "no support holds them";
+    if (!hinged.empty()) {
+        return text + (hinged.size() == 1 ? "the hinge in member " : "the hinges in members ") +
+               joinNumbers(hinged) + " leave" + (hinged.size() == 1 ? "s" : "") + " " +
+               (supports.size() == 1 ? "one support" : std::to_string(supports.size()) + " supports") +
+               " (" + (supports.size() == 1 ? "joint " : "joints ") + joinNumbers(supports) +
+               ") too few to hold them";
+    }
+    return text + "only one support (joint " + std::to_string(supports.front()) + ") holds them";
+}
+
+int firstHingeInModel(const BridgeModel& model, int member) {
+    for (int k = 1; k <= model.hingeCount; ++k) {
+        if (model.hingeMember(k) == member) return k;
+    }
+    return 0;
+}
+
 }  // namespace
 
-bool AnalysisEngine::isMechanism() const {
+MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& members) {
     double referenceLength = 0.0;
-    for (int m = 1; m <= model_.memberCount; ++m) {
-        referenceLength += std::fabs(static_cast<double>(members_.read(m).length));
+    for (int m = 1; m <= model.memberCount; ++m) {
+        referenceLength += std::fabs(static_cast<double>(members.read(m).length));
     }
-    if (!(referenceLength > 0.0) || !std::isfinite(referenceLength)) return false;  // left to the pivots
+    if (!(referenceLength > 0.0) || !std::isfinite(referenceLength)) return {};  // left to the pivots
 
-    auto restrained = [this](int joint) {
-        return model_.springStiffness(2 * joint - 1) > 0.0f || model_.supportFlag(joint) != 0;
+    auto restrained = [&model](int joint) {
+        return model.springStiffness(2 * joint - 1) > 0.0f || model.supportFlag(joint) != 0;
+    };
+    auto found = [](std::string cause) { return MechanismFinding{true, std::move(cause)}; };
+    auto stretch = [&model](int first, int last) {
+        return describeMovingStretch(model, first, last, firstHingeInModel);
     };
 
+    bool anySupport = false;
+    for (int j = 1; j <= model.jointCount; ++j) anySupport = anySupport || restrained(j);
+    if (!anySupport) return found("no joint is supported: the whole beam can move without straining");
+    if (model.elasticModulus == 0.0f) {
+        return found("the modulus of elasticity is 0: no member has flexural stiffness");
+    }
+
+    // The first joint of the stretch whose motion is not yet held: every
+    // possible motion found so far starts at or right of it.
+    int freeFrom = 1;
     ModeSet set;
     set.add({1.0, 0.0});
     set.add({0.0, 1.0});
     if (restrained(1)) holdDeflection(set);
-    for (int m = 1; m <= model_.memberCount; ++m) {
-        const MemberRecord& record = members_.read(m);
+    for (int m = 1; m <= model.memberCount; ++m) {
+        const MemberRecord& record = members.read(m);
         const double length = static_cast<double>(record.length) / referenceLength;
-        const float flexuralStiffness = model_.elasticModulus * record.inertia;
-        const int hinge = firstHingeOf(m);
+        const float flexuralStiffness = model.elasticModulus * record.inertia;
+        const int hinge = firstHingeInModel(model, m);
         if (flexuralStiffness == 0.0f) {
             // Nothing ties the two ends: whatever moved to the left stays apart.
-            if (set.count > 0) return true;
+            if (set.count > 0) {
+                return found("member " + std::to_string(m) +
+                             " has no flexural stiffness (moment of inertia 0), so " +
+                             stretch(freeFrom, m));
+            }
             set.add({1.0, 0.0});
             set.add({0.0, 1.0});
+            freeFrom = m + 1;
         } else if (hinge == 0) {
             for (int i = 0; i < set.count; ++i) {
                 Mode& mode = set.modes[static_cast<std::size_t>(i)];
@@ -124,21 +186,33 @@ bool AnalysisEngine::isMechanism() const {
             }
         } else {
             // Deflection is continuous at the hinge; the slope beyond it is free.
-            const double ratio = static_cast<double>(model_.hingeRatio(hinge));
+            const double ratio = static_cast<double>(model.hingeRatio(hinge));
             const double a = ratio * length;
             const double b = length - a;
             for (int i = 0; i < set.count; ++i) {
                 Mode& mode = set.modes[static_cast<std::size_t>(i)];
                 mode.w += a * mode.theta;
                 mode.theta = 0.0;
+                if (size(mode) <= kZeroTolerance && a == 0.0) {
+                    // Only a rotation of the member's start joint moved, and
+                    // the hinge right at that joint takes no moment.
+                    return found("the rotation of joint " + std::to_string(m) +
+                                 " has no stiffness: the hinge in member " + std::to_string(m) +
+                                 " stands at that joint and no other member holds it");
+                }
             }
-            if (set.count == 2) return true;  // a third mode cannot stay independent
+            if (set.count == 2) {
+                return found(stretch(freeFrom, m + 1));  // a third mode cannot stay independent
+            }
+            if (set.count == 0) freeFrom = m;
             set.add({b, 1.0});
         }
-        if (!independentAtJoint(set)) return true;
+        if (!independentAtJoint(set)) return found(stretch(freeFrom, m + 1));
         if (restrained(m + 1)) holdDeflection(set);
+        if (set.count == 0) freeFrom = m + 1;
     }
-    return set.count > 0;
+    if (set.count > 0) return found(stretch(freeFrom, model.jointCount));
+    return {};
 }
 
 }  // namespace bridge

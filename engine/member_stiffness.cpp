@@ -5,7 +5,8 @@
 
 namespace bridge {
 
-int AnalysisEngine::firstHingeOf(int member) const {
+template <class Real>
+int AnalysisEngine<Real>::firstHingeOf(int member) const {
     // Only the first entry naming the member counts; later ones are ignored.
     for (int k = 1; k <= model_.hingeCount; ++k) {
         if (model_.hingeMember(k) == member) return k;
@@ -15,12 +16,13 @@ int AnalysisEngine::firstHingeOf(int member) const {
 
 namespace {
 
-void writePlainMemberTerms(Table2<float>& s, float e, float inertia, float length) {
-    const float c1 = e * inertia / length;
-    const float c2 = 2.0f * c1;           // 2EI/L
-    const float c3 = 2.0f * c2;           // 4EI/L
-    const float c4 = 6.0f * c1 / length;  // 6EI/L^2
-    const float c5 = 2.0f * c4 / length;  // 12EI/L^3
+template <class Real>
+void writePlainMemberTerms(Table2<Real>& s, Real e, Real inertia, Real length) {
+    const Real c1 = e * inertia / length;
+    const Real c2 = Real(2) * c1;           // 2EI/L
+    const Real c3 = Real(2) * c2;           // 4EI/L
+    const Real c4 = Real(6) * c1 / length;  // 6EI/L^2
+    const Real c5 = Real(2) * c4 / length;  // 12EI/L^3
     s(1, 1) = c5;
     s(1, 2) = c4;
     s(1, 3) = -c5;
@@ -35,23 +37,25 @@ void writePlainMemberTerms(Table2<float>& s, float e, float inertia, float lengt
 
 // The hinge carries shear P = k (d1 + a d2 - d3 + b d4) and no moment, so the
 // member-end actions are P, P a, -P, P b.
-void writeHingedMemberTerms(Table2<float>& s, float e, float inertia, const HingeGeometry& g) {
-    const float a = g.hingeDistance;
-    const float b = g.hingeRest;
-    const float k = 3.0f / (g.cubeA + g.cubeB) * e * inertia;
+template <class Real>
+void writeHingedMemberTerms(Table2<Real>& s, Real e, Real inertia, const HingeGeometry<Real>& g) {
+    const Real a = g.hingeDistance;
+    const Real b = g.hingeRest;
+    const Real k = Real(3) / (g.cubeA + g.cubeB) * e * inertia;
     s(1, 1) = k;
     s(1, 2) = k * a;
     s(1, 3) = -k;
     s(1, 4) = k * b;
-    s(2, 2) = k * std::pow(a, 2.0f);
+    s(2, 2) = k * std::pow(a, Real(2));
     s(2, 3) = -k * a;
     s(2, 4) = k * a * b;
     s(3, 3) = k;
     s(3, 4) = -k * b;
-    s(4, 4) = k * std::pow(b, 2.0f);
+    s(4, 4) = k * std::pow(b, Real(2));
 }
 
-void mirrorUpperTriangle(Table2<float>& s) {
+template <class Real>
+void mirrorUpperTriangle(Table2<Real>& s) {
     for (int i = 1; i <= 4; ++i) {
         for (int j = 1; j <= 4; ++j) s(j, i) = s(i, j);
     }
@@ -59,18 +63,26 @@ void mirrorUpperTriangle(Table2<float>& s) {
 
 }  // namespace
 
-void AnalysisEngine::formMemberStiffness(int member) {
+template <class Real>
+void AnalysisEngine<Real>::formMemberStiffness(int member) {
     formedMember_ = members_.read(member);
-    const float e = model_.elasticModulus;
-    memberStiffness_.fill(0.0f);
+    const Real e = model_.elasticModulus;
+    const Real inertia = formedMember_.inertia;
+    const Real length = formedMember_.length;
+    memberStiffness_.fill(Real(0));
     const int hinge = firstHingeOf(member);
     if (hinge == 0) {
-        writePlainMemberTerms(memberStiffness_, e, formedMember_.inertia, formedMember_.length);
+        writePlainMemberTerms(memberStiffness_, e, inertia, length);
     } else {
-        writeHingedMemberTerms(memberStiffness_, e, formedMember_.inertia,
-                               hingeGeometry(model_.hingeRatio(hinge), formedMember_.length));
+        const Real ratio = model_.hingeRatio(hinge);
+        writeHingedMemberTerms(memberStiffness_, e, inertia, hingeGeometry(ratio, length));
     }
     mirrorUpperTriangle(memberStiffness_);
 }
+
+template int AnalysisEngine<float>::firstHingeOf(int) const;
+template int AnalysisEngine<double>::firstHingeOf(int) const;
+template void AnalysisEngine<float>::formMemberStiffness(int);
+template void AnalysisEngine<double>::formMemberStiffness(int);
 
 }  // namespace bridge

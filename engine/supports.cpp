@@ -7,38 +7,47 @@ namespace {
 // A rigid support decouples its vertical DOF with a unit diagonal: row r to
 // the right of the diagonal and column r above it are cleared, so the solved
 // displacement is exactly 0 once its load term is 0.
-void decoupleRigidSupport(Table2<float>& stiffness, int r, int bandWidth) {
+template <class Real>
+void decoupleRigidSupport(Table2<Real>& stiffness, int r, int bandWidth) {
     int q = r;
     for (int c = 2; c <= bandWidth; ++c) {
-        stiffness(r, c) = 0.0f;
+        stiffness(r, c) = Real(0);
         q = q - 1;
-        if (q > 0) stiffness(q, c) = 0.0f;
+        if (q > 0) stiffness(q, c) = Real(0);
     }
-    stiffness(r, 1) = 1.0f;
+    stiffness(r, 1) = Real(1);
 }
 
 }  // namespace
 
-void AnalysisEngine::applySupports() {
+template <class Real>
+void AnalysisEngine<Real>::applySupports() {
     for (int j = 1; j <= model_.jointCount; ++j) {
         const int r = 2 * j - 1;
-        if (model_.springStiffness(r) > 0.0f) {
+        const Real spring = model_.springStiffness(r);
+        if (spring > Real(0)) {
             // A positive spring constant makes a spring support, whatever supportFlag says.
-            model_.stiffness(r, 1) = model_.stiffness(r, 1) + model_.springStiffness(r);
+            stiffness(r, 1) = stiffness(r, 1) + spring;
         } else if (model_.supportFlag(j) != 0) {
-            decoupleRigidSupport(model_.stiffness, r, model_.bandWidth);
+            decoupleRigidSupport(stiffness, r, model_.bandWidth);
         }
     }
 }
 
-void AnalysisEngine::zeroSupportLoads() {
+template <class Real>
+void AnalysisEngine<Real>::zeroSupportLoads() {
     // A load placed on a rigid support's DOF goes straight into the support.
     for (int j = 1; j <= model_.jointCount; ++j) {
         const int r = 2 * j - 1;
         if (model_.supportFlag(j) != 0 && !(model_.springStiffness(r) > 0.0f)) {
-            loadVector(r) = 0.0f;
+            loadVector(r) = Real(0);
         }
     }
 }
+
+template void AnalysisEngine<float>::applySupports();
+template void AnalysisEngine<double>::applySupports();
+template void AnalysisEngine<float>::zeroSupportLoads();
+template void AnalysisEngine<double>::zeroSupportLoads();
 
 }  // namespace bridge

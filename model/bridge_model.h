@@ -56,10 +56,7 @@ struct BridgeModel {
     Table1<Int16> hingeMember;       // 1..hingeCount
     Table1<float> hingeRatio;        // 1..hingeCount, hinge distance / member length
     Table2<Int16> spanJoints;        // 1..spanCount x 1..2: first and last joint of a span
-
-    // Banded global stiffness, upper band: row r, column c holds K(r, r + c - 1).
-    // After factorisation column 1 holds reciprocals of the factor's diagonal.
-    Table2<float> stiffness;         // 1..dofCount x 1..bandWidth
+    // The banded global stiffness belongs to the engine (in the run's real type).
 };
 
 }  // namespace bridge

@@ -7,6 +7,7 @@
 #include "common/run_stop.h"
 #include "common/startup_dialogue.h"
 #include "engine/analysis_engine.h"
+#include "engine/precision_guard.h"
 #include "model/bridge_model.h"
 #include "model/input_reader.h"
 #include "model/members_file.h"
@@ -63,23 +64,42 @@ void readModel(ProgramARun& run) {
     readBridgeModel(reading);
 }
 
-// 9. Stiffness set up once: every truck position solves through this factor.
-void setUpStiffness(AnalysisEngine& engine) {
-    engine.assembleStiffness();
-    engine.applySupports();
-    engine.factorStiffness();
+// 9. The real type of the run: single precision unless the guard finds its
+// round-off visible, then double, said once after the echo.
+RealType chooseRealType(ProgramARun& run) {
+    const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
+    if (check.realType == RealType::kDouble) {
+        const std::string note = precisionNote(check);
+        run.console.writeLine(note);
+        run.report.writeLine(note);
+        run.report.writeLine();
+    }
+    return check.realType;
+}
+
+// 9.-10. The stiffness set up once; every truck position solves through it.
+template <class Real>
+void analyse(ProgramARun& run) {
+    AnalysisEngine<Real> engine(run.model, run.members);
+    setUpStiffness(engine);
+    if (run.model.truckCount > 0) {
+        runTruckAnalysis(run.model, engine, run.input, run.report, run.console);
+    }
 }
 
 // A stop: the message on the console and, so that a partial report is not
-// taken for a complete one, at the end of the report too.
-int stopRun(ProgramARun& run, const std::string& message) {
+// taken for a complete one, at the end of the report too. `detail` is a
+// second line that explains the first.
+int stopRun(ProgramARun& run, const std::string& message, const std::string& detail = {}) {
     run.console.writeLine();
     run.console.writeLine(message);
+    if (!detail.empty()) run.console.writeLine(detail);
     if (run.report.isOpen()) {
         try {
             if (run.report.lineOpen()) run.report.endLine();
             run.report.writeLine();
             run.report.writeLine("RUN STOPPED: " + message);
+            if (!detail.empty()) run.report.writeLine(detail);
             run.report.close();
         } catch (const RunStop& e) {
             run.console.writeLine(e.what());
@@ -99,20 +119,16 @@ int runProgramA(Console& console) {
         run.inputFileName = askInputFileName(console);      // 6.
         openChannels(run);                                  // 7.
         readModel(run);                                     // 8.
-        AnalysisEngine engine(run.model, run.members);      // 9.
-        setUpStiffness(engine);
-        if (run.model.truckCount > 0) {                     // 10.
-            runTruckAnalysis(run.model, engine, run.input, run.report, console);
+        if (chooseRealType(run) == RealType::kDouble) {     // 9., 10.
+            analyse<double>(run);
+        } else {
+            analyse<float>(run);
         }
         run.members.close();                                // 11.
         run.report.close();
         return 0;
     } catch (const StructureUnstable& unstable) {
-        // Not a report line: the console alone tells of an unstable structure.
-        console.writeLine();
-        console.writeLine(unstable.what());
-        run.members.closeAndDelete();
-        return 1;
+        return stopRun(run, unstable.what(), unstable.cause());
     } catch (const RunStop& stop) {
         return stopRun(run, stop.what());
     } catch (const std::exception& fault) {

@@ -35,13 +35,14 @@ int carryingMember(const BridgeModel& model, const TruckDefinition& truck, int a
     return 0;
 }
 
-void addAxleLoad(LoadCase& loadCase, int member, float load, float distance) {
+template <class Real>
+void addAxleLoad(LoadCase<Real>& loadCase, int member, float load, float distance) {
     if (loadCase.concLoadCount >= kLoadTableRows) {
         throw std::logic_error("more than " + std::to_string(kLoadTableRows) +
                                " axle loads on the bridge");
     }
     const int row = ++loadCase.concLoadCount;
-    loadCase.concLoadTable(row, 1) = static_cast<float>(member);
+    loadCase.concLoadTable(row, 1) = static_cast<Real>(member);
     loadCase.concLoadTable(row, 2) = load;
     loadCase.concLoadTable(row, 3) = distance;
 }
@@ -60,9 +61,10 @@ int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
     return static_cast<int>(count);
 }
 
+template <class Real>
 void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
                 const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
-                LoadCase& loadCase) {
+                LoadCase<Real>& loadCase) {
     const int n = truck.axleCount;
     const float length = model.totalLength;
     // 1. Axle 1 is the rightmost; the others follow to its left.
@@ -79,5 +81,10 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
         addAxleLoad(loadCase, member, truck.axleLoad(i), x - model.jointX(member));
     }
 }
+
+template void placeAxles(const BridgeModel&, const TruckDefinition&, int,
+                         const EnvelopeRunParameters&, Table1<float>&, LoadCase<float>&);
+template void placeAxles(const BridgeModel&, const TruckDefinition&, int,
+                         const EnvelopeRunParameters&, Table1<float>&, LoadCase<double>&);
 
 }  // namespace bridge

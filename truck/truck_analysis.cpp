@@ -4,7 +4,8 @@
 
 namespace bridge {
 
-void runTruckAnalysis(BridgeModel& model, AnalysisEngine& engine, InputChannel& input,
+template <class Real>
+void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
                       ReportChannel& report, Console& console) {
     if (model.truckCount <= 0) return;
     requireBridgeFromZero(model);
@@ -19,5 +20,10 @@ void runTruckAnalysis(BridgeModel& model, AnalysisEngine& engine, InputChannel& 
         printTruckEnvelope(model, truck, envelope, style.report, report);
     }
 }
+
+template void runTruckAnalysis(BridgeModel&, AnalysisEngine<float>&, InputChannel&,
+                               ReportChannel&, Console&);
+template void runTruckAnalysis(BridgeModel&, AnalysisEngine<double>&, InputChannel&,
+                               ReportChannel&, Console&);
 
 }  // namespace bridge

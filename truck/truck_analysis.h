@@ -25,8 +25,9 @@ struct TruckLoadingStyle {
     EnvelopeReportStyle report;
 };
 
-// Trucks 1..truckCount of the model.
-void runTruckAnalysis(BridgeModel& model, AnalysisEngine& engine, InputChannel& input,
+// Trucks 1..truckCount of the model, in the run's real type.
+template <class Real>
+void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
                       ReportChannel& report, Console& console);
 
 }  // namespace bridge

@@ -20,7 +20,8 @@ void reportProgress(int position, const EnvelopeRunParameters& parameters, Conso
 }
 
 // 3.3 One load case through the stored factor.
-void solveLoadCase(AnalysisEngine& engine) {
+template <class Real>
+void solveLoadCase(AnalysisEngine<Real>& engine) {
     engine.addMemberLoads();
     engine.zeroSupportLoads();
     engine.solveDisplacements();
@@ -39,6 +40,7 @@ void sizePositionRecord(const BridgeModel& model, PositionRecord& record) {
     record.moments.resize(model.pointCount);
     record.shears.resize(model.shearPointCount);
     record.reactions.resize(model.supportCount);
+    record.doubleMoments.resize(model.pointCount);
 }
 
 void requireBridgeFromZero(const BridgeModel& model) {
@@ -49,9 +51,10 @@ void requireBridgeFromZero(const BridgeModel& model) {
     }
 }
 
-void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const TruckDefinition& truck,
-                      const EnvelopeRunParameters& parameters, PositionStore& store,
-                      Console& console, TruckEnvelope& envelope) {
+template <class Real>
+void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
+                      const TruckDefinition& truck, const EnvelopeRunParameters& parameters,
+                      PositionStore& store, Console& console, TruckEnvelope& envelope) {
     // 1. Positions and their tables, sized once for the truck.
     requireBridgeFromZero(model);
     const int positionCount = countTruckPositions(model, truck, parameters);
@@ -72,5 +75,12 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const Tr
     // 4. The extremes of every point.
     store.findEnvelopes(envelope);
 }
+
+template void runTruckEnvelope(const BridgeModel&, AnalysisEngine<float>&, const TruckDefinition&,
+                               const EnvelopeRunParameters&, PositionStore&, Console&,
+                               TruckEnvelope&);
+template void runTruckEnvelope(const BridgeModel&, AnalysisEngine<double>&, const TruckDefinition&,
+                               const EnvelopeRunParameters&, PositionStore&, Console&,
+                               TruckEnvelope&);
 
 }  // namespace bridge

@@ -47,6 +47,8 @@ struct PositionRecord {
     Table1<float> moments;    // 1..pointCount
     Table1<float> shears;     // 1..shearPointCount
     Table1<float> reactions;  // 1..supportCount
+    // A run in double works out the moments here before keeping them.
+    Table1<double> doubleMoments;  // 1..pointCount
 };
 
 void sizePositionRecord(const BridgeModel& model, PositionRecord& record);
@@ -109,20 +111,25 @@ int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
 
 // Fills the concentrated-load table with one row per axle on the bridge at
 // position p. `axlePosition` (1..20) receives the axle coordinates.
+template <class Real>
 void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
                 const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
-                LoadCase& loadCase);
+                LoadCase<Real>& loadCase);
 
-// Moments, shears and reactions of the load case just solved.
-void collectPositionResults(const BridgeModel& model, const LoadCase& loadCase,
-                            const EngineResults& results, PositionRecord& record);
+// Moments, shears and reactions of the load case just solved, computed in
+// the run's real type and kept in single precision.
+template <class Real>
+void collectPositionResults(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                            const EngineResults<Real>& results, PositionRecord& record);
 
 // The truck positions are measured from coordinate 0: joint 1 must stand there.
 void requireBridgeFromZero(const BridgeModel& model);
 
 // Builds the envelope of one truck. Expects the stiffness assembled,
 // supported and factored; the factor is not changed.
-void runTruckEnvelope(const BridgeModel& model, AnalysisEngine& engine, const TruckDefinition& truck,
+template <class Real>
+void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
+                      const TruckDefinition& truck,
                       const EnvelopeRunParameters& parameters, PositionStore& store,
                       Console& console, TruckEnvelope& envelope);
 

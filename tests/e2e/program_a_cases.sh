@@ -107,10 +107,16 @@ unstable_structure)
     # No supports at all: a mechanism.
     sed -e 's/^4,1,3,1,0$/4,0,0,0,0/' -e '/^HINGES$/,$d' "$fixtures/echo_small.dat" > free.dat
     printf 'SUPPORTS\n' >> free.dat
+    # The console says why; the report ends with the same two lines after
+    # "RUN STOPPED", so the echo cannot pass for a complete report.
     printf '\nF\nreport.txt\nfree.dat\n' | "$exe" > console.txt && fail "exit status 0"
-    tail -2 console.txt > last.txt
-    printf '\nSTRUCTURE UNSTABLE;NO SOLUTION\n' | cmp -s - last.txt ||
+    cause='no joint is supported: the whole beam can move without straining'
+    tail -3 console.txt > last.txt
+    printf '\nSTRUCTURE UNSTABLE;NO SOLUTION\n%s\n' "$cause" | cmp -s - last.txt ||
         fail "console does not end with the unstable lines: $(cat -A last.txt)"
+    tail -2 report.txt > last_report.txt
+    printf 'RUN STOPPED: STRUCTURE UNSTABLE;NO SOLUTION\n%s\n' "$cause" | cmp -s - last_report.txt ||
+        fail "report does not end with the unstable lines: $(cat -A last_report.txt)"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
 *)

@@ -17,7 +17,7 @@ BeamDesign twoEqualSpans() {
     return design;
 }
 
-void loadListedMembers(AnalysisEngine& e, Int16 source, float intensity, std::vector<int> members) {
+void loadListedMembers(AnalysisEngine<float>& e, Int16 source, float intensity, std::vector<int> members) {
     e.clearLoadCase();
     e.loadCase.uniformLoadSource = source;
     e.loadCase.uniformIntensity = intensity;
@@ -31,7 +31,7 @@ TEST(EndForces, TwoEqualSpansUnderUniformLoad) {
     beam.setUp();
     loadListedMembers(beam.engine, kIntensityOnListedMembers, 2.0f, {1, 2});
     beam.solveLoadCase();
-    const EngineResults& r = beam.results();
+    const EngineResults<float>& r = beam.results();
     EXPECT_NEAR(r.jointReaction(2), 25.0f, closeTo(25.0f, 1e-5f));
     EXPECT_NEAR(r.jointReaction(1), 7.5f, closeTo(7.5f, 1e-5f));
     EXPECT_NEAR(r.jointReaction(3), 7.5f, closeTo(7.5f, 1e-5f));
@@ -60,7 +60,7 @@ TEST(EndForces, SimpleSpanWithMidspanPointLoad) {
     TestBeam beam(design);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -8.0f, 5.0f}});
-    const EngineResults& r = beam.results();
+    const EngineResults<float>& r = beam.results();
     EXPECT_NEAR(r.startShear(1), 4.0f, closeTo(4.0f));
     EXPECT_NEAR(r.endShear(1), 4.0f, closeTo(4.0f));
     EXPECT_NEAR(r.startMoment(1), 0.0f, 1e-5f);
@@ -129,7 +129,7 @@ TEST(EndForces, LoadOnRigidSupportChangesNothing) {
     }
     EXPECT_EQ(direct.results().jointReaction(2), plain.results().jointReaction(2));
     // The three reactions carry the whole load of 8.
-    const EngineResults& r = plain.results();
+    const EngineResults<float>& r = plain.results();
     EXPECT_NEAR(r.jointReaction(1) + r.jointReaction(2) + r.jointReaction(3), 8.0f, 1e-5f);
 }
 
@@ -157,7 +157,7 @@ TEST(EndForces, HingeCarriesNoMoment) {
         TestBeam beam(design);
         beam.setUp();
         beam.solvePointLoads(c.loads);
-        const EngineResults& r = beam.results();
+        const EngineResults<float>& r = beam.results();
         const float a = 5.0f;
         const float hingeMoment = r.startShear(2) * a + c.leftOfHinge * (a - c.at) - r.startMoment(2);
         EXPECT_NEAR(hingeMoment, 0.0f, 1e-4f);
@@ -220,7 +220,7 @@ TEST(LoadCase, CompleteLoadCaseAllocatesNothing) {
     design.hinges = {{6, 0.4f}};
     TestBeam beam(design);
     beam.setUp();
-    AnalysisEngine& e = beam.engine;
+    AnalysisEngine<float>& e = beam.engine;
     const long before = allocationCount();
     for (int step = 1; step <= 20; ++step) {
         e.clearLoadCase();

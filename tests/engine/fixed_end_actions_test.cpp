@@ -22,7 +22,7 @@ std::vector<float> fixedEndActionsOf(const Loaded& load) {
     design.jointX = {0.0f, 10.0f};
     if (load.ratio >= 0.0f) design.hinges = {{1, load.ratio}};
     TestBeam beam(design);
-    AnalysisEngine& e = beam.engine;
+    AnalysisEngine<float>& e = beam.engine;
     e.clearLoadCase();
     e.loadCase.uniformLoadSource = kUniformLoadTableRows;
     for (const auto& p : load.points) {
@@ -133,7 +133,7 @@ TEST(FixedEndActions, ListedMembersTakeUnitOrGivenIntensityOverTheirLength) {
     for (const SourceCase& c : cases) {
         SCOPED_TRACE(c.source);
         TestBeam beam(twoMembers());
-        AnalysisEngine& e = beam.engine;
+        AnalysisEngine<float>& e = beam.engine;
         e.clearLoadCase();
         e.loadCase.uniformLoadSource = c.source;
         e.loadCase.uniformIntensity = c.intensity;
@@ -151,7 +151,7 @@ TEST(FixedEndActions, ListedMembersTakeUnitOrGivenIntensityOverTheirLength) {
 
 TEST(FixedEndActions, EquivalentJointLoadsAddToDirectLoadsAndRepeatWithoutClear) {
     TestBeam beam(twoMembers());
-    AnalysisEngine& e = beam.engine;
+    AnalysisEngine<float>& e = beam.engine;
     e.clearLoadCase();
     e.loadVector(3) = 5.0f;  // a direct joint load stays and is added to
     e.loadCase.uniformLoadSource = kUnitLoadOnListedMembers;
@@ -175,7 +175,7 @@ TEST(LoadCase, ClearResetsTablesAndEndForcesButKeepsDisplacementsAndSource) {
     TestBeam beam(design);
     beam.setUp();
     beam.solvePointLoads({{1.0f, -8.0f, 5.0f}});
-    AnalysisEngine& e = beam.engine;
+    AnalysisEngine<float>& e = beam.engine;
     e.loadCase.uniformLoadSource = kIntensityOnListedMembers;
     e.loadCase.uniformIntensity = 4.0f;
     e.loadCase.uniformLoadTable(3, 2) = 1.0f;

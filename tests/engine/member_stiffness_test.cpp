@@ -72,9 +72,9 @@ TEST(Assembly, SharedJointSumsBothMembersAndBandEdgesStayZero) {
     BeamDesign design = oneMember();
     design.jointX = {0.0f, 10.0f, 15.0f};
     TestBeam beam(design);
-    beam.model.stiffness.fill(7.0f);  // assembly starts from zero
+    beam.engine.stiffness.fill(7.0f);  // assembly starts from zero
     beam.engine.assembleStiffness();
-    const Table2<float>& s = beam.model.stiffness;
+    const Table2<float>& s = beam.engine.stiffness;
     const float expected[6][4] = {
         {12, 60, -12, 60},     // K(1,1..4)
         {400, -60, 200, 0},    // K(2,2..5)

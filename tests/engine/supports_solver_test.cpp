@@ -25,7 +25,7 @@ TEST(Supports, RigidSupportDecouplesItsVerticalDofWithUnitDiagonal) {
     TestBeam beam(design);
     beam.engine.assembleStiffness();
     beam.engine.applySupports();
-    const Table2<float>& s = beam.model.stiffness;
+    const Table2<float>& s = beam.engine.stiffness;
     EXPECT_EQ(s(3, 1), 1.0f);
     for (int c = 2; c <= 4; ++c) EXPECT_EQ(s(3, c), 0.0f) << "row 3 column " << c;
     EXPECT_EQ(s(2, 2), 0.0f);  // K(2, 3)
@@ -41,9 +41,9 @@ TEST(Supports, RigidSupportAtJointOneClearsOnlyRowOne) {
     design.supports = {1};
     TestBeam beam(design);
     beam.engine.assembleStiffness();
-    const Table2<float> assembled = beam.model.stiffness;
+    const Table2<float> assembled = beam.engine.stiffness;
     beam.engine.applySupports();
-    const Table2<float>& s = beam.model.stiffness;
+    const Table2<float>& s = beam.engine.stiffness;
     EXPECT_EQ(s(1, 1), 1.0f);
     for (int c = 2; c <= 4; ++c) EXPECT_EQ(s(1, c), 0.0f);
     for (int r = 2; r <= 6; ++r) {
@@ -65,7 +65,7 @@ TEST(Supports, PositiveSpringAddsToDiagonalWhateverTheSupportFlag) {
         TestBeam beam(design);
         beam.engine.assembleStiffness();
         beam.engine.applySupports();
-        const Table2<float>& s = beam.model.stiffness;
+        const Table2<float>& s = beam.engine.stiffness;
         EXPECT_FLOAT_EQ(s(3, 1), c.rigid ? 1.0f : 108.0f + 250.0f);
         EXPECT_FLOAT_EQ(s(3, 2), c.rigid ? 0.0f : 180.0f);
     }
@@ -94,13 +94,13 @@ TEST(BandSolver, FactorHoldsReciprocalDiagonalAndSolvesExactly) {
     TestBeam beam(design);
     beam.engine.assembleStiffness();
     beam.engine.applySupports();
-    const Table2<float> supported = beam.model.stiffness;
+    const Table2<float> supported = beam.engine.stiffness;
     beam.engine.factorStiffness();
     // Row 1 is the unit diagonal of the support at joint 1: 1/sqrt(1) = 1.
-    EXPECT_EQ(beam.model.stiffness(1, 1), 1.0f);
+    EXPECT_EQ(beam.engine.stiffness(1, 1), 1.0f);
     // Row 2: nothing above couples to it (cleared by the support), so U(2,2) = sqrt(400).
-    EXPECT_FLOAT_EQ(beam.model.stiffness(2, 1), 1.0f / 20.0f);
-    EXPECT_FLOAT_EQ(beam.model.stiffness(2, 3), 200.0f / 20.0f);  // U(2, 4) = K(2, 4)/U(2, 2)
+    EXPECT_FLOAT_EQ(beam.engine.stiffness(2, 1), 1.0f / 20.0f);
+    EXPECT_FLOAT_EQ(beam.engine.stiffness(2, 3), 200.0f / 20.0f);  // U(2, 4) = K(2, 4)/U(2, 2)
 
     Table1<float> loads(6);
     loads(2) = 3.0f;
@@ -109,7 +109,7 @@ TEST(BandSolver, FactorHoldsReciprocalDiagonalAndSolvesExactly) {
     loads(6) = -2.0f;
     const Table1<float> before = loads;
     Table1<float> u(6);
-    solveDisplacements(6, 4, loads, beam.model.stiffness, u);
+    solveDisplacements(6, 4, loads, beam.engine.stiffness, u);
     for (int r = 1; r <= 6; ++r) EXPECT_EQ(loads(r), before(r));  // loads left unchanged
     // K u from the symmetric band equals the loads.
     for (int r = 1; r <= 6; ++r) {
@@ -168,7 +168,17 @@ TEST(UnstableStructure, HingeAtStartOfFirstMemberLeavesJointOneRotationFree) {
     expectUnstable(design);
 }
 
-TEST(UnstableStructure, NoSupportAndZeroLengthMemberAreUnstable) {
+// A pivot of 0 or less (or NaN) on a beam that is no mechanism is not taken
+// as a solution; it is reported apart from instability, as round-off.
+void expectPivotNotPositive(const BeamDesign& design) {
+    TestBeam beam(design);
+    EXPECT_FALSE(beam.engine.isMechanism());
+    beam.engine.assembleStiffness();
+    beam.engine.applySupports();
+    EXPECT_THROW(beam.engine.factorStiffness(), PivotNotPositive);
+}
+
+TEST(UnstableStructure, NoSupportIsUnstableAndZeroLengthMemberNeverPasses) {
     {
         SCOPED_TRACE("no support");
         expectUnstable(twoUnequalMembers());
@@ -179,7 +189,7 @@ TEST(UnstableStructure, NoSupportAndZeroLengthMemberAreUnstable) {
     BeamDesign zeroLength;
     zeroLength.jointX = {0.0f, 10.0f, 10.0f};
     zeroLength.supports = {1, 2};
-    expectUnstable(zeroLength);
+    expectPivotNotPositive(zeroLength);
 }
 
 TEST(UnstableStructure, BeamOnSingleSupportIsAMechanismInEveryLayout) {
@@ -229,8 +239,8 @@ TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
         beam.engine.clearLoadCase();
         beam.engine.assembleStiffness();
         beam.engine.applySupports();  // joints 1 and 3; joint 2 is not flagged
-        beam.model.stiffness(3, 1) = 1e13f * beam.model.stiffness(3, 1);
-        beam.engine.loadVector(3) = beam.model.stiffness(3, 1) * -0.01f;
+        beam.engine.stiffness(3, 1) = 1e13f * beam.engine.stiffness(3, 1);
+        beam.engine.loadVector(3) = beam.engine.stiffness(3, 1) * -0.01f;
         ASSERT_NO_THROW(beam.engine.factorStiffness());
         beam.engine.solveDisplacements();
         beam.engine.computeEndForces();
@@ -343,16 +353,14 @@ TEST(UnstableStructure, MechanismsAreFoundFromTheGeometryNotFromPivotSize) {
     }
 }
 
-TEST(UnstableStructure, NonPositivePivotStopsASoundlySupportedBeam) {
+TEST(UnstableStructure, NonPositivePivotOfASoundlySupportedBeamIsReportedApart) {
     // Geometrically sound (two supports), but a negative modulus makes the
     // first rotation pivot 4 E I / L negative: the exact pivot test stops it.
     BeamDesign design;
     design.jointX = {0.0f, 10.0f};
     design.supports = {1, 2};
     design.modulus = -1000.0f;
-    TestBeam beam(design);
-    EXPECT_FALSE(beam.engine.isMechanism());
-    expectUnstable(design);
+    expectPivotNotPositive(design);
 }
 
 TEST(UnstableStructure, MemberWithoutStiffnessSeparatesTheBeam) {

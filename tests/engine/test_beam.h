@@ -35,11 +35,11 @@ public:
     // addMemberLoads, zeroSupportLoads, solveDisplacements, computeEndForces.
     void solveLoadCase();
 
-    const EngineResults& results() const { return engine.results(); }
+    const EngineResults<float>& results() const { return engine.results(); }
 
     BridgeModel model;
     MembersFile members;
-    AnalysisEngine engine;
+    AnalysisEngine<float> engine;
 };
 
 }  // namespace bridge::test

@@ -59,7 +59,7 @@ TEST(PlaceAxles, AxlesOnJointsFollowTheDirectionAndItsExceptions) {
         const std::vector<float> truckLoads(loads.begin(),
                                             loads.begin() + static_cast<long>(c.spacings.size()) + 1);
         const TruckDefinition truck = makeTruck(c.direction, truckLoads, c.spacings);
-        LoadCase loadCase;
+        LoadCase<float> loadCase;
         Table1<float> axlePosition(kMaxAxles);
         placeAxles(bridge.model, truck, c.position, EnvelopeRunParameters{}, axlePosition, loadCase);
         ASSERT_EQ(loadCase.concLoadCount, static_cast<int>(c.rows.size()));

@@ -31,7 +31,6 @@ BridgeModel makeModel(const BridgeLayout& layout, const SpringList& springs) {
         model.springStiffness(2 * joint - 1) = constant;
     }
     model.totalLength = model.jointX(nj) - model.jointX(1);
-    model.stiffness.resize(2 * nj, kBandWidth);
     buildSpanTable(model);
     return model;
 }

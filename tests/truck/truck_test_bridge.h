@@ -29,7 +29,7 @@ public:
 
     BridgeModel model;
     MembersFile members;
-    AnalysisEngine engine;
+    AnalysisEngine<float> engine;
 };
 
 // A truck set directly in its stored form: loads in kN as downward

@@ -1,0 +1,188 @@
+#include "engine/precision_guard.h"
+
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+
+namespace bridge {
+
+namespace {
+
+// One check load case, filled identically in both real types.
+template <class Real>
+void loadEveryJoint(AnalysisEngine<Real>& engine, const BridgeModel& model) {
+    engine.clearLoadCase();
+    for (int j = 1; j <= model.jointCount; ++j) engine.loadVector(2 * j - 1) = Real(-1);
+}
+
+// Span cases: each span alone up to 32 spans; beyond that, spans this far
+// apart share one case (they barely interact), so the check stays a few
+// solves on any bridge and a case never holds more loads than its table.
+int spanCaseCount(const BridgeModel& model) {
+    const int shared = (model.spanCount + kLoadTableRows - 1) / kLoadTableRows;
+    return model.spanCount < 32 ? model.spanCount : (shared > 32 ? shared : 32);
+}
+
+// A unit downward load at the middle of each span spanCase, spanCase + the
+// number of cases, ..., on the member that holds the middle.
+template <class Real>
+void loadSpanMiddles(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                     const MembersFile& members, int spanCase) {
+    engine.clearLoadCase();
+    for (int span = spanCase; span <= model.spanCount; span += spanCaseCount(model)) {
+        const int first = model.spanJoints(span, 1);
+        const int last = model.spanJoints(span, 2);
+        const float middle = (model.jointX(first) + model.jointX(last)) / 2.0f;
+        int member = first;
+        while (member < last - 1 && model.jointX(member + 1) < middle) ++member;
+        const float distance = middle - model.jointX(member);
+        const float length = members.read(member).length;
+        const int row = ++engine.loadCase.concLoadCount;
+        engine.loadCase.concLoadTable(row, 1) = static_cast<Real>(member);
+        engine.loadCase.concLoadTable(row, 2) = Real(-1);
+        engine.loadCase.concLoadTable(row, 3) =
+            static_cast<Real>(distance < length ? distance : length);
+    }
+}
+
+template <class Real>
+void solveCheckCase(AnalysisEngine<Real>& engine) {
+    engine.addMemberLoads();
+    engine.zeroSupportLoads();
+    engine.solveDisplacements();
+    engine.computeEndForces();
+}
+
+// The end moments, end shears and reactions of the last solve as three tables.
+struct ForceTables {
+    Table1<float> singleMoments, singleShears, singleReactions;
+    Table1<double> exactMoments, exactShears, exactReactions;
+};
+
+void sizeTables(const BridgeModel& model, ForceTables& t) {
+    t.singleMoments.resize(2 * model.memberCount);
+    t.singleShears.resize(2 * model.memberCount);
+    t.singleReactions.resize(model.jointCount);
+    t.exactMoments.resize(2 * model.memberCount);
+    t.exactShears.resize(2 * model.memberCount);
+    t.exactReactions.resize(model.jointCount);
+}
+
+template <class Real>
+void copyForces(const BridgeModel& model, const EngineResults<Real>& r, Table1<Real>& moments,
+                Table1<Real>& shears, Table1<Real>& reactions) {
+    for (int m = 1; m <= model.memberCount; ++m) {
+        moments(2 * m - 1) = r.startMoment(m);
+        moments(2 * m) = r.endMoment(m);
+        shears(2 * m - 1) = r.startShear(m);
+        shears(2 * m) = r.endShear(m);
+    }
+    for (int j = 1; j <= model.jointCount; ++j) reactions(j) = r.jointReaction(j);
+}
+
+// The moment a unit load gives at the middle of the longest span, simply
+// supported: the smallest largest value an envelope table of moments has.
+double unitMomentScale(const BridgeModel& model) {
+    double longest = 0.0;
+    for (int s = 1; s <= model.spanCount; ++s) {
+        const double length = static_cast<double>(model.jointX(model.spanJoints(s, 2))) -
+                              static_cast<double>(model.jointX(model.spanJoints(s, 1)));
+        longest = std::fmax(longest, std::fabs(length));
+    }
+    return longest / 4.0;
+}
+
+double compareForces(const BridgeModel& model, const AnalysisEngine<float>& single,
+                     const AnalysisEngine<double>& exact, ForceTables& t) {
+    copyForces(model, single.results(), t.singleMoments, t.singleShears, t.singleReactions);
+    copyForces(model, exact.results(), t.exactMoments, t.exactShears, t.exactReactions);
+    // A table that a check case leaves near 0 is judged against what a unit
+    // load gives, not against its own residue.
+    double worst = relativeDifference(t.singleMoments, t.exactMoments, unitMomentScale(model));
+    worst = std::fmax(worst, relativeDifference(t.singleShears, t.exactShears, 1.0));
+    return std::fmax(worst, relativeDifference(t.singleReactions, t.exactReactions, 1.0));
+}
+
+}  // namespace
+
+StiffnessIllConditioned::StiffnessIllConditioned(int row)
+    : RunStop("the stiffness matrix is too ill-conditioned to solve, even in double precision "
+              "(the pivot of row " + std::to_string(row) + " is not positive)") {}
+
+template <class Real>
+void setUpStiffness(AnalysisEngine<Real>& engine) {
+    engine.assembleStiffness();
+    engine.applySupports();
+    if constexpr (std::is_same_v<Real, double>) {
+        try {
+            engine.factorStiffness();
+        } catch (const PivotNotPositive& pivot) {
+            throw StiffnessIllConditioned(pivot.row());
+        }
+    } else {
+        engine.factorStiffness();
+    }
+}
+
+template void setUpStiffness(AnalysisEngine<float>&);
+template void setUpStiffness(AnalysisEngine<double>&);
+
+double relativeDifference(const Table1<float>& single, const Table1<double>& exact,
+                          double smallestScale) {
+    double largest = smallestScale;
+    double difference = 0.0;
+    for (int i = 1; i <= exact.size(); ++i) {
+        largest = std::fmax(largest, std::fabs(exact(i)));
+        const double d = std::fabs(static_cast<double>(single(i)) - exact(i));
+        // A value that is not a number is as far off as can be.
+        difference = std::isnan(d) ? INFINITY : std::fmax(difference, d);
+    }
+    if (difference == 0.0) return 0.0;
+    return largest > 0.0 ? difference / largest : INFINITY;
+}
+
+PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile& members) {
+    BridgeModel probe = model;
+    AnalysisEngine<double> exact(probe, members);
+    setUpStiffness(exact);
+    PrecisionCheck check;
+    AnalysisEngine<float> single(probe, members);
+    try {
+        setUpStiffness(single);
+    } catch (const PivotNotPositive&) {
+        check.realType = RealType::kDouble;
+        check.singlePivotFailed = true;
+        check.estimate = INFINITY;
+        return check;
+    }
+    ForceTables tables;
+    sizeTables(probe, tables);
+    auto compare = [&]() {
+        solveCheckCase(single);
+        solveCheckCase(exact);
+        check.estimate = std::fmax(check.estimate, compareForces(probe, single, exact, tables));
+    };
+    loadEveryJoint(single, probe);
+    loadEveryJoint(exact, probe);
+    compare();
+    for (int spanCase = 1; spanCase <= spanCaseCount(probe); ++spanCase) {
+        loadSpanMiddles(single, probe, members, spanCase);
+        loadSpanMiddles(exact, probe, members, spanCase);
+        compare();
+    }
+    if (!(check.estimate <= kPrecisionGuardThreshold)) check.realType = RealType::kDouble;
+    return check;
+}
+
+std::string precisionNote(const PrecisionCheck& check) {
+    if (check.singlePivotFailed || !std::isfinite(check.estimate)) {
+        return "NOTE: SINGLE PRECISION CANNOT FACTORISE THE STIFFNESS MATRIX; "
+               "RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.2g", check.estimate * 100.0);
+    return std::string("NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT ") + percent +
+           " %; RESULTS COMPUTED IN DOUBLE PRECISION";
+}
+
+}  // namespace bridge
