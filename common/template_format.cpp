@@ -1,12 +1,19 @@
 #include "common/template_format.h"
 
+#include <cmath>
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <stdexcept>
+
+#include "common/exact_decimal.h"
 
 namespace bridge {
 
 namespace {
+
+// The widest fraction a field may have: 10^19 is the last power of ten a
+// 64-bit integer holds, and the report's fields have at most four.
+constexpr int kMaxDecimals = 19;
 
 // The shape of one numeric field: digit positions before the point, whether
 // there is a point, digit positions after it.
@@ -18,115 +25,113 @@ struct NumericField {
     int width() const { return before + (hasPoint ? 1 + after : 0); }
 };
 
-// A number as exact decimal digits: sign, whole part without leading zeros
-// (empty for zero), fraction digits.
-struct DecimalDigits {
+// A number rounded to a field's decimals: sign, whole part, and the
+// fraction's digits as one integer below 10^decimals. A float that is not
+// finite keeps its printf spelling ("inf", "nan") as its whole part.
+struct RoundedNumber {
     bool negative = false;
-    std::string whole;
-    std::string fraction;
+    Uint128 whole = 0;
+    std::uint64_t fraction = 0;
+    const char* notFinite = nullptr;
 };
 
-// A float converted to double keeps its exact binary value, and every float
-// has at most 149 fraction digits, so this expansion is exact.
-DecimalDigits exactDigits(float value) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%.150f", static_cast<double>(value));
-    std::string s(text);
-    DecimalDigits d;
-    if (!s.empty() && s[0] == '-') {
-        d.negative = true;
-        s.erase(0, 1);
+// Halves away from zero, judged on the exact value |value| = m 2^e. With
+// e >= 0 the value is whole. Otherwise its fraction is f / 2^k (k = -e, f
+// the mantissa bits below the point) and the fraction's digits are
+// f 10^d / 2^k rounded: the quotient, plus one when the first bit of the
+// remainder (the bit worth half) is set. f < 2^24 and 10^d < 2^64, so the
+// product is exact in 128 bits, and from k = 128 on it is below the half.
+RoundedNumber roundReal(float value, int decimals) {
+    RoundedNumber r;
+    r.negative = std::signbit(value);
+    if (!std::isfinite(value)) {
+        r.notFinite = std::isnan(value) ? "nan" : "inf";
+        return r;
     }
-    const std::size_t point = s.find('.');
-    d.whole = s.substr(0, point);
-    d.fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
-    return d;
-}
-
-DecimalDigits exactDigits(long value) {
-    DecimalDigits d;
-    d.negative = value < 0;
-    std::string s = std::to_string(value);
-    if (d.negative) s.erase(0, 1);
-    d.whole = s;
-    return d;
-}
-
-void stripLeadingZeros(std::string& whole) {
-    const std::size_t first = whole.find_first_not_of('0');
-    whole.erase(0, first == std::string::npos ? whole.size() : first);
-}
-
-// Adds one unit in the last place of whole + fraction, carrying leftwards.
-void incrementLastDigit(DecimalDigits& d) {
-    std::string all = d.whole + d.fraction;
-    std::size_t i = all.size();
-    while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-    if (i == 0) {
-        all = std::string(1, '1').append(all);
+    const BinaryFloat b = binaryParts(value);
+    if (b.exponent >= 0) {
+        r.whole = Uint128{b.mantissa} << b.exponent;
     } else {
-        ++all[i - 1];
+        const int k = -b.exponent;
+        const std::uint32_t whole = k < 32 ? b.mantissa >> k : 0;
+        const std::uint32_t fractionBits = k < 32 ? b.mantissa - (whole << k) : b.mantissa;
+        const Uint128 scale = powerOfTen(decimals);
+        const Uint128 scaled = Uint128{fractionBits} * scale;
+        Uint128 fraction = 0;
+        if (k < 128) fraction = (scaled >> k) + ((scaled >> (k - 1)) & 1);
+        r.whole = whole;
+        if (fraction == scale) {
+            // The fraction carries into the whole part: 9.995 -> 10.00.
+            r.whole += 1;
+            fraction = 0;
+        }
+        r.fraction = static_cast<std::uint64_t>(fraction);
     }
-    const std::size_t wholeSize = all.size() - d.fraction.size();
-    d.whole = all.substr(0, wholeSize);
-    d.fraction = all.substr(wholeSize);
+    // A value that rounds to zero is printed without a sign.
+    if (r.whole == 0 && r.fraction == 0) r.negative = false;
+    return r;
 }
 
-// Rounds to `decimals` fraction digits, halves away from zero, judged on the
-// exact digits; a result of zero loses its minus sign.
-void roundToDecimals(DecimalDigits& d, int decimals) {
-    const std::size_t keep = static_cast<std::size_t>(decimals);
-    if (d.fraction.size() <= keep) {
-        d.fraction.append(keep - d.fraction.size(), '0');
+RoundedNumber roundInteger(long value) {
+    RoundedNumber r;
+    r.negative = value < 0;
+    // The magnitude in unsigned arithmetic, which also holds that of LONG_MIN.
+    const unsigned long magnitude = static_cast<unsigned long>(value);
+    r.whole = r.negative ? 0 - magnitude : magnitude;
+    return r;
+}
+
+// Lays the rounded number into the field: right-aligned, the sign in a
+// digit position, a 0 before the point when a position is left for it; a
+// number that does not fit is printed in full after "%".
+void layOut(const RoundedNumber& r, const NumericField& field, std::string& out) {
+    // Sign, 39 whole digits, point and fraction.
+    char text[2 + 39 + 1 + kMaxDecimals];
+    char* const end = text + sizeof text;
+    char* start = end;
+    if (field.hasPoint) {
+        start = writeDigitsPadded(r.fraction, field.after, start);
+        *--start = '.';
+    }
+    const char* wholeEnd = start;
+    if (r.notFinite != nullptr) {
+        for (int i = 2; i >= 0; --i) *--start = r.notFinite[i];
     } else {
-        const bool roundUp = d.fraction[keep] >= '5';
-        d.fraction.resize(keep);
-        if (roundUp) incrementLastDigit(d);
+        start = writeDigits(r.whole, start);
     }
-    stripLeadingZeros(d.whole);
-    const bool zero = d.whole.empty() && d.fraction.find_first_not_of('0') == std::string::npos;
-    if (zero) d.negative = false;
-}
-
-// Lays rounded digits into the field: right-aligned, the sign in a digit
-// position, a 0 before the point when a position is left for it; a number
-// that does not fit is printed in full after "%".
-std::string layOut(const DecimalDigits& d, const NumericField& field) {
-    const int sign = d.negative ? 1 : 0;
-    const int wholeDigits = static_cast<int>(d.whole.size());
-    const bool fits = sign + wholeDigits <= field.before;
-    std::string number;
-    if (d.negative) number += '-';
-    if (d.whole.empty() && sign < field.before) {
-        number += '0';
+    const int wholeDigits = static_cast<int>(wholeEnd - start);
+    const int sign = r.negative ? 1 : 0;
+    if (wholeDigits == 0 && sign < field.before) *--start = '0';
+    if (r.negative) *--start = '-';
+    const std::size_t length = static_cast<std::size_t>(end - start);
+    if (sign + wholeDigits > field.before) {
+        out += '%';
     } else {
-        number += d.whole;
+        out.append(static_cast<std::size_t>(field.width()) - length, ' ');
     }
-    if (field.hasPoint) number += "." + d.fraction;
-    if (!fits) return "%" + number;
-    return std::string(static_cast<std::size_t>(field.width()) - number.size(), ' ') + number;
+    out.append(start, length);
 }
 
-std::string formatNumber(const FieldValue& value, const NumericField& field) {
-    DecimalDigits d;
+void formatNumber(const FieldValue& value, const NumericField& field, std::string& out) {
+    if (field.after > kMaxDecimals) throw std::logic_error("template: a field of more than 19 decimals");
+    RoundedNumber r;
     if (const float* real = std::get_if<float>(&value)) {
-        d = exactDigits(*real);
+        r = roundReal(*real, field.after);
     } else if (const long* integer = std::get_if<long>(&value)) {
-        d = exactDigits(*integer);
+        r = roundInteger(*integer);
     } else {
         throw std::logic_error("template: a text value for a numeric field");
     }
-    roundToDecimals(d, field.after);
-    return layOut(d, field);
+    layOut(r, field, out);
 }
 
 // Text is left-aligned, padded with blanks and cut to the field width.
-std::string formatText(const FieldValue& value, std::size_t width) {
+void formatText(const FieldValue& value, std::size_t width, std::string& out) {
     const std::string* text = std::get_if<std::string>(&value);
     if (text == nullptr) throw std::logic_error("template: a number for a text field");
-    std::string out = text->substr(0, width);
-    out.append(width - out.size(), ' ');
-    return out;
+    const std::size_t shown = text->size() < width ? text->size() : width;
+    out.append(*text, 0, shown);
+    out.append(width - shown, ' ');
 }
 
 bool startsNumericField(const std::string& tmpl, std::size_t pos) {
@@ -168,14 +173,16 @@ const FieldValue& nextValue(const std::vector<FieldValue>& values, std::size_t& 
 
 std::string formatTemplate(const std::string& tmpl, const std::vector<FieldValue>& values) {
     std::string out;
+    // A row that fits its fields is as long as its template.
+    out.reserve(tmpl.size());
     std::size_t used = 0;
     std::size_t pos = 0;
     while (pos < tmpl.size()) {
         if (startsNumericField(tmpl, pos)) {
             const NumericField field = scanNumericField(tmpl, pos);
-            out += formatNumber(nextValue(values, used), field);
+            formatNumber(nextValue(values, used), field, out);
         } else if (const std::size_t width = textFieldWidth(tmpl, pos); width > 0) {
-            out += formatText(nextValue(values, used), width);
+            formatText(nextValue(values, used), width, out);
             pos += width;
         } else {
             out += tmpl[pos++];

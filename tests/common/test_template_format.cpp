@@ -107,6 +107,7 @@ TEST(TemplateFaults, WrongKindOrCountOfValuesIsAProgramFault) {
     EXPECT_THROW(formatTemplate("## ##", {1L}), std::logic_error);
     EXPECT_THROW(formatTemplate("##", {1L, 2L}), std::logic_error);
     EXPECT_THROW(formatTemplate("text", {1L}), std::logic_error);
+    EXPECT_THROW(formatTemplate("#." + std::string(20, '#'), {1.0f}), std::logic_error);
 }
 
 // Program A's templates, written out as the programs set them.
