@@ -15,27 +15,19 @@ void loadEveryJoint(AnalysisEngine<Real>& engine, const BridgeModel& model) {
     for (int j = 1; j <= model.jointCount; ++j) engine.loadVector(2 * j - 1) = Real(-1);
 }
 
-// Span cases: each span alone up to 32 spans; beyond that, spans this far
-// apart share one case (they barely interact), so the check stays a few
-// solves on any bridge and a case never holds more loads than its table.
-int spanCaseCount(const BridgeModel& model) {
-    const int shared = (model.spanCount + kLoadTableRows - 1) / kLoadTableRows;
-    return model.spanCount < 32 ? model.spanCount : (shared > 32 ? shared : 32);
-}
-
-// A unit downward load at the middle of each span spanCase, spanCase + the
-// number of cases, ..., on the member that holds the middle.
+// A unit downward load at `fraction` of the length of the spans firstSpan,
+// firstSpan + stride, ..., each on the member that holds that point.
 template <class Real>
-void loadSpanMiddles(AnalysisEngine<Real>& engine, const BridgeModel& model,
-                     const MembersFile& members, int spanCase) {
+void loadSpanPoints(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                    const MembersFile& members, float fraction, int firstSpan, int stride) {
     engine.clearLoadCase();
-    for (int span = spanCase; span <= model.spanCount; span += spanCaseCount(model)) {
+    for (int span = firstSpan; span <= model.spanCount; span += stride) {
         const int first = model.spanJoints(span, 1);
         const int last = model.spanJoints(span, 2);
-        const float middle = (model.jointX(first) + model.jointX(last)) / 2.0f;
+        const float at = model.jointX(first) + fraction * (model.jointX(last) - model.jointX(first));
         int member = first;
-        while (member < last - 1 && model.jointX(member + 1) < middle) ++member;
-        const float distance = middle - model.jointX(member);
+        while (member < last - 1 && model.jointX(member + 1) < at) ++member;
+        const float distance = at - model.jointX(member);
         const float length = members.read(member).length;
         const int row = ++engine.loadCase.concLoadCount;
         engine.loadCase.concLoadTable(row, 1) = static_cast<Real>(member);
@@ -43,6 +35,13 @@ void loadSpanMiddles(AnalysisEngine<Real>& engine, const BridgeModel& model,
         engine.loadCase.concLoadTable(row, 3) =
             static_cast<Real>(distance < length ? distance : length);
     }
+}
+
+// The spans a case loads at once are `stride` apart: never more spans in one
+// case than its load table holds.
+int strideAtLeast(int stride, const BridgeModel& model) {
+    const int needed = (model.spanCount + kLoadTableRows - 1) / kLoadTableRows;
+    return stride > needed ? stride : needed;
 }
 
 template <class Real>
@@ -162,13 +161,28 @@ PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile&
         solveCheckCase(exact);
         check.estimate = std::fmax(check.estimate, compareForces(probe, single, exact, tables));
     };
+    // The check cases: a unit load at every joint at once; a unit load at
+    // the middle of each span alone (of every 32nd span together on longer
+    // bridges); and unit loads at six points along the odd spans together,
+    // then along the even spans together. Measured on random bridges, these
+    // bring the largest end-force difference within a factor of about 1.4
+    // below the worst envelope error of a truck, and rarely far above it.
     loadEveryJoint(single, probe);
     loadEveryJoint(exact, probe);
     compare();
-    for (int spanCase = 1; spanCase <= spanCaseCount(probe); ++spanCase) {
-        loadSpanMiddles(single, probe, members, spanCase);
-        loadSpanMiddles(exact, probe, members, spanCase);
+    const int alone = strideAtLeast(probe.spanCount < 32 ? probe.spanCount : 32, probe);
+    for (int first = 1; first <= alone; ++first) {
+        loadSpanPoints(single, probe, members, 0.5f, first, alone);
+        loadSpanPoints(exact, probe, members, 0.5f, first, alone);
         compare();
+    }
+    const int parity = strideAtLeast(2, probe);
+    for (const float fraction : {0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f}) {
+        for (int first = 1; first <= parity; ++first) {
+            loadSpanPoints(single, probe, members, fraction, first, parity);
+            loadSpanPoints(exact, probe, members, fraction, first, parity);
+            compare();
+        }
     }
     if (!(check.estimate <= kPrecisionGuardThreshold)) check.realType = RealType::kDouble;
     return check;

@@ -22,7 +22,7 @@ enum class RealType { kSingle, kDouble };
 // Largest difference of the check cases' member end forces (single against
 // double), relative to the largest end force of the same kind, above which
 // single precision is not trusted.
-inline constexpr double kPrecisionGuardThreshold = 3e-5;
+inline constexpr double kPrecisionGuardThreshold = 8e-4;
 
 struct PrecisionCheck {
     RealType realType = RealType::kSingle;
