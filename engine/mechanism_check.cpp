@@ -113,9 +113,11 @@ std::string describeMovingStretch(const BridgeModel& model, int first, int last,
     for (int m = first; m <= last - 1; ++m) {
         if (firstHinge(model, m) != 0) hinged.push_back(m);
     }
-    std::string text = "joints " + std::to_string(first) + " to " + std::to_string(last) +
-                       " can move without straining: ";
-    if (supports.empty()) return text + "no support holds them";
+    std::string text = first == last ? "joint " + std::to_string(first) + " can"
+                                     : "joints " + std::to_string(first) + " to " +
+                                           std::to_string(last) + " can";
+    text += " move without straining: ";
+    if (supports.empty()) return text + (first == last ? "no support holds it" : "no support holds them");
     if (!hinged.empty()) {
         return text + (hinged.size() == 1 ? "the hinge in member " : "the hinges in members ") +
                joinNumbers(hinged) + " leave" + (hinged.size() == 1 ? "s" : "") + " " +
@@ -146,8 +148,16 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
         return model.springStiffness(2 * joint - 1) > 0.0f || model.supportFlag(joint) != 0;
     };
     auto found = [](std::string cause) { return MechanismFinding{true, std::move(cause)}; };
-    auto stretch = [&model](int first, int last) {
-        return describeMovingStretch(model, first, last, firstHingeInModel);
+    // A member without stiffness that separates the moving stretch from the
+    // held part of the beam, 0 when there is none.
+    int cutBy = 0;
+    auto stretch = [&model, &cutBy](int first, int last) {
+        std::string text = describeMovingStretch(model, first, last, firstHingeInModel);
+        if (cutBy != 0 && cutBy + 1 == first) {
+            text += " (member " + std::to_string(cutBy) +
+                    " has no flexural stiffness: moment of inertia 0)";
+        }
+        return text;
     };
 
     bool anySupport = false;
@@ -172,13 +182,13 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
         if (flexuralStiffness == 0.0f) {
             // Nothing ties the two ends: whatever moved to the left stays apart.
             if (set.count > 0) {
-                return found("member " + std::to_string(m) +
-                             " has no flexural stiffness (moment of inertia 0), so " +
-                             stretch(freeFrom, m));
+                return found(stretch(freeFrom, m) + " (member " + std::to_string(m) +
+                             " has no flexural stiffness: moment of inertia 0)");
             }
             set.add({1.0, 0.0});
             set.add({0.0, 1.0});
             freeFrom = m + 1;
+            cutBy = m;
         } else if (hinge == 0) {
             for (int i = 0; i < set.count; ++i) {
                 Mode& mode = set.modes[static_cast<std::size_t>(i)];

@@ -378,3 +378,64 @@ TEST(UnstableStructure, MemberWithoutStiffnessSeparatesTheBeam) {
 
 }  // namespace
 }  // namespace bridge::test
+
+namespace bridge::test {
+namespace {
+
+TEST(UnstableStructure, CauseNamesWhatMovesAndWhy) {
+    struct Case {
+        const char* name;
+        BeamDesign design;
+        int memberWithoutInertia;  // 0: none
+        const char* cause;
+    };
+    BeamDesign noSupport;
+    noSupport.jointX = {0.0f, 10.0f, 20.0f};
+    BeamDesign oneSupport = noSupport;
+    oneSupport.supports = {2};
+    BeamDesign pinnedStart = noSupport;
+    pinnedStart.supports = {1, 2, 3};
+    pinnedStart.hinges = {{1, 0.0f}};
+    BeamDesign twoHinges;
+    twoHinges.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
+    twoHinges.supports = {1, 4};
+    twoHinges.hinges = {{1, 0.5f}, {3, 0.5f}};
+    BeamDesign cutOff = noSupport;
+    cutOff.supports = {1, 2};
+    BeamDesign cutInside;
+    cutInside.jointX = {0.0f, 10.0f, 20.0f, 30.0f};
+    cutInside.supports = {1, 4};
+    const Case cases[] = {
+        {"no support", noSupport, 0,
+         "no joint is supported: the whole beam can move without straining"},
+        {"one support", oneSupport, 0,
+         "joints 1 to 3 can move without straining: only one support (joint 2) holds them"},
+        {"hinge at a joint's only member", pinnedStart, 0,
+         "the rotation of joint 1 has no stiffness: the hinge in member 1 stands at that joint "
+         "and no other member holds it"},
+        {"two hinges in one span", twoHinges, 0,
+         "joints 1 to 4 can move without straining: the hinges in members 1 and 3 leave 2 "
+         "supports (joints 1 and 4) too few to hold them"},
+        {"free end beyond a member without inertia", cutOff, 2,
+         "joint 3 can move without straining: no support holds it (member 2 has no flexural "
+         "stiffness: moment of inertia 0)"},
+        {"member without inertia inside a span", cutInside, 2,
+         "joints 1 to 2 can move without straining: only one support (joint 1) holds them "
+         "(member 2 has no flexural stiffness: moment of inertia 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBeam beam(c.design);
+        if (c.memberWithoutInertia != 0) {
+            const int m = c.memberWithoutInertia;
+            beam.members.write(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+                                               0.0f, 10.0f});
+        }
+        const MechanismFinding finding = findMechanism(beam.model, beam.members);
+        EXPECT_TRUE(finding.mechanism);
+        EXPECT_EQ(finding.cause, c.cause);
+    }
+}
+
+}  // namespace
+}  // namespace bridge::test
