@@ -164,6 +164,15 @@ std::size_t textFieldWidth(const std::string& tmpl, std::size_t pos) {
     return end - pos + 1;
 }
 
+// Copies the text at `pos` up to the next character that may open a field;
+// returns where it stopped.
+std::size_t appendLiteral(const std::string& tmpl, std::size_t pos, std::string& out) {
+    std::size_t stop = pos + 1;
+    while (stop < tmpl.size() && tmpl[stop] != '#' && tmpl[stop] != '.' && tmpl[stop] != '\\') ++stop;
+    out.append(tmpl, pos, stop - pos);
+    return stop;
+}
+
 const FieldValue& nextValue(const std::vector<FieldValue>& values, std::size_t& used) {
     if (used >= values.size()) throw std::logic_error("template: more fields than values");
     return values[used++];
@@ -185,7 +194,7 @@ std::string formatTemplate(const std::string& tmpl, const std::vector<FieldValue
             formatText(nextValue(values, used), width, out);
             pos += width;
         } else {
-            out += tmpl[pos++];
+            pos = appendLiteral(tmpl, pos, out);
         }
     }
     if (used != values.size()) throw std::logic_error("template: more values than fields");
