@@ -1,19 +1,13 @@
 #pragma once
-// Program A keeps the results of every position of a truck in memory: one
-// row per position, sized once per truck. Each row joins the extremes of its
-// points as it is stored, while it is still in the cache; the rows come in
-// position order, so the extremes are those of a scan of every column.
+// Program A keeps no table of positions: each position's results join the
+// extremes of their points as they are stored, and nothing reads a position
+// again. The positions come in order, so every point keeps the same first
+// extremes as a scan of its column over all positions would, and memory
+// stays bounded by the result points whatever the number of positions.
 
-#include "common/table.h"
 #include "truck/truck_envelope.h"
 
 namespace bridge {
-
-struct PositionResults {
-    Table2<float> momentAtPosition;    // positionCount x pointCount
-    Table2<float> shearAtPosition;     // positionCount x shearPointCount
-    Table2<float> reactionAtPosition;  // positionCount x supportCount
-};
 
 class MemoryPositionStore : public PositionStore {
 public:
@@ -22,10 +16,7 @@ public:
     void store(int position, const PositionRecord& record) override;
     void findEnvelopes(TruckEnvelope& envelope) override;
 
-    const PositionResults& results() const { return results_; }
-
 private:
-    PositionResults results_;
     TruckEnvelope extremes_;  // of the positions stored so far
     EnvelopeRunParameters parameters_;
 };

@@ -1,5 +1,6 @@
 // The envelope sizes its tables once per truck: a longer bridge (ten times
-// the positions) costs not one allocation more.
+// the positions) costs not one allocation and not one byte more, so memory
+// is bounded by the result points, not by positions x points.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,12 @@ using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
-long allocationsOfOneEnvelope(float length) {
+struct Allocations {
+    long count = 0;
+    long bytes = 0;
+};
+
+Allocations allocationsOfOneEnvelope(float length) {
     TruckTestBridge bridge(BridgeLayout{{0.0f, length / 2.0f, length}, {1, 2, 3}, 3});
     const TruckDefinition truck = makeTruck("LR", {100, 50, 50}, {4, 6});
     MemoryPositionStore store;
@@ -27,19 +33,22 @@ long allocationsOfOneEnvelope(float length) {
     sizeTruckEnvelope(bridge.model, envelope);
     Console console;
     testing::internal::CaptureStdout();
-    const long before = bridge::test::allocationCount();
+    const long countBefore = bridge::test::allocationCount();
+    const long bytesBefore = bridge::test::allocatedBytes();
     runTruckEnvelope(bridge.model, bridge.engine, truck, EnvelopeRunParameters{}, store, console,
                      envelope);
-    const long after = bridge::test::allocationCount();
+    const Allocations used{bridge::test::allocationCount() - countBefore,
+                           bridge::test::allocatedBytes() - bytesBefore};
     testing::internal::GetCapturedStdout();
-    return after - before;
+    return used;
 }
 
 TEST(TruckEnvelopeAllocations, NothingIsAllocatedPerPosition) {
-    const long shortBridge = allocationsOfOneEnvelope(20.0f);   // 32 positions
-    const long longBridge = allocationsOfOneEnvelope(200.0f);   // 212 positions
-    EXPECT_EQ(shortBridge, longBridge);
-    EXPECT_LT(shortBridge, 20);
+    const Allocations shortBridge = allocationsOfOneEnvelope(20.0f);   // 32 positions
+    const Allocations longBridge = allocationsOfOneEnvelope(200.0f);   // 212 positions
+    EXPECT_EQ(shortBridge.count, longBridge.count);
+    EXPECT_EQ(shortBridge.bytes, longBridge.bytes);
+    EXPECT_LT(shortBridge.count, 20);
 }
 
 }  // namespace

@@ -23,8 +23,29 @@ using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
+// Keeps every position's results beside the extremes, for the tests that
+// look at one position.
+class RecordingStore : public PositionStore {
+public:
+    void begin(int positionCount, const PositionRecord& shape,
+               const EnvelopeRunParameters& parameters) override {
+        rows.resize(positionCount);
+        extremes_.begin(positionCount, shape, parameters);
+    }
+    void store(int position, const PositionRecord& record) override {
+        rows(position) = record;
+        extremes_.store(position, record);
+    }
+    void findEnvelopes(TruckEnvelope& envelope) override { extremes_.findEnvelopes(envelope); }
+
+    Table1<PositionRecord> rows;  // 1..positionCount
+
+private:
+    MemoryPositionStore extremes_;
+};
+
 struct EnvelopeRun {
-    MemoryPositionStore store;
+    RecordingStore store;
     TruckEnvelope envelope;
     std::string console;  // what the run wrote on the console
 
@@ -36,7 +57,7 @@ struct EnvelopeRun {
         runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, screen, envelope);
         console = testing::internal::GetCapturedStdout();
     }
-    int positions() const { return store.results().momentAtPosition.rows(); }
+    int positions() const { return store.rows.size(); }
 };
 
 void expectExtremes(const EnvelopeEntry& e, float max, float maxAt, float min, float minAt,
@@ -96,7 +117,7 @@ TEST(TruckEnvelope, IntermediatePointsIncludeTheLoadsToTheirLeft) {
         TruckTestBridge bridge(c.layout);
         EnvelopeRun run(bridge, makeTruck("LR", {100}, {}));
         for (const auto& [point, moment] : c.moments) {
-            EXPECT_NEAR(run.store.results().momentAtPosition(c.position, point), moment, 1e-3f)
+            EXPECT_NEAR(run.store.rows(c.position).moments(point), moment, 1e-3f)
                 << "point " << point;
         }
     }
@@ -155,8 +176,8 @@ TEST(TruckEnvelope, DirectionDecidesWhichLoadLeads) {
         EXPECT_EQ(r(2).maxPosition, c.r2At);
         EXPECT_NEAR(run.envelope.momentEnvelope(2).maxValue, 420.0f, 1e-3f);
         EXPECT_EQ(run.envelope.momentEnvelope(2).maxPosition, c.midAt);
-        EXPECT_NEAR(run.store.results().reactionAtPosition(25, 2), c.lastJointLoad, 1e-3f);
-        EXPECT_NEAR(run.store.results().reactionAtPosition(25, 1), 0.0f, 1e-3f);
+        EXPECT_NEAR(run.store.rows(25).reactions(2), c.lastJointLoad, 1e-3f);
+        EXPECT_NEAR(run.store.rows(25).reactions(1), 0.0f, 1e-3f);
     }
 }
 
@@ -165,18 +186,18 @@ TEST(TruckEnvelope, DirectionDecidesWhichLoadLeads) {
 TEST(TruckEnvelope, LastPositionHasNoAxleOnTheBridge) {
     TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 1});
     EnvelopeRun run(bridge, makeTruck("LR", {60, 40}, {4}));
-    const PositionResults& results = run.store.results();
     const int last = run.positions();
+    const PositionRecord& results = run.store.rows(last);
     for (int k = 1; k <= bridge.model.pointCount; ++k) {
-        EXPECT_EQ(results.momentAtPosition(last, k), 0.0f) << "moment point " << k;
+        EXPECT_EQ(results.moments(k), 0.0f) << "moment point " << k;
         EXPECT_GE(run.envelope.momentEnvelope(k).maxValue, 0.0f);
         EXPECT_LE(run.envelope.momentEnvelope(k).minValue, 0.0f);
     }
     for (int k = 1; k <= bridge.model.shearPointCount; ++k) {
-        EXPECT_EQ(results.shearAtPosition(last, k), 0.0f) << "shear point " << k;
+        EXPECT_EQ(results.shears(k), 0.0f) << "shear point " << k;
     }
     for (int k = 1; k <= bridge.model.supportCount; ++k) {
-        EXPECT_EQ(results.reactionAtPosition(last, k), 0.0f) << "support " << k;
+        EXPECT_EQ(results.reactions(k), 0.0f) << "support " << k;
     }
 }
 
