@@ -69,15 +69,20 @@ void Console::cursorAt(int row, int column) {
     }
 }
 
-void Console::write(const std::string& text) { putText(text); }
+void Console::put(const std::string& text) {
+    putText(text);
+    if (!text.empty()) lineOpen_ = text.back() != '\n';
+}
 
-void Console::endLine() { putText("\n"); }
+void Console::write(const std::string& text) { put(text); }
 
-void Console::writeLine(const std::string& text) { putText(text + "\n"); }
+void Console::endLine() { put("\n"); }
+
+void Console::writeLine(const std::string& text) { put(text + "\n"); }
 
 std::string Console::ask(const std::string& prompt) {
     const bool endsWithBlank = !prompt.empty() && prompt.back() == ' ';
-    putText(endsWithBlank ? prompt : prompt + " ");
+    put(endsWithBlank ? prompt : prompt + " ");
     std::string reply;
     if (!readReplyLine(reply)) {
         endLine();
@@ -89,6 +94,7 @@ std::string Console::ask(const std::string& prompt) {
         // log of the run reads like the dialogue.
         writeLine(reply);
     }
+    lineOpen_ = false;  // the answer's line end, echoed by the terminal or above
     return reply;
 }
 
@@ -100,6 +106,11 @@ bool Console::readReplyLine(std::string& reply) {
         anything = true;
         if (byte == '\n') {
             break;
+        }
+        if (reply.size() == kMaxReplyLength) {
+            endLine();
+            throw RunStop("a console answer longer than " + std::to_string(kMaxReplyLength) +
+                          " characters: is standard input a console or a script of answers?");
         }
         reply.push_back(byte);
     }

@@ -2,11 +2,14 @@
 // The text console: 25 rows by 80 columns. Answers are read line by line from
 // standard input, one line per question and never more, so that a program
 // started afterwards finds the rest of scripted answers. Screen control codes
-// are sent only when standard output is a terminal.
+// are sent only when standard output is a terminal. An answer longer than
+// kMaxReplyLength stops the run: standard input is not a console then.
 
 #include <string>
 
 namespace bridge {
+
+inline constexpr std::size_t kMaxReplyLength = 65536;
 
 class Console {
 public:
@@ -21,13 +24,17 @@ public:
     // Shows the prompt and reads one reply line (without its line end). End
     // of input while the question waits stops the run (EndOfConsoleInput).
     std::string ask(const std::string& prompt);
+    // True when the last text written did not end its line.
+    bool lineOpen() const { return lineOpen_; }
 
 private:
     // Reads one line byte by byte; false when the input ended before any byte.
     bool readReplyLine(std::string& reply);
+    void put(const std::string& text);
 
     bool terminal_ = false;       // standard output is a terminal
     bool inputTerminal_ = false;  // standard input is a terminal (it echoes the answers)
+    bool lineOpen_ = false;
 };
 
 // Upper case of a text (ASCII letters).

@@ -1,14 +1,20 @@
 #include "common/report_channel.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/message_text.h"
 #include "common/run_stop.h"
 
 extern char** environ;
@@ -18,6 +24,47 @@ namespace bridge {
 namespace {
 
 std::string reason(int error) { return std::strerror(error); }
+
+[[noreturn]] void cannotCreate(const std::string& path, int error) {
+    throw RunStop("cannot create the report file " + quotedName(path) + ": " + reason(error));
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// A report named by a symbolic link replaces the file the link points to,
+// as writing through the link would, and the link stays.
+std::string throughLinks(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// The folder entry of a renamed file reaches the disk only with its folder.
+void syncFolderOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string resolvedPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal().string() : resolved.string();
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // While bytes go to the print queue, SIGPIPE is held back: a queue command
 // that has ended makes the write fail with EPIPE (a run stop with a message)
@@ -121,14 +168,66 @@ ReportChannel::~ReportChannel() {
     }
 }
 
+void ReportChannel::attach(std::FILE* file, ReportKind kind, const std::string& name) {
+    file_ = file;
+    kind_ = kind;
+    failed_ = false;
+    typedName_ = name;
+    name_ = kind == ReportKind::printer ? std::string("the report on the print queue (lp)")
+                                        : "the report file " + quotedName(name);
+    column_ = 0;
+}
+
+void ReportChannel::reset() {
+    kind_ = ReportKind::none;
+    file_ = nullptr;
+    failed_ = false;
+    printerPid_ = -1;
+    temporaryPath_.clear();
+    finalPath_.clear();
+    column_ = 0;
+}
+
 void ReportChannel::openFile(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        throw RunStop("cannot create the report file \"" + path + "\": " + reason(errno));
+    if (path.empty()) cannotCreate(path, ENOENT);
+    std::string target = path;
+    mode_t mode = 0666 & ~currentUmask();
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) cannotCreate(path, EISDIR);
+        if (!S_ISREG(existing.st_mode)) {
+            // A device or a pipe: nothing to replace, the bytes go straight to it.
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+            if (file == nullptr) {
+                const int error = errno;
+                if (fd >= 0) ::close(fd);
+                cannotCreate(path, error);
+            }
+            attach(file, ReportKind::directFile, path);
+            finalPath_ = path;
+            return;
+        }
+        // A file the user may not write keeps its protection.
+        if (::access(path.c_str(), W_OK) != 0) cannotCreate(path, errno);
+        target = throughLinks(path);
+        mode = existing.st_mode & 07777;  // the new report keeps the old one's permissions
     }
-    name_ = "the report file \"" + path + "\"";
-    column_ = 0;
+    std::string temporary = target + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    if (fd < 0) cannotCreate(path, errno);
+    ::fchmod(fd, mode);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        cannotCreate(path, error);
+    }
+    attach(file, ReportKind::temporaryFile, path);
+    temporaryPath_ = temporary;
+    finalPath_ = target;
 }
 
 void ReportChannel::openPrinter() {
@@ -148,61 +247,156 @@ void ReportChannel::openPrinter() {
         throw;
     }
     ::close(pipeEnds[0]);
-    file_ = fdopen(pipeEnds[1], "wb");
-    if (file_ == nullptr) {
+    std::FILE* file = fdopen(pipeEnds[1], "wb");
+    if (file == nullptr) {
         const int error = errno;
         ::close(pipeEnds[1]);
         awaitPrintQueue(pid);
         cannotStartPrintQueue(error);
     }
-    printer_ = true;
+    attach(file, ReportKind::printer, std::string());
     printerPid_ = pid;
-    name_ = "the report on the print queue (lp)";
-    column_ = 0;
 }
 
 void ReportChannel::openMemory() {
     close();
-    memory_ = true;
-    memoryText_.clear();
+    attach(nullptr, ReportKind::memory, std::string());
     name_ = "the report in memory";
-    column_ = 0;
+    memoryText_.clear();
+}
+
+// Closes the pipe and waits for `lp`; returns the failure to report, if any.
+std::string ReportChannel::closePrinter(bool quiet) {
+    std::string failure;
+    if (file_ != nullptr) {
+        PipeSignalGuard guard(true);
+        if (std::fclose(file_) != 0) failure = "cannot write " + name_ + ": " + reason(errno);
+        file_ = nullptr;
+    }
+    // A refusal by the queue explains a broken pipe better than EPIPE.
+    const std::string refusal = awaitPrintQueue(printerPid_);
+    if (!refusal.empty()) failure = refusal;
+    return quiet ? std::string() : failure;
 }
 
 void ReportChannel::close() {
-    column_ = 0;
-    if (memory_) {
-        memory_ = false;  // text() keeps what was written
-        return;
-    }
-    if (file_ == nullptr) {
-        return;
-    }
-    std::FILE* file = file_;
-    const bool printer = printer_;
-    const pid_t pid = printerPid_;
-    file_ = nullptr;
-    printer_ = false;
-    printerPid_ = -1;
-
+    const ReportKind kind = kind_;
     std::string failure;
+    switch (kind) {
+    case ReportKind::none:
+    case ReportKind::memory:
+        break;  // text() keeps what was written
+    case ReportKind::printer:
+        failure = closePrinter(failed_);
+        break;
+    case ReportKind::directFile:
+        if (file_ != nullptr && std::fclose(file_) != 0 && !failed_) {
+            failure = "cannot write " + name_ + ": " + reason(errno);
+        }
+        break;
+    case ReportKind::temporaryFile:
+        if (file_ == nullptr) break;  // failed and removed already
+        {
+            int error = 0;
+            if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) error = errno;
+            if (std::fclose(file_) != 0 && error == 0) error = errno;
+            file_ = nullptr;
+            if (error != 0) {
+                ::unlink(temporaryPath_.c_str());
+                failure = "cannot write " + name_ + ": " + reason(error) + "; nothing was written to " +
+                          quotedName(typedName_);
+            } else if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+                failure = "cannot move the finished report onto " + quotedName(typedName_) + ": " +
+                          reason(errno) + "; the report is in " + quotedName(temporaryPath_);
+            } else {
+                syncFolderOf(finalPath_);
+            }
+        }
+        break;
+    }
+    reset();
+    if (!failure.empty()) throw RunStop(failure);
+}
+
+void ReportChannel::discard() {
+    if (kind_ == ReportKind::temporaryFile) {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+            ::unlink(temporaryPath_.c_str());
+        }
+        reset();
+        return;
+    }
+    if (kind_ == ReportKind::directFile) {
+        if (file_ != nullptr) std::fclose(file_);
+        reset();
+        return;
+    }
+    close();
+}
+
+bool ReportChannel::isReportFile(const std::string& path) const {
+    if (kind_ != ReportKind::temporaryFile && kind_ != ReportKind::directFile) return false;
+    struct stat input {};
+    if (::stat(path.c_str(), &input) == 0) {
+        struct stat report {};
+        if (::stat(finalPath_.c_str(), &report) == 0 && sameFile(input, report)) return true;
+        return file_ != nullptr && ::fstat(fileno(file_), &report) == 0 && sameFile(input, report);
+    }
+    return resolvedPath(path) == resolvedPath(finalPath_);
+}
+
+std::string ReportChannel::destinationNote() const {
+    switch (kind_) {
+    case ReportKind::temporaryFile:
+    case ReportKind::directFile:
+        return "report written to " + quotedName(typedName_);
+    case ReportKind::printer:
+        return "report sent to the print queue (lp)";
+    case ReportKind::memory:
+        return "report kept in memory";
+    case ReportKind::none:
+        break;
+    }
+    return std::string();
+}
+
+int ReportChannel::descriptor() const { return file_ != nullptr ? fileno(file_) : -1; }
+
+ReportHandOver ReportChannel::handOver() {
+    if (file_ == nullptr) throw RunStop("the report is not open for a hand-over");
     {
-        PipeSignalGuard guard(printer);
-        if (std::fclose(file) != 0) {
-            const int error = errno;
-            failure = "cannot write " + name_ + ": " + reason(error);
-        }
+        PipeSignalGuard guard(kind_ == ReportKind::printer);
+        if (std::fflush(file_) != 0) failWriting(errno);
     }
-    if (printer) {
-        // A refusal by the queue explains a broken pipe better than EPIPE.
-        const std::string refusal = awaitPrintQueue(pid);
-        if (!refusal.empty()) {
-            failure = refusal;
-        }
+    // A duplicate without close-on-exec outlives this channel's stream.
+    const int descriptor = ::dup(fileno(file_));
+    if (descriptor < 0) failWriting(errno);
+    ReportHandOver state;
+    state.kind = kind_;
+    state.descriptor = descriptor;
+    state.name = typedName_;
+    state.temporaryPath = temporaryPath_;
+    state.finalPath = finalPath_;
+    state.printerPid = printerPid_;
+    std::fclose(file_);
+    reset();
+    return state;
+}
+
+void ReportChannel::adopt(const ReportHandOver& state) {
+    close();
+    if (state.descriptor < 0) throw RunStop("no report was handed over");
+    ::fcntl(state.descriptor, F_SETFD, FD_CLOEXEC);
+    if (state.kind == ReportKind::temporaryFile) ::lseek(state.descriptor, 0, SEEK_END);
+    std::FILE* file = ::fdopen(state.descriptor, "wb");
+    if (file == nullptr) {
+        throw RunStop("cannot go on with the report handed over: " + reason(errno));
     }
-    if (!failure.empty()) {
-        throw RunStop(failure);
-    }
+    attach(file, state.kind, state.name);
+    temporaryPath_ = state.temporaryPath;
+    finalPath_ = state.finalPath;
+    printerPid_ = state.printerPid;
 }
 
 void ReportChannel::write(const std::string& text) {
@@ -235,18 +429,32 @@ void ReportChannel::tab(int column) {
     }
 }
 
+// The first failure is reported; a report file that cannot be completed is
+// removed at once, so that a partial report never lands under the name.
+void ReportChannel::failWriting(int error) {
+    std::string message = "cannot write " + name_ + ": " + reason(error);
+    failed_ = true;
+    if (kind_ == ReportKind::temporaryFile && file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+        ::unlink(temporaryPath_.c_str());
+        message += "; nothing was written to " + quotedName(typedName_);
+    }
+    throw RunStop(message);
+}
+
 void ReportChannel::put(const std::string& bytes) {
-    if (memory_) {
+    if (kind_ == ReportKind::memory) {
         memoryText_ += bytes;
         return;
     }
+    if (failed_) return;
     if (file_ == nullptr) {
         throw RunStop("the report is not open");
     }
-    PipeSignalGuard guard(printer_);
+    PipeSignalGuard guard(kind_ == ReportKind::printer);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        const int error = errno;
-        throw RunStop("cannot write " + name_ + ": " + reason(error));
+        failWriting(errno);
     }
 }
 

@@ -3,29 +3,94 @@
 // page 437 graphic bytes go through unchanged, into a file as to a printer.
 // The channel keeps the current column so that text can be moved to a column
 // and a line can stay open across several writes.
+//
+// A report file is never written in place. openFile creates a new temporary
+// file beside the name given and leaves the name itself alone until the run
+// ends: close() then flushes the report to disk and moves it onto the name;
+// discard() removes the temporary file, so that a run which stopped before
+// reading anything leaves whatever stood under the name as it was. A name
+// that is a device or a pipe (/dev/null, /dev/full, a FIFO) is written
+// directly: there is nothing to replace.
+//
+// The first failure to write the report stops the run with one message;
+// after it the channel takes further writes without a word and close() says
+// nothing more. A report file that could not be written completely is
+// removed, and the name given keeps what it held.
+//
+// Hand-over to a later process (the report goes on in another program):
+//   ReportHandOver state = report.handOver();   // flushed; the channel lets go
+//   ... start the other program with state.descriptor open ...
+//   report.adopt(state);                        // in the other program
+//   ... report.close() there moves the file into place at its end.
 
 #include <cstdio>
 #include <string>
 
 namespace bridge {
 
+enum class ReportKind {
+    none,
+    memory,         // collected in memory (tests, fuzzing)
+    temporaryFile,  // written beside its name, moved onto it by close()
+    directFile,     // a device or pipe, written as it stands
+    printer,        // piped into the print queue command lp
+};
+
+// What a later process needs to go on with an open report.
+struct ReportHandOver {
+    ReportKind kind = ReportKind::none;
+    int descriptor = -1;        // open for writing, positioned at the end, not close-on-exec
+    std::string name;           // as the user typed it, for messages
+    std::string temporaryPath;  // temporaryFile: the file being written
+    std::string finalPath;      // temporaryFile, directFile: where the report belongs
+    int printerPid = -1;        // printer: the lp process, a child of the handing process
+};
+
 class ReportChannel {
 public:
     ReportChannel() = default;
+    // An open report is closed as by close() (errors are not reported then).
     ~ReportChannel();
     ReportChannel(const ReportChannel&) = delete;
     ReportChannel& operator=(const ReportChannel&) = delete;
 
-    // Creates (or replaces) a report file.
+    // Starts a report to be moved onto `path` by close(). Stops the run when
+    // `path` is a folder, an existing file that may not be written, or when
+    // no file can be created beside it.
     void openFile(const std::string& path);
     // Sends the report to the system print queue (the `lp` command, started
     // with a fixed argument list and no shell).
     void openPrinter();
     // Collects the report in memory (tests and fuzzing); see text().
     void openMemory();
-    // Flushes and closes; a report that could not be written stops the run.
+    // Ends the report: a file is flushed, synced and moved onto its name;
+    // the print queue is waited for. A report that could not be written
+    // stops the run (unless that was said already).
     void close();
-    bool isOpen() const { return file_ != nullptr || memory_; }
+    // Ends a report that is not to be kept: a report file's temporary file is
+    // removed and its name left as it was. What has gone to the print queue
+    // or to a device cannot be taken back: those are closed as by close().
+    void discard();
+    bool isOpen() const { return kind_ != ReportKind::none; }
+    ReportKind kind() const { return kind_; }
+
+    // True when `path` names the file the report goes to (the same file by
+    // device and inode, or the same path once resolved): reading it as input
+    // would read the report.
+    bool isReportFile(const std::string& path) const;
+    // The console line that tells the user where the report went.
+    std::string destinationNote() const;
+
+    // For the hand-over: the report's file descriptor, its temporary file
+    // and the name it will be moved onto.
+    int descriptor() const;
+    const std::string& temporaryPath() const { return temporaryPath_; }
+    const std::string& finalPath() const { return finalPath_; }
+    // Flushes the report and lets go of it without closing, moving or
+    // removing anything: the returned descriptor is the report's.
+    ReportHandOver handOver();
+    // Goes on with a report handed over by an earlier process.
+    void adopt(const ReportHandOver& state);
 
     // Writes text on the current line (it may hold printer bytes).
     void write(const std::string& text);
@@ -45,13 +110,20 @@ public:
 
 private:
     void put(const std::string& bytes);
+    [[noreturn]] void failWriting(int error);
+    void attach(std::FILE* file, ReportKind kind, const std::string& name);
+    void reset();
+    std::string closePrinter(bool quiet);
 
+    ReportKind kind_ = ReportKind::none;
     std::FILE* file_ = nullptr;
-    bool memory_ = false;
-    bool printer_ = false;
+    bool failed_ = false;  // a write failed and was reported
     int printerPid_ = -1;
     std::string memoryText_;
-    std::string name_;
+    std::string typedName_;      // the file name as typed
+    std::string name_;           // how messages name the report
+    std::string temporaryPath_;
+    std::string finalPath_;
     int column_ = 0;  // characters written on the current line
 };
 

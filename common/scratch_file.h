@@ -7,10 +7,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace bridge {
 
-// Opens or creates `path`; a file that cannot be opened stops the run.
+// The scratch files of the programs, in the working directory: MEMBERS and
+// the three position files of the British-loading program.
+inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", "ARSHR$", "AREAC$"};
+
+// The scratch file that `path` names once resolved against the working
+// directory, or an empty text when it names none of them.
+std::string scratchFileNamed(const std::string& path);
+
+// Opens or creates `path`; a file that cannot be opened stops the run (a
+// working directory that refuses new files is named as such).
 std::FILE* openScratchFile(const std::string& path);
 // Closes the file if it is open and clears the handle.
 void closeScratchFile(std::FILE*& file);

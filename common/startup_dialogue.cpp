@@ -1,6 +1,24 @@
 #include "common/startup_dialogue.h"
 
+#include "common/message_text.h"
+#include "common/scratch_file.h"
+
 namespace bridge {
+
+namespace {
+
+std::string askReportFileName(Console& console) {
+    for (;;) {
+        console.writeLine();
+        const std::string name = console.ask("OUTPUT FILE NAME (with path & extensions) ");
+        const std::string scratch = scratchFileNamed(name);
+        if (scratch.empty()) return name;
+        console.writeLine(quotedName(name) + " is the scratch file " + scratch +
+                          " of this program; the report needs another name");
+    }
+}
+
+}  // namespace
 
 void showStartupScreen(Console& console, const StartupScreen& screen) {
     console.clearScreen();
@@ -20,9 +38,7 @@ void chooseReportDestination(Console& console, ReportChannel& report) {
         answer = upperCase(console.ask("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) "));
     } while (answer != "P" && answer != "F");
     if (answer == "F") {
-        console.writeLine();
-        const std::string outputFileName = console.ask("OUTPUT FILE NAME (with path & extensions) ");
-        report.openFile(outputFileName);
+        report.openFile(askReportFileName(console));
     } else {
         report.openPrinter();
     }

@@ -18,7 +18,9 @@ struct StartupScreen {
 // Shows the screen and waits for ENTER.
 void showStartupScreen(Console& console, const StartupScreen& screen);
 // Asks "P" (printer) or "F" (file) until one of them is given, then opens the
-// report channel accordingly.
+// report channel accordingly. A report file name that is one of the scratch
+// files (kScratchFileNames, in the working directory) is refused and asked
+// again: the run would write over its own report.
 void chooseReportDestination(Console& console, ReportChannel& report);
 // Asks for the input file name until a non-empty one is given; used as typed.
 std::string askInputFileName(Console& console);

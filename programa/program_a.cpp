@@ -1,8 +1,10 @@
 #include "programa/program_a.h"
 
+#include <new>
 #include <string>
 
 #include "common/input_channel.h"
+#include "common/message_text.h"
 #include "common/report_channel.h"
 #include "common/run_stop.h"
 #include "common/startup_dialogue.h"
@@ -49,12 +51,24 @@ struct ProgramARun {
     MembersFile members;
     BridgeModel model;
     std::string inputFileName;
+    bool inputOpened = false;  // from here on a stopped run's report is kept
 };
+
+// Reading the report as input would read a file this run is replacing.
+void refuseReportAsInput(const ProgramARun& run) {
+    if (run.report.isReportFile(run.inputFileName)) {
+        throw RunStop("the input data file " + quotedName(run.inputFileName) +
+                      " is the report file: nothing was read or written; name another report "
+                      "file or another input data file");
+    }
+}
 
 // 7. MEMBERS on channel 2, then the input data file on channel 3.
 void openChannels(ProgramARun& run) {
+    refuseReportAsInput(run);
     run.members.open(kMembersFileName);
     run.input.open(run.inputFileName);
+    run.inputOpened = true;
 }
 
 // 8. The model, with the input echo.
@@ -62,6 +76,7 @@ void readModel(ProgramARun& run) {
     ModelReading reading{run.input, run.report, run.members, run.model, run.inputFileName,
                          todayMonthDayYear()};
     readBridgeModel(reading);
+    for (const std::string& warning : reading.warnings) run.console.writeLine(warning);
 }
 
 // 9. The real type of the run: single precision unless the guard finds its
@@ -89,7 +104,9 @@ void analyse(ProgramARun& run) {
 
 // A stop: the message on the console and, so that a partial report is not
 // taken for a complete one, at the end of the report too. `detail` is a
-// second line that explains the first.
+// second line that explains the first. A run that stopped before it opened
+// the input data file has nothing worth a report: an existing file of the
+// report's name is left as it was.
 int stopRun(ProgramARun& run, const std::string& message, const std::string& detail = {}) {
     run.console.writeLine();
     run.console.writeLine(message);
@@ -100,13 +117,25 @@ int stopRun(ProgramARun& run, const std::string& message, const std::string& det
             run.report.writeLine();
             run.report.writeLine("RUN STOPPED: " + message);
             if (!detail.empty()) run.report.writeLine(detail);
-            run.report.close();
+            if (run.inputOpened) {
+                run.report.close();
+            } else {
+                run.report.discard();
+            }
         } catch (const RunStop& e) {
             run.console.writeLine(e.what());
         }
     }
     run.members.closeAndDelete();
     return 1;
+}
+
+// 11. The report lands under its name; the console's last line says where.
+void closeReport(ProgramARun& run) {
+    const std::string destination = run.report.destinationNote();
+    run.report.close();
+    if (run.console.lineOpen()) run.console.endLine();
+    run.console.writeLine(destination);
 }
 
 }  // namespace
@@ -125,12 +154,15 @@ int runProgramA(Console& console) {
             analyse<float>(run);
         }
         run.members.close();                                // 11.
-        run.report.close();
+        closeReport(run);
         return 0;
     } catch (const StructureUnstable& unstable) {
         return stopRun(run, unstable.what(), unstable.cause());
     } catch (const RunStop& stop) {
         return stopRun(run, stop.what());
+    } catch (const std::bad_alloc&) {
+        return stopRun(run, "not enough memory: the run needs more memory than this machine "
+                            "can give");
     } catch (const std::exception& fault) {
         return stopRun(run, std::string("internal fault: ") + fault.what());
     }

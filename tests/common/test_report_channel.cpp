@@ -8,10 +8,18 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "common/run_stop.h"
+#include "common/scratch_file.h"
 
 namespace bridge {
 namespace {
@@ -98,6 +106,111 @@ TEST(ReportFile, ReplacesAnExistingFile) {
     EXPECT_EQ(fileBytes(directory / "report.txt"), "NEW\n");
 }
 
+// Names in the folder: a report in progress shows as one extra file beside
+// its name, and none once the report has landed or been discarded.
+std::vector<std::string> entries(const ScratchDirectory& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReportFile, NameIsUntouchedUntilTheReportLandsOnClose) {
+    ScratchDirectory directory;
+    const std::string path = directory / "bridge.dat";
+    std::ofstream(path) << "THE BRIDGE\n";
+    ReportChannel report;
+    report.openFile(path);
+    report.writeLine("REPORT");
+    EXPECT_EQ(fileBytes(path), "THE BRIDGE\n");
+    ASSERT_EQ(entries(directory).size(), 2u);
+    // The report is written in a new file of its own beside the name.
+    EXPECT_EQ(fs::path(report.temporaryPath()).parent_path(), fs::path(path).parent_path());
+    EXPECT_EQ(report.finalPath(), path);
+    const std::string temporary = report.temporaryPath();
+    report.close();
+    EXPECT_EQ(fileBytes(path), "REPORT\n");
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(entries(directory), std::vector<std::string>{"bridge.dat"});
+}
+
+TEST(ReportFile, DiscardLeavesTheNameAsItWasAndRemovesTheReport) {
+    ScratchDirectory directory;
+    const std::string existing = directory / "old.txt";
+    std::ofstream(existing) << "OLD\n";
+    const std::string fresh = directory / "new.txt";
+    for (const std::string& path : {existing, fresh}) {
+        ReportChannel report;
+        report.openFile(path);
+        report.writeLine("RUN STOPPED: something");
+        report.discard();
+        EXPECT_FALSE(report.isOpen());
+    }
+    EXPECT_EQ(fileBytes(existing), "OLD\n");
+    EXPECT_EQ(entries(directory), std::vector<std::string>{"old.txt"});
+}
+
+TEST(ReportFile, NewReportHasTheModeOfANormalFileAndAReplacedOneKeepsItsMode) {
+    ScratchDirectory directory;
+    const mode_t previous = ::umask(022);
+    const std::string kept = directory / "private.txt";
+    std::ofstream(kept) << "OLD\n";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::string& name : {std::string("new.txt"), std::string("private.txt")}) {
+        ReportChannel report;
+        report.openFile(directory / name);
+        report.close();
+    }
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat((directory / "new.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);  // 0666 less the umask
+    ASSERT_EQ(::stat(kept.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(ReportFile, FolderNameIsRefusedAtOnce) {
+    ScratchDirectory directory;
+    EXPECT_EQ(stopMessage([&] { ReportChannel().openFile(directory.path()); }),
+              "cannot create the report file \"" + directory.path() + "\": " +
+                  std::strerror(EISDIR));
+}
+
+TEST(ReportFile, RecognisesItsOwnFileUnderAnyName) {
+    ScratchDirectory directory;
+    const std::string path = directory / "bridge.dat";
+    std::ofstream(path) << "THE BRIDGE\n";
+    fs::create_directory(directory / "sub");
+    fs::create_symlink(path, directory / "link.dat");
+    std::ofstream(directory / "other.dat") << "ANOTHER\n";
+    ReportChannel report;
+    report.openFile(path);
+    struct Case {
+        std::string input;
+        bool isReport;
+    };
+    const Case cases[] = {
+        {path, true},
+        {directory / "sub/../bridge.dat", true},   // the same path once resolved
+        {directory / "./bridge.dat", true},
+        {directory / "link.dat", true},            // the same file by device and inode
+        {report.temporaryPath(), true},            // the report being written
+        {directory / "other.dat", false},
+        {directory / "missing.dat", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(report.isReportFile(c.input), c.isReport) << c.input;
+    report.discard();
+
+    // A report name that does not exist yet is recognised by its path alone.
+    ReportChannel fresh;
+    fresh.openFile(directory / "new.txt");
+    EXPECT_TRUE(fresh.isReportFile(directory / "sub/../new.txt"));
+    EXPECT_FALSE(fresh.isReportFile(directory / "sub/new.txt"));
+    fresh.discard();
+}
+
 TEST(ReportFile, FailuresStopTheRunNamingTheReportAndTheReason) {
     ScratchDirectory directory;
     const std::string missing = directory / "no-such-folder/report.txt";
@@ -105,15 +218,100 @@ TEST(ReportFile, FailuresStopTheRunNamingTheReportAndTheReason) {
               "cannot create the report file \"" + missing + "\": " + std::strerror(ENOENT));
 
     // /dev/full takes the file but refuses every byte: the failure shows when
-    // the buffered report is written out, at the latest on close.
-    const std::string message = stopMessage([] {
-        ReportChannel report;
-        report.openFile("/dev/full");
-        for (int i = 0; i < 2000; ++i) report.writeLine("A LINE OF THE REPORT");
-        report.close();
-    });
-    EXPECT_EQ(message, std::string("cannot write the report file \"/dev/full\": ") +
-                           std::strerror(ENOSPC));
+    // the buffered report is written out. It is reported once: later writes
+    // and the close say nothing more.
+    ReportChannel report;
+    report.openFile("/dev/full");
+    EXPECT_EQ(report.kind(), ReportKind::directFile);  // a device is written as it stands
+    std::vector<std::string> messages;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string message = stopMessage([&] { report.writeLine("A LINE OF THE REPORT"); });
+        if (message != "(no run stop)") messages.push_back(message);
+    }
+    const std::string closing = stopMessage([&] { report.close(); });
+    if (closing != "(no run stop)") messages.push_back(closing);
+    EXPECT_EQ(messages, std::vector<std::string>{std::string("cannot write the report file "
+                                                             "\"/dev/full\": ") +
+                                                 std::strerror(ENOSPC)});
+}
+
+// A report that cannot be written completely never lands: the name keeps
+// what it held. (A file size limit makes the disk refuse the bytes.)
+TEST(ReportFile, ReportThatCannotBeCompletedLeavesTheNameAsItWas) {
+    ScratchDirectory directory;
+    const std::string path = directory / "report.txt";
+    std::ofstream(path) << "OLD\n";
+    ReportChannel report;
+    report.openFile(path);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    for (int i = 0; i < 1000 && message.empty(); ++i) {
+        try {
+            report.writeLine("A LINE OF THE REPORT");
+        } catch (const RunStop& stop) {
+            message = stop.what();
+        }
+    }
+    const std::string closing = stopMessage([&] { report.close(); });
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_EQ(message, "cannot write the report file \"" + path + "\": " + std::strerror(EFBIG) +
+                           "; nothing was written to \"" + path + "\"");
+    EXPECT_EQ(closing, "(no run stop)");
+    EXPECT_EQ(fileBytes(path), "OLD\n");
+    EXPECT_EQ(entries(directory), std::vector<std::string>{"report.txt"});
+}
+
+// The report goes on in a later program: the first lets go of the open
+// file, the second adopts it and moves it into place when it ends.
+TEST(ReportFile, HandedOverReportIsContinuedAndLandsWhenTheAdopterCloses) {
+    ScratchDirectory directory;
+    const std::string path = directory / "report.txt";
+    std::ofstream(path) << "OLD\n";
+    ReportChannel first;
+    first.openFile(path);
+    first.writeLine("PART ONE");
+    const ReportHandOver state = first.handOver();
+    EXPECT_FALSE(first.isOpen());
+    first.close();  // lets go: nothing lands, nothing is removed
+    EXPECT_EQ(fileBytes(path), "OLD\n");
+    EXPECT_EQ(::fcntl(state.descriptor, F_GETFD) & FD_CLOEXEC, 0);  // survives starting a program
+    EXPECT_EQ(fileBytes(state.temporaryPath), "PART ONE\n");
+
+    ReportChannel second;
+    second.adopt(state);
+    EXPECT_EQ(second.temporaryPath(), state.temporaryPath);
+    EXPECT_EQ(second.finalPath(), path);
+    second.writeLine("PART TWO");
+    second.close();
+    EXPECT_EQ(fileBytes(path), "PART ONE\nPART TWO\n");
+    EXPECT_EQ(entries(directory), std::vector<std::string>{"report.txt"});
+}
+
+TEST(ScratchFileNames, AReportNameIsAScratchFileOnceResolvedAgainstTheWorkingDirectory) {
+    const std::string here = fs::current_path().string();
+    struct Case {
+        std::string name;
+        const char* scratch;
+    };
+    const Case cases[] = {
+        {"MEMBERS", "MEMBERS"},
+        {"./MEMBERS", "MEMBERS"},
+        {here + "/MEMBERS", "MEMBERS"},
+        {"no-such-folder/../ARSHR$", "ARSHR$"},
+        {"AREAC$", "AREAC$"},
+        {"ARMOM$", "ARMOM$"},
+        {"members", ""},               // names are compared as the file system does
+        {"no-such-folder/MEMBERS", ""},
+        {"MEMBERS.txt", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scratchFileNamed(c.name), c.scratch) << c.name;
 }
 
 TEST(ReportFile, DestructorClosesAFailingReportWithoutThrowing) {

@@ -1,0 +1,44 @@
+#include "common/message_text.h"
+
+#include <cstdio>
+
+namespace bridge {
+
+namespace {
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isControl(byte)) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            out += code;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A cut never splits a UTF-8 sequence: it backs off to the sequence's first
+// byte.
+std::size_t cutPoint(const std::string& text, std::size_t length) {
+    std::size_t cut = length;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    return cut;
+}
+
+}  // namespace
+
+std::string quotedItem(const std::string& text) {
+    if (text.size() <= kQuotedItemLength) return "\"" + escaped(text) + "\"";
+    return "\"" + escaped(text.substr(0, cutPoint(text, kQuotedItemLength))) + "...\"";
+}
+
+std::string quotedName(const std::string& text) { return "\"" + escaped(text) + "\""; }
+
+}  // namespace bridge
