@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/message_text.h"
+
 namespace bridge {
 
 namespace {
@@ -38,6 +40,10 @@ bool isDecimalNumber(const std::string& s) {
     return i == s.size();
 }
 
+bool startsWithByteOrderMark(const unsigned char* bytes, std::size_t size) {
+    return size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+}
+
 bool isWholeNumber(const std::string& s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -57,12 +63,31 @@ void InputChannel::open(const std::string& path) {
     name_ = path;
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) {
-        throw InputError("cannot open the input data file \"" + path + "\": " +
+        throw InputError("cannot open the input data file " + quotedName(path) + ": " +
                          std::strerror(errno));
     }
     fromText_ = false;
+    startReading();
+    // A byte order mark written by some editors is not part of the first
+    // title; bytes read to look for it are read again (the file may be a pipe).
+    unsigned char mark[3] = {0, 0, 0};
+    std::size_t count = 0;
+    for (int c = 0; count < 3 && (c = std::fgetc(file_)) != EOF;) {
+        mark[count++] = static_cast<unsigned char>(c);
+    }
+    if (startsWithByteOrderMark(mark, count)) {
+        offset_ = 3;
+    } else {
+        leadingBytes_.assign(reinterpret_cast<const char*>(mark), count);
+    }
+}
+
+void InputChannel::startReading() {
+    leadingBytes_.clear();
     offset_ = 0;
     line_ = 1;
+    lineLength_ = 0;
+    carriageReturnsInLine_ = 0;
     peeked_ = -2;
 }
 
@@ -71,9 +96,9 @@ void InputChannel::openText(const std::string& name, const std::string& text) {
     name_ = name;
     text_ = text;
     fromText_ = true;
-    offset_ = 0;
-    line_ = 1;
-    peeked_ = -2;
+    startReading();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    if (startsWithByteOrderMark(bytes, text_.size())) offset_ = 3;
 }
 
 void InputChannel::close() {
@@ -90,10 +115,13 @@ int InputChannel::peek() {
         peeked_ = offset_ < static_cast<long>(text_.size())
                       ? static_cast<unsigned char>(text_[static_cast<std::size_t>(offset_)])
                       : EOF;
+    } else if (!leadingBytes_.empty()) {
+        peeked_ = static_cast<unsigned char>(leadingBytes_.front());
+        leadingBytes_.erase(0, 1);
     } else if (file_ != nullptr) {
         peeked_ = std::fgetc(file_);
         if (peeked_ == EOF && std::ferror(file_)) {
-            throw InputError("cannot read the input data file \"" + name_ + "\": " +
+            throw InputError("cannot read the input data file " + quotedName(name_) + ": " +
                              std::strerror(errno));
         }
     } else {
@@ -105,19 +133,40 @@ int InputChannel::peek() {
 int InputChannel::next() {
     const int c = peek();
     peeked_ = -2;
-    if (c != EOF) {
-        ++offset_;
-        if (c == '\n') ++line_;
+    if (c == EOF) return c;
+    ++offset_;
+    if (c == '\n') {
+        ++line_;
+        lineLength_ = 0;
+        carriageReturnsInLine_ = 0;
+        return c;
+    }
+    if (c == '\r') ++carriageReturnsInLine_;
+    // A line without end (a binary file, /dev/zero) would grow without bound.
+    if (++lineLength_ > kMaxInputLineLength) {
+        // A CR before this character that no LF followed: the lines end in CR.
+        if (carriageReturnsInLine_ > (c == '\r' ? 1 : 0)) failCarriageReturnsOnly();
+        throw InputError(messageAt(line_, "a line longer than " +
+                                              std::to_string(kMaxInputLineLength) +
+                                              " characters: is this an input data file?"));
     }
     return c;
+}
+
+void InputChannel::failCarriageReturnsOnly() const {
+    throw InputError(messageAt(line_, "line ends are CR only; save the file with LF (or CR LF) "
+                                      "line ends"));
 }
 
 std::string InputChannel::readLine(const std::string& what) {
     if (peek() == EOF) fail(line_, what, "the end of the file");
     lastItemLine_ = line_;
     std::string text;
-    for (int c = next(); c != EOF && c != '\n'; c = next()) text.push_back(static_cast<char>(c));
+    int c = next();
+    for (; c != EOF && c != '\n'; c = next()) text.push_back(static_cast<char>(c));
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    // Lines that end in CR alone run together into one, up to the end of the file.
+    if (c == EOF && text.find('\r') != std::string::npos) failCarriageReturnsOnly();
     return text;
 }
 
@@ -177,10 +226,20 @@ std::string InputChannel::readText(const std::string& what) {
     return item.text;
 }
 
+std::string InputChannel::readLabel(const std::string& what, const std::string& hint) {
+    Item item = readItem(what);
+    if (!item.present) fail(item.line, what, "the end of the file");
+    if (!item.quoted && isDecimalNumber(item.text)) {
+        fail(item.line, what,
+             "the number " + quotedItem(item.text) + (hint.empty() ? "" : "; " + hint));
+    }
+    return item.text;
+}
+
 Int16 InputChannel::readInteger(const std::string& what) {
     Item item = readItem(what);
     if (!item.present) fail(item.line, what, "the end of the file");
-    if (item.quoted) fail(item.line, what, "\"" + item.text + "\"");
+    if (item.quoted) fail(item.line, what, quotedItem(item.text));
     long value = 0;
     errno = 0;
     if (isWholeNumber(item.text)) {
@@ -193,12 +252,12 @@ Int16 InputChannel::readInteger(const std::string& what) {
             if (ch == 'D' || ch == 'd') ch = 'E';
         }
         const double real = isDecimalNumber(text) ? std::strtod(text.c_str(), nullptr) : 0.5;
-        if (real != std::floor(real)) fail(item.line, what, "\"" + item.text + "\"");
+        if (real != std::floor(real)) fail(item.line, what, quotedItem(item.text));
         value = std::fabs(real) <= static_cast<double>(kInt16Max) + 1.0 ? static_cast<long>(real)
                                                                           : kInt16Max + 1;
     }
     if (errno == ERANGE || !fitsInt16(value)) {
-        fail(item.line, what + " within -32768..32767", "\"" + item.text + "\"");
+        fail(item.line, what + " within -32768..32767", quotedItem(item.text));
     }
     return static_cast<Int16>(value);
 }
@@ -210,32 +269,32 @@ float InputChannel::readReal(const std::string& what) {
     for (char& ch : text) {
         if (ch == 'D' || ch == 'd') ch = 'E';
     }
-    if (item.quoted || !isDecimalNumber(text)) fail(item.line, what, "\"" + item.text + "\"");
+    if (item.quoted || !isDecimalNumber(text)) fail(item.line, what, quotedItem(item.text));
     errno = 0;
     const float value = std::strtof(text.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(value)) {
         fail(item.line, what + " within the range of a single-precision real",
-             "\"" + item.text + "\"");
+             quotedItem(item.text));
     }
     return value;
 }
 
 std::string InputChannel::messageAtLastItem(const std::string& text) const {
-    std::string where = "input data file \"" + name_ + "\", line " + std::to_string(lastItemLine_);
+    std::string where = "input data file " + quotedName(name_) + ", line " + std::to_string(lastItemLine_);
     if (!section_.empty()) where += " (" + section_ + ")";
     return where + ": " + text;
 }
 
 std::string InputChannel::messageAt(int line, const std::string& text) const {
-    return "input data file \"" + name_ + "\", line " + std::to_string(line) + ": " + text;
+    return "input data file " + quotedName(name_) + ", line " + std::to_string(line) + ": " + text;
 }
 
 std::string InputChannel::messageAboutFile(const std::string& text) const {
-    return "input data file \"" + name_ + "\": " + text;
+    return "input data file " + quotedName(name_) + ": " + text;
 }
 
 void InputChannel::fail(int line, const std::string& what, const std::string& found) const {
-    std::string where = "input data file \"" + name_ + "\", line " + std::to_string(line);
+    std::string where = "input data file " + quotedName(name_) + ", line " + std::to_string(line);
     if (!section_.empty()) where += " (" + section_ + ")";
     throw InputError(where + ": expected " + what + ", found " + found);
 }

@@ -7,6 +7,8 @@
 //
 // Every read names what it expects, so that a missing or malformed item stops
 // the run with a message naming the file, the line, the section and the item.
+// A UTF-8 byte order mark at the start of the file is skipped. A line longer
+// than kMaxInputLineLength stops the run, and so do line ends of CR alone.
 
 #include <cstdio>
 #include <string>
@@ -15,6 +17,8 @@
 #include "common/run_stop.h"
 
 namespace bridge {
+
+inline constexpr int kMaxInputLineLength = 65536;
 
 class InputError : public RunStop {
 public:
@@ -44,6 +48,10 @@ public:
     // The next item as text; quotes are removed, an unquoted item loses its
     // trailing blanks.
     std::string readText(const std::string& what);
+    // The next item as a label (text the program skips). A number where a
+    // label belongs means the data before it did not fit their counts: that
+    // stops the run, with `hint` after the message.
+    std::string readLabel(const std::string& what, const std::string& hint = std::string());
     // The next item as a whole number within -32768..32767.
     Int16 readInteger(const std::string& what);
     // The next item as a decimal number, rounded to single precision.
@@ -71,14 +79,19 @@ private:
     };
     Item readItem(const std::string& what);
     [[noreturn]] void fail(int line, const std::string& what, const std::string& found) const;
+    [[noreturn]] void failCarriageReturnsOnly() const;
+    void startReading();
 
     std::FILE* file_ = nullptr;
     std::string text_;
+    std::string leadingBytes_;  // read while looking for a byte order mark, not yet taken
     bool fromText_ = false;
     std::string name_;
     std::string section_;
     long offset_ = 0;
     int line_ = 1;
+    int lineLength_ = 0;             // characters of the current line so far
+    int carriageReturnsInLine_ = 0;
     int lastItemLine_ = 0;
     int peeked_ = -2;  // -2: nothing peeked
 };

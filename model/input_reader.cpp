@@ -1,5 +1,7 @@
 #include "model/input_reader.h"
 
+#include <cstdio>
+
 #include "model/input_echo.h"
 #include "model/model_checks.h"
 #include "model/units.h"
@@ -22,20 +24,20 @@ CountLines readHeaderSections(InputChannel& input, BridgeModel& model) {
     model.springCount = input.readInteger("an integer number of spring supports");
     model.truckCount = input.readInteger("an integer number of truck loads");
     input.setSection("symmetry");
-    input.readText("a label");
+    input.readLabel("the label of the symmetry joint", "are there more than five counts?");
     model.symmetryJoint = input.readInteger("an integer symmetry joint");
     lines.symmetry = input.lastItemLine();
     input.setSection("analysis flags");
-    input.readText("a label");
+    input.readLabel("the label of the lane loading flag");
     model.laneFlag = input.readText("the lane loading flag");
-    input.readText("a label");
+    input.readLabel("the label of the dead load flag");
     model.deadLoadFlag = input.readText("the dead load flag");
-    input.readText("a label");
+    input.readLabel("the label of the prestressing flag");
     model.prestressFlag = input.readText("the prestressing flag");
-    input.readText("a label");
+    input.readLabel("the label of the settlement flag");
     model.settlementFlag = input.readText("the settlement flag");
     input.setSection("intermediate points");
-    input.readText("a label");
+    input.readLabel("the label of the number of intermediate points");
     model.intermediatePoints = input.readInteger("an integer number of intermediate points");
     lines.intermediatePoints = input.lastItemLine();
     return lines;
@@ -60,6 +62,24 @@ void createModelTables(BridgeModel& model) {
     model.hingeRatio.resize(model.hingeCount);
 }
 
+// A number where a section's label belongs: the section before it held
+// more lines than its count.
+std::string tooFewHint(const std::string& what, int count) {
+    return "are there more " + what + " than the count " + std::to_string(count) + "?";
+}
+
+// The engine makes a spring only of a positive constant; any other leaves a
+// supported joint rigid and an unsupported one free.
+std::string springNotPositive(const BridgeModel& model, int joint, float constant) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", static_cast<double>(constant));
+    const std::string taken = model.supportFlag(joint) != 0
+                                  ? "THE JOINT IS TAKEN AS A RIGID SUPPORT"
+                                  : "THE SPRING IS IGNORED AND THE JOINT IS NOT SUPPORTED";
+    return "WARNING: SPRING CONSTANT " + std::string(value) + " kN/m AT JOINT " +
+           std::to_string(joint) + " IS NOT POSITIVE; " + taken;
+}
+
 // The number of lines or groups a section announces.
 Int16 readRepeatCount(InputChannel& input, const std::string& what) {
     const Int16 count = input.readInteger("an integer number of " + what);
@@ -73,7 +93,7 @@ Int16 readRepeatCount(InputChannel& input, const std::string& what) {
 // 4. Coordinate lines, each echoed and applied as it is read.
 void readCoordinates(ModelReading& r) {
     r.input.setSection("joint coordinates");
-    r.input.readText("a label");
+    r.input.readLabel("the label of the joint coordinates section");
     const Int16 lineCount = readRepeatCount(r.input, "coordinate lines");
     r.model.coordinateLineCount = lineCount;
     echoCoordinateHeadings(r.report);
@@ -98,16 +118,19 @@ void convertCoordinatesToFeet(BridgeModel& model) {
 // 6. Modulus of elasticity, echoed in MPa, stored in kN/ft^2.
 void readModulus(ModelReading& r) {
     r.input.setSection("modulus of elasticity");
-    r.input.readText("a label");
+    r.input.readLabel("the label of the modulus of elasticity section",
+                      tooFewHint("coordinate lines", r.model.coordinateLineCount));
     const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
     echoModulus(r.report, modulus);
+    checkModulus(r.input, modulus);
     r.model.elasticModulus = modulus * kModulusMpaToKnFt2;
 }
 
 // 7. Nodal inertia groups, echoed in m^4, stored in ft^4.
 void readInertiaGroups(ModelReading& r) {
     r.input.setSection("nodal inertia");
-    r.input.readText("a label");
+    r.input.readLabel("the label of the nodal inertia section",
+                      "is there more than one modulus of elasticity?");
     const Int16 groupCount = readRepeatCount(r.input, "inertia groups");
     r.model.inertiaGroupCount = groupCount;
     echoInertiaHeadings(r.report);
@@ -116,7 +139,7 @@ void readInertiaGroups(ModelReading& r) {
         const Int16 last = r.input.readInteger("an integer last joint of the group");
         const float inertia = r.input.readReal("the moment of inertia (m^4)");
         echoInertiaGroup(r.report, first, last, inertia);
-        checkInertiaGroup(r.input, r.model, first, last);
+        checkInertiaGroup(r.input, r.model, first, last, inertia);
         for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = inertia * kFt4PerM4;
     }
 }
@@ -133,13 +156,14 @@ void mirrorInertias(BridgeModel& model) {
 void readHinges(ModelReading& r) {
     if (r.model.hingeCount == 0) return;
     r.input.setSection("flexural hinges");
-    r.input.readText("a label");
+    r.input.readLabel("the label of the flexural hinges section",
+                      tooFewHint("inertia groups", r.model.inertiaGroupCount));
     echoHingeHeadings(r.report);
     for (int i = 1; i <= r.model.hingeCount; ++i) {
         const Int16 member = r.input.readInteger("an integer hinged member number");
         const float ratio = r.input.readReal("the hinge ratio (distance from member start / length)");
         echoHinge(r.report, member, ratio);
-        checkHinge(r.input, r.model, member, ratio);
+        checkHinge(r.input, r.model, i, member, ratio);
         r.model.hingeMember(i) = member;
         r.model.hingeRatio(i) = ratio;
     }
@@ -148,7 +172,9 @@ void readHinges(ModelReading& r) {
 // 11. Supported joints.
 void readSupports(ModelReading& r) {
     r.input.setSection("supports");
-    r.input.readText("a label");
+    r.input.readLabel("the label of the supports section",
+                      r.model.hingeCount > 0 ? tooFewHint("hinges", r.model.hingeCount)
+                                             : tooFewHint("inertia groups", r.model.inertiaGroupCount));
     for (int i = 1; i <= r.model.supportCount; ++i) {
         const Int16 joint = r.input.readInteger("an integer support joint number");
         checkSupportJoint(r.input, r.model, joint);
@@ -160,14 +186,21 @@ void readSupports(ModelReading& r) {
 void readSprings(ModelReading& r) {
     if (r.model.springCount == 0) return;
     r.input.setSection("spring supports");
-    r.input.readText("a label");
+    r.input.readLabel("the label of the spring supports section",
+                      tooFewHint("supports", r.model.supportCount));
     for (int i = 1; i <= r.model.springCount; ++i) {
         const Int16 joint = r.input.readInteger("an integer spring support joint number");
         const float constant = r.input.readReal("the spring constant (kN/m)");
         checkSpringJoint(r.input, r.model, joint);
         r.model.springStiffness(2 * joint - 1) = constant / kFeetPerMetre;
         r.model.springFlag(joint) = 1;
+        if (!(constant > 0.0f)) r.warnings.push_back(springNotPositive(r.model, joint, constant));
     }
+}
+
+// 13. The warnings stand under the support table, which shows the constants.
+void writeWarnings(ModelReading& r) {
+    for (const std::string& warning : r.warnings) r.report.writeLine(warning);
 }
 
 }  // namespace
@@ -247,6 +280,7 @@ void readBridgeModel(ModelReading& r) {
     readSupports(r);                                               // 11.
     readSprings(r);                                                // 12.
     echoSupports(r.report, model);                                 // 13.
+    writeWarnings(r);
     checkSpringsAreSupports(r.input, model);
     buildSpanTable(model);                                         // 14.
     completeMemberRecords(model, r.members);                       // 15.

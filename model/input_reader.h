@@ -5,6 +5,7 @@
 // item after the support sections (the truck sections, then program B's).
 
 #include <string>
+#include <vector>
 
 #include "common/input_channel.h"
 #include "common/report_channel.h"
@@ -20,6 +21,10 @@ struct ModelReading {
     BridgeModel& model;
     std::string inputFileName;  // as typed, for the heading
     std::string date;           // MM-DD-YYYY, for the heading
+    // Filled by the reading: lines that say how data the analysis cannot use
+    // as given are taken. They are on the report already; the program shows
+    // them on the console as well.
+    std::vector<std::string> warnings{};
 };
 
 void readBridgeModel(ModelReading& reading);

@@ -28,6 +28,12 @@ std::string metres(float feet) {
     return text;
 }
 
+std::string real(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
 std::string range(long low, long high) {
     return std::to_string(low) + ".." + std::to_string(high);
 }
@@ -87,23 +93,44 @@ void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, in
     }
 }
 
+// A negative or zero modulus, or a negative inertia, gives a stiffness no
+// beam has. A zero inertia is a member without stiffness, which the
+// mechanism check judges with the rest of the beam.
+void checkModulus(const InputChannel& input, float modulus) {
+    if (!(modulus > 0.0f)) {
+        stop(input, "expected a modulus of elasticity greater than 0 (MPa), found " + real(modulus));
+    }
+}
+
 void checkInertiaGroup(const InputChannel& input, const BridgeModel& model, int firstJoint,
-                       int lastJoint) {
+                       int lastJoint, float inertia) {
     if (firstJoint < 1 || firstJoint > model.jointCount || lastJoint < 1 ||
         lastJoint > model.jointCount) {
         stop(input, "expected an inertia group within joints " + range(1, model.jointCount) +
                         ", found joints " + std::to_string(firstJoint) + " to " +
                         std::to_string(lastJoint));
     }
+    if (inertia < 0.0f) {
+        stop(input, "expected a moment of inertia of 0 or more (m^4), found " + real(inertia));
+    }
 }
 
-void checkHinge(const InputChannel& input, const BridgeModel& model, int member, float ratio) {
+void checkHinge(const InputChannel& input, const BridgeModel& model, int index, int member,
+                float ratio) {
     if (member < 1 || member > model.memberCount) {
         stop(input, "expected a hinge member within " + range(1, model.memberCount) + ", found " +
                         std::to_string(member));
     }
     if (!(ratio >= 0.0f && ratio <= 1.0f)) {
         stop(input, "expected a hinge ratio within 0..1, found " + std::to_string(ratio));
+    }
+    // The member stiffness takes one hinge per member: a second would be
+    // echoed but never used.
+    for (int i = 1; i < index; ++i) {
+        if (model.hingeMember(i) == member) {
+            stop(input, "expected at most one hinge per member, found a second hinge on member " +
+                            std::to_string(member));
+        }
     }
 }
 

@@ -21,9 +21,14 @@ struct CountLines {
 void checkCounts(const InputChannel& input, const BridgeModel& model, const CountLines& lines);
 void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, int count,
                          int firstJoint);
+// The modulus as read (MPa).
+void checkModulus(const InputChannel& input, float modulus);
+// The group's joints and its inertia as read (m^4).
 void checkInertiaGroup(const InputChannel& input, const BridgeModel& model, int firstJoint,
-                       int lastJoint);
-void checkHinge(const InputChannel& input, const BridgeModel& model, int member, float ratio);
+                       int lastJoint, float inertia);
+// Hinge `index` of the file; hinges 1..index - 1 are in the model already.
+void checkHinge(const InputChannel& input, const BridgeModel& model, int index, int member,
+                float ratio);
 void checkSupportJoint(const InputChannel& input, const BridgeModel& model, int joint);
 void checkSpringJoint(const InputChannel& input, const BridgeModel& model, int joint);
 void checkSpringsAreSupports(const InputChannel& input, const BridgeModel& model);

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <cstdio>
+
 #include "common/free_form.h"
+#include "common/message_text.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
 
@@ -68,8 +71,8 @@ void readDirection(InputChannel& input, ReportChannel& report, TruckDefinition& 
     } else if (truck.directionCode == kRightToLeft) {
         report.writeLine("         !!!!!!!   TRUCK MOVES FROM RIGHT TO LEFT   !!!!!!!");
     } else {
-        stop(input, "expected the direction code \"LR\" or \"RL\", found \"" +
-                        truck.directionCode + "\"");
+        stop(input, "expected the direction code \"LR\" or \"RL\", found " +
+                        quotedItem(truck.directionCode));
     }
 }
 
@@ -105,6 +108,13 @@ void readAxleSpacings(const TruckEchoStyle& style, InputChannel& input, TruckDef
     for (int k = 1; k <= truck.axleCount - 1; ++k) {
         const float metres = input.readReal("spacing " + std::to_string(k) + " of " +
                                             std::to_string(truck.axleCount - 1) + " (m)");
+        // A negative spacing puts an axle ahead of the one before it: the
+        // positions would no longer bring every axle onto the bridge.
+        if (metres < 0.0f) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", static_cast<double>(metres));
+            stop(input, "expected an axle spacing of 0 or more (m), found " + std::string(value));
+        }
         truck.axleSpacing(storedSpacing(truck, k)) = metres * style.storedPerMetre;
     }
 }

@@ -106,6 +106,80 @@ TEST(InputChannel, MalformedOrMissingItemsStopWithFileLineSectionAndItem) {
     }
 }
 
+// What a user's editor or a wrong file can put in front of the reader.
+TEST(InputChannel, ByteOrderMarkIsSkippedAndLinesOfNoUseStopTheRun) {
+    InputChannel marked;
+    marked.openText("m", "\xEF\xBB\xBFTITLE\n2\n");
+    EXPECT_EQ(marked.readLine("title"), "TITLE");
+    EXPECT_EQ(marked.offset(), 3 + 6);  // the mark counts towards the hand-over offset
+    EXPECT_EQ(marked.readInteger("count"), 2);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"CR line ends", "TITLE ONE\rTITLE TWO\r3,0\r",
+         "input data file \"bridge.dat\", line 1: line ends are CR only; save the file with LF "
+         "(or CR LF) line ends"},
+        {"CR line ends beyond the line limit", "T\r" + std::string(70000, 'x') + "\rU\r",
+         "line 1: line ends are CR only"},
+        // A file without line ends (a binary file, /dev/zero) stops at the limit.
+        {"endless line", "TITLE\n" + std::string(65537, '\0'),
+         "input data file \"bridge.dat\", line 2: a line longer than 65536 characters: is this "
+         "an input data file?"},
+    };
+    for (const Case& c : cases) {
+        InputChannel in;
+        in.openText("bridge.dat", c.text);
+        try {
+            for (int i = 0; i < 3; ++i) in.readLine("a title line");
+            ADD_FAILURE() << c.what << ": no stop";
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+    // A line of exactly the limit is read.
+    InputChannel longest;
+    longest.openText("l", std::string(65536, 'x') + "\n");
+    EXPECT_EQ(longest.readLine("title").size(), 65536u);
+}
+
+// An item quoted in a message is cut to 40 characters, and its control bytes
+// are shown as codes; a number where a label belongs is named as such.
+TEST(InputChannel, QuotedItemsAreCutAndEscapedAndNumbersAreNoLabels) {
+    struct Case {
+        std::string text;
+        bool label;
+        std::string found;
+    };
+    const Case cases[] = {
+        {std::string(1000, 'A') + "\n", false, "found \"" + std::string(40, 'A') + "...\""},
+        {"A\x01\x1b[2J\x7F\n", false, "found \"A\\x01\\x1B[2J\\x7F\""},
+        {"12\n", true, "expected the label, found the number \"12\"; a hint"},
+    };
+    for (const Case& c : cases) {
+        InputChannel in;
+        in.openText("bridge.dat", c.text);
+        try {
+            if (c.label) {
+                in.readLabel("the label", "a hint");
+            } else {
+                in.readReal("a real");
+            }
+            ADD_FAILURE() << "no stop for " << c.found;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.found), std::string::npos) << e.what();
+        }
+    }
+    InputChannel quoted;
+    quoted.openText("q", "\"12\",LABEL\n");
+    EXPECT_EQ(quoted.readLabel("a quoted label"), "12");  // quoted: text, not a number
+    EXPECT_EQ(quoted.readLabel("a label"), "LABEL");
+}
+
 TEST(InputChannel, MissingFileNamesIt) {
     InputChannel in;
     try {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/input_channel.h"
 #include "common/report_channel.h"
@@ -122,12 +123,12 @@ TEST(ReadBridgeModel, SpanTableAndShearPoints) {
 
 TEST(ReadBridgeModel, OptionalSectionsFollowTheirCountsAndTheChannelStopsAfterSupports) {
     ReadResult r;
-    // Two hinges (the second names member 1 again), one spring; then a truck section.
+    // Two hinges, one spring; then a truck section.
     readText(r, header("5,2,3,1,1", "5", 1) +
                     "COORDS,1\n5,1,0,10\nE\n200000\nINERTIA,1\n1,5,0.5\n"
-                    "\"HINGES, MEMBER AND RATIO\"\n1,0.25\n1,0.75\n"
+                    "\"HINGES, MEMBER AND RATIO\"\n1,0.25\n3,0.75\n"
                     "SUPPORTS\n1\n3\n5\nSPRINGS\n3,1000\n\"TRUCK\",1\n");
-    EXPECT_EQ(r.model.hingeMember(2), 1);
+    EXPECT_EQ(r.model.hingeMember(2), 3);
     EXPECT_EQ(r.model.hingeRatio(1), 0.25f);
     EXPECT_EQ(r.model.springStiffness(5), 1000.0f / 3.28084f);
     EXPECT_EQ(r.model.springStiffness(6), 0.0f);
@@ -144,6 +145,42 @@ TEST(ReadBridgeModel, FlagsAreKeptAsRead) {
     EXPECT_EQ(r.model.deadLoadFlag, "y");
     EXPECT_EQ(r.model.prestressFlag, "Y");
     EXPECT_EQ(r.model.settlementFlag, "YES");
+}
+
+// The engine makes springs of positive constants only: any other is taken as
+// a rigid support (or ignored off the supports), and the report says so
+// under the support table.
+TEST(ReadBridgeModel, SpringConstantNotPositiveIsWarnedAbout) {
+    struct Case {
+        const char* springs;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"3,1000\n", {}},
+        {"3,-2500\n",
+         {"WARNING: SPRING CONSTANT -2500 kN/m AT JOINT 3 IS NOT POSITIVE; THE JOINT IS TAKEN AS A "
+          "RIGID SUPPORT"}},
+        {"2,0\n",
+         {"WARNING: SPRING CONSTANT 0 kN/m AT JOINT 2 IS NOT POSITIVE; THE SPRING IS IGNORED AND "
+          "THE JOINT IS NOT SUPPORTED"}},
+    };
+    for (const Case& c : cases) {
+        ReadResult r;
+        r.input.openText("bridge.dat", header("5,0,3,1,0", "5") + kFiveJointBody + "SPRINGS\n" +
+                                           c.springs);
+        r.report.openMemory();
+        ModelReading reading{r.input, r.report, r.members, r.model, "bridge.dat", "01-02-2026"};
+        readBridgeModel(reading);
+        EXPECT_EQ(reading.warnings, c.warnings) << c.springs;
+        for (const std::string& warning : c.warnings) {
+            // Under the support table, before the joint coordinates.
+            const std::string& text = r.report.text();
+            const auto at = text.find(warning + "\n");
+            ASSERT_NE(at, std::string::npos) << c.springs;
+            EXPECT_LT(text.find("SUPPORTS "), at);
+            EXPECT_GT(text.find("JOINT COORDINATES(meters)"), at);
+        }
+    }
 }
 
 TEST(MembersFile, ReusesAFileLeftFromAnEarlierRun) {
@@ -195,6 +232,29 @@ TEST(ReadBridgeModel, FilesNoAnalysisCouldUseAreStoppedWithAMessage) {
         {"hinge member", header("5,1,2,0,0", "5") +
                              "COORDS,1\n5,1,0,10\nE\n1\nINERTIA,1\n1,5,1\nHINGES\n5,0.5\n",
          "expected a hinge member within 1..4, found 5"},
+        {"hinge twice", header("5,2,2,0,0", "5") +
+                            "COORDS,1\n5,1,0,10\nE\n1\nINERTIA,1\n1,5,1\nHINGES\n2,0.5\n2,0.2\n",
+         "line 18 (flexural hinges): expected at most one hinge per member, found a second hinge "
+         "on member 2"},
+        {"modulus zero", header("5,0,2,0,0", "5") + "COORDS,1\n5,1,0,10\nE\n0\n",
+         "line 13 (modulus of elasticity): expected a modulus of elasticity greater than 0 (MPa), "
+         "found 0"},
+        {"modulus negative", header("5,0,2,0,0", "5") + "COORDS,1\n5,1,0,10\nE\n-2E5\n",
+         "found -200000"},
+        {"inertia negative", header("5,0,2,0,0", "5") +
+                                 "COORDS,1\n5,1,0,10\nE\n1\nINERTIA,2\n1,2,1\n3,5,-0.25\n",
+         "line 16 (nodal inertia): expected a moment of inertia of 0 or more (m^4), found -0.25"},
+        // One inertia group more than the count: its numbers run into the
+        // hinge section's label.
+        {"inertia count one too small", header("5,1,2,0,0", "5") +
+                                            "COORDS,1\n5,1,0,10\nE\n1\nINERTIA,1\n1,2,1\n"
+                                            "3,5,1\nHINGES\n2,0.5\n",
+         "line 16 (flexural hinges): expected the label of the flexural hinges section, found "
+         "the number \"3\"; are there more inertia groups than the count 1?"},
+        {"coordinate count one too small", header("5,0,2,0,0", "5") +
+                                               "COORDS,1\n3,1,0,10\n2,4,30,10\nE\n1\n",
+         "line 12 (modulus of elasticity): expected the label of the modulus of elasticity "
+         "section, found the number \"2\"; are there more coordinate lines than the count 1?"},
         {"hinge ratio", header("5,1,2,0,0", "5") +
                             "COORDS,1\n5,1,0,10\nE\n1\nINERTIA,1\n1,5,1\nHINGES\n2,1.5\n",
          "expected a hinge ratio within 0..1"},

@@ -133,6 +133,9 @@ TEST(TruckDefinition, UnusableSectionsStopWithTruckLineAndExpectation) {
         {"T,2\nXY\n5\n", {"(truck 3)", "line 2", "\"LR\" or \"RL\"", "found \"XY\""}},
         {"T,2\nLR\n5\nabc\n", {"(truck 3)", "line 4", "axle load 2 of 2", "\"abc\""}},
         {"T,2\nLR\n5\n7\n", {"(truck 3)", "line ", "spacing 1 of 1", "end of the file"}},
+        // Axle 3 ahead of axle 2: the positions would never bring it on.
+        {"T,3\nRL\n5\n7\n9\n1.2\n-0.5\n",
+         {"(truck 3)", "line 7", "an axle spacing of 0 or more (m)", "found -0.5"}},
         {"T\n", {"(truck 3)", "line ", "number of axles", "end of the file"}},
     };
     for (const Case& c : cases) {
