@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The stops and warnings of ORVALDA1, one row each: the console answers, the
+# input data file, the console line the user must see and what must hold of
+# the files afterwards. Usage: stops_and_warnings.sh ORVALDA1 FIXTURES_DIR
+set -u
+exe=$1
+fixtures=$2
+today=$(date +%m-%d-%Y)
+
+# Row fields, separated by "|":
+#   name | INPUT: how it is made | answers (printf format) | console line | checks
+# In the answers and the console line @WORK@ stands for the row's folder.
+# Checks:
+#   exit0, exit1   exit status
+#   same-input     INPUT is byte for byte as it was made
+#   stopped        report.txt ends with "RUN STOPPED: " and the console line
+#   complete       report.txt holds no "RUN STOPPED" and the console's last
+#                  line names it
+#   warned         report.txt holds the console line too
+#   echo-report    report.txt is the hand-written echo of echo_small.dat (the
+#                  input must have that name: the heading shows it)
+#   no-report      there is no report.txt
+#   old-report     report.txt existed before the run ("OLD REPORT") ...
+#   kept-old       ... and still holds exactly that
+#   no-members     MEMBERS is not left behind
+#   once           the console line is shown once
+#   no-raw-bytes   no control byte other than the line end reaches the console
+#   unwritable-cwd the program runs in @WORK@/ro, a folder it may not write
+# Every row also requires that no temporary report file is left behind.
+rows=(
+"input named as the report|bridge.dat: from echo_small|\nF\nbridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit1 same-input no-members"
+"input named as the report by another path|bridge.dat: from echo_small|\nF\n./bridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit1 same-input no-members"
+"answers in the wrong order|bridge.dat: from echo_small|\nF\nbridge.dat\nreport.txt\n|cannot open the input data file \"report.txt\": No such file or directory|exit1 same-input no-report no-members"
+"stop before the input leaves an old report|bridge.dat: from echo_small|\nF\nreport.txt\nmissing.dat\n|cannot open the input data file \"missing.dat\": No such file or directory|exit1 old-report kept-old no-members"
+"scratch file name refused as the report|bridge.dat: from echo_small|\nF\nMEMBERS\nreport.txt\nbridge.dat\n|\"MEMBERS\" is the scratch file MEMBERS of this program; the report needs another name|exit0 complete same-input"
+"modulus of elasticity 0|bridge.dat: from echo_small -e 's/^30000\$/0/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 14 (modulus of elasticity): expected a modulus of elasticity greater than 0 (MPa), found 0|exit1 old-report stopped same-input no-members"
+"negative moment of inertia|bridge.dat: from echo_small -e 's/^3,4,0.5\$/3,4,-0.5/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (nodal inertia): expected a moment of inertia of 0 or more (m^4), found -0.5|exit1 stopped same-input no-members"
+"two hinges on one member|bridge.dat: from echo_small -e 's/^4,1,3,1,0\$/4,2,3,1,0/' -e 's/^2,0.5\$/2,0.5\n2,0.25/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 20 (flexural hinges): expected at most one hinge per member, found a second hinge on member 2|exit1 stopped same-input no-members"
+"inertia group count one too small|bridge.dat: from echo_small -e 's/^INERTIA,2\$/INERTIA,1/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (flexural hinges): expected the label of the flexural hinges section, found the number \"3\"; are there more inertia groups than the count 1?|exit1 stopped same-input no-members"
+"negative spring constant|bridge.dat: from echo_small -e 's/^4,2500\$/4,-2500/'|\nF\nreport.txt\nbridge.dat\n|WARNING: SPRING CONSTANT -2500 kN/m AT JOINT 4 IS NOT POSITIVE; THE JOINT IS TAKEN AS A RIGID SUPPORT|exit0 complete warned same-input"
+"negative axle spacing|bridge.dat: from two_trucks -e 's/^1.2192\$/-1.2192/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 28 (truck 2): expected an axle spacing of 0 or more (m), found -1.2192|exit1 stopped same-input no-members"
+"long item with control bytes|bridge.dat: from two_trucks -e 's/^LR\$/\x1b[2JLEFT TO RIGHT AS THE TRUCK MOVES ACROSS THE BRIDGE/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 22 (truck 1): expected the direction code \"LR\" or \"RL\", found \"\\x1B[2JLEFT TO RIGHT AS THE TRUCK MOVES ACR...\"|exit1 stopped no-raw-bytes same-input no-members"
+"byte order mark|echo_small.dat: with_byte_order_mark echo_small|\nF\nreport.txt\necho_small.dat\n|report written to \"report.txt\"|exit0 complete echo-report same-input"
+"line ends of CR alone|bridge.dat: with_cr_line_ends echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: line ends are CR only; save the file with LF (or CR LF) line ends|exit1 stopped same-input no-members"
+"line longer than 64 KiB|bridge.dat: with_long_title echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: a line longer than 65536 characters: is this an input data file?|exit1 stopped same-input no-members"
+"report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit1 once same-input no-members"
+"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit1 unwritable-cwd no-report same-input no-members"
+)
+
+# --- making bridge.dat ---------------------------------------------------------
+# Each writes the row's input file, $input.
+from() {  # FIXTURE [sed arguments...]
+    local fixture=$1
+    shift
+    if [ $# -eq 0 ]; then
+        cp "$fixtures/$fixture.dat" "$input"
+    else
+        sed "$@" "$fixtures/$fixture.dat" > "$input"
+    fi
+}
+with_byte_order_mark() { { printf '\xEF\xBB\xBF'; cat "$fixtures/$1.dat"; } > "$input"; }
+with_cr_line_ends() { tr '\n' '\r' < "$fixtures/$1.dat" > "$input"; }
+with_long_title() { { head -c 70000 /dev/zero | tr '\0' 'X'; echo; cat "$fixtures/$1.dat"; } > "$input"; }
+
+# --- running one row -----------------------------------------------------------
+failures=0
+row_failed() {
+    echo "FAIL: $name: $*"
+    failures=$((failures + 1))
+    ok=0
+}
+
+has_check() { [[ " $checks " == *" $1 "* ]]; }
+
+run_row() {
+    local make answers line
+    IFS='|' read -r name make answers line checks <<< "$1"
+    input=${make%%: *}
+    make=${make#*: }
+    work=$(mktemp -d)
+    answers=${answers//@WORK@/$work}
+    line=${line//@WORK@/$work}
+    ok=1
+    (
+        cd "$work" || exit 2
+        eval "$make"
+        cp "$input" input.made
+        has_check old-report && printf 'OLD REPORT\n' > report.txt
+        run_in=$work
+        run_as=()
+        if has_check unwritable-cwd; then
+            mkdir ro
+            chmod 555 ro
+            run_in=$work/ro
+            # Root writes anywhere unless it gives up that privilege.
+            [ "$(id -u)" = 0 ] && run_as=(setpriv --bounding-set=-dac_override,-dac_read_search --)
+        fi
+        cd "$run_in" || exit 2
+        printf "$answers" | "${run_as[@]}" "$exe" > "$work/console.txt"
+        echo $? > "$work/status"
+    )
+    cd "$work" || return
+    local status
+    status=$(cat status)
+    has_check exit0 && [ "$status" != 0 ] && row_failed "exit status $status, expected 0"
+    has_check exit1 && [ "$status" != 1 ] && row_failed "exit status $status, expected 1"
+    grep -Fxq -- "$line" console.txt ||
+        row_failed "console lacks the line: $line$(printf '\n  console ends:\n')$(tail -3 console.txt)"
+    if has_check once; then
+        local count
+        count=$(grep -Fxc -- "$line" console.txt)
+        [ "$count" = 1 ] || row_failed "console shows the line $count times"
+        [ "$(grep -c 'cannot write' console.txt)" = 1 ] || row_failed "the write error is told more than once"
+    fi
+    has_check same-input && ! cmp -s "$input" input.made && row_failed "$input changed"
+    has_check no-report && [ -e report.txt ] && row_failed "report.txt exists"
+    has_check kept-old && [ "$(cat report.txt 2>/dev/null)" != "OLD REPORT" ] &&
+        row_failed "report.txt was touched: $(head -c 200 report.txt 2>/dev/null)"
+    if has_check stopped; then
+        [ "$(tail -1 report.txt 2>/dev/null)" = "RUN STOPPED: $line" ] ||
+            row_failed "report does not end with the RUN STOPPED line: $(tail -1 report.txt 2>/dev/null)"
+    fi
+    if has_check complete; then
+        [ -f report.txt ] || row_failed "no report.txt"
+        grep -q 'RUN STOPPED' report.txt 2>/dev/null && row_failed "the report says RUN STOPPED"
+        [ "$(tail -1 console.txt)" = 'report written to "report.txt"' ] ||
+            row_failed "console does not end naming the report: $(tail -1 console.txt)"
+    fi
+    has_check warned && ! grep -Fxq -- "$line" report.txt && row_failed "the report lacks the warning"
+    if has_check echo-report; then
+        sed "s/@DATE@/$today/" "$fixtures/echo_small.expected.txt" > expected.txt
+        cmp -s expected.txt report.txt || row_failed "report differs from echo_small.expected.txt"
+    fi
+    has_check no-members && [ -e MEMBERS -o -e ro/MEMBERS ] && row_failed "MEMBERS left behind"
+    has_check no-raw-bytes && LC_ALL=C grep -q '[[:cntrl:]]' console.txt &&
+        row_failed "control bytes reached the console"
+    local left
+    left=$(find . -name '*.tmp' | head -3)
+    [ -z "$left" ] || row_failed "temporary files left: $left"
+    [ "$ok" = 1 ] && echo "PASS: $name"
+    cd / && chmod -R u+w "$work" 2>/dev/null
+    rm -rf "$work"
+}
+
+for row in "${rows[@]}"; do run_row "$row"; done
+echo "$failures of ${#rows[@]} rows failed"
+[ "$failures" = 0 ]
