@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Configures and builds into a build directory: build.sh DIR [cmake options...]
+# The progress lines go to DIR/build.log; they are shown only when the build
+# fails.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 shift
-cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+mkdir -p "$dir"
+log="$dir/build.log"
+if ! { cmake -S "$here" -B "$dir" -G Ninja "$@" && cmake --build "$dir" -j "$(nproc)"; } > "$log" 2>&1; then
+    cat "$log"
+    echo "build failed in $dir (this log: $log)" >&2
+    exit 1
+fi

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Installs what the build needs when it is missing (Debian/Ubuntu, apt-get).
+# Installs what is missing (Debian/Ubuntu, apt-get):
+#   setup.sh          what building and running the programs need
+#   setup.sh --tests  that and the test tools: GoogleTest, Google Benchmark,
+#                     clang with libFuzzer and the sanitizer runtimes
 set -euo pipefail
 
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v ninja >/dev/null || missing+=(ninja-build)
-command -v clang++ >/dev/null || missing+=(clang)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-if command -v clang++ >/dev/null; then
-    # libFuzzer and the sanitizer runtimes come with clang's runtime package.
-    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' |
-        clang++ -x c++ -fsanitize=fuzzer - -o /tmp/fuzz-probe.$$ 2>/dev/null || missing+=(libclang-rt-dev)
-    rm -f /tmp/fuzz-probe.$$
+if [ "${1:-}" = "--tests" ]; then
+    command -v clang++ >/dev/null || missing+=(clang)
+    [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+    [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+    if command -v clang++ >/dev/null; then
+        # libFuzzer and the sanitizer runtimes come with clang's runtime package.
+        echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' |
+            clang++ -x c++ -fsanitize=fuzzer - -o /tmp/fuzz-probe.$$ 2>/dev/null || missing+=(libclang-rt-dev)
+        rm -f /tmp/fuzz-probe.$$
+    fi
 fi
 
 if [ ${#missing[@]} -gt 0 ]; then
