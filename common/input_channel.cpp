@@ -280,7 +280,8 @@ float InputChannel::readReal(const std::string& what) {
 }
 
 std::string InputChannel::messageAtLastItem(const std::string& text) const {
-    std::string where = "input data file " + quotedName(name_) + ", line " + std::to_string(lastItemLine_);
+    std::string where =
+        "input data file " + quotedName(name_) + ", line " + std::to_string(lastItemLine_);
     if (!section_.empty()) where += " (" + section_ + ")";
     return where + ": " + text;
 }

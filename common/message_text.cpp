@@ -32,13 +32,22 @@ std::size_t cutPoint(const std::string& text, std::size_t length) {
     return cut;
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) of "text" + string
+// temporaries here.
+std::string quoted(const std::string& text, const char* tail) {
+    std::string out(1, '"');
+    out.append(escaped(text));
+    out.append(tail);
+    return out;
+}
+
 }  // namespace
 
 std::string quotedItem(const std::string& text) {
-    if (text.size() <= kQuotedItemLength) return "\"" + escaped(text) + "\"";
-    return "\"" + escaped(text.substr(0, cutPoint(text, kQuotedItemLength))) + "...\"";
+    if (text.size() <= kQuotedItemLength) return quoted(text, "\"");
+    return quoted(text.substr(0, cutPoint(text, kQuotedItemLength)), "...\"");
 }
 
-std::string quotedName(const std::string& text) { return "\"" + escaped(text) + "\""; }
+std::string quotedName(const std::string& text) { return quoted(text, "\""); }
 
 }  // namespace bridge

@@ -303,8 +303,8 @@ void ReportChannel::close() {
             file_ = nullptr;
             if (error != 0) {
                 ::unlink(temporaryPath_.c_str());
-                failure = "cannot write " + name_ + ": " + reason(error) + "; nothing was written to " +
-                          quotedName(typedName_);
+                failure = "cannot write " + name_ + ": " + reason(error) +
+                          "; nothing was written to " + quotedName(typedName_);
             } else if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
                 failure = "cannot move the finished report onto " + quotedName(typedName_) + ": " +
                           reason(errno) + "; the report is in " + quotedName(temporaryPath_);

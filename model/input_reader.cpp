@@ -172,9 +172,10 @@ void readHinges(ModelReading& r) {
 // 11. Supported joints.
 void readSupports(ModelReading& r) {
     r.input.setSection("supports");
-    r.input.readLabel("the label of the supports section",
-                      r.model.hingeCount > 0 ? tooFewHint("hinges", r.model.hingeCount)
-                                             : tooFewHint("inertia groups", r.model.inertiaGroupCount));
+    const std::string hint = r.model.hingeCount > 0
+                                 ? tooFewHint("hinges", r.model.hingeCount)
+                                 : tooFewHint("inertia groups", r.model.inertiaGroupCount);
+    r.input.readLabel("the label of the supports section", hint);
     for (int i = 1; i <= r.model.supportCount; ++i) {
         const Int16 joint = r.input.readInteger("an integer support joint number");
         checkSupportJoint(r.input, r.model, joint);

@@ -98,7 +98,8 @@ void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, in
 // mechanism check judges with the rest of the beam.
 void checkModulus(const InputChannel& input, float modulus) {
     if (!(modulus > 0.0f)) {
-        stop(input, "expected a modulus of elasticity greater than 0 (MPa), found " + real(modulus));
+        stop(input,
+             "expected a modulus of elasticity greater than 0 (MPa), found " + real(modulus));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "common/message_text.h"
 #include "common/numeric.h"
 #include "common/run_stop.h"
 #include "truck/truck_envelope.h"
@@ -54,7 +55,7 @@ int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
     const long steps = integerPart(model.totalLength + truck.truckLength + 2.0f);
     const long count = roundHalfEven(static_cast<float>(steps) * parameters.positionsPerUnit);
     if (count < 1 || count > kInt16Max) {
-        throw RunStop("truck \"" + truck.truckName + "\": the bridge and the truck give " +
+        throw RunStop("truck " + quotedItem(truck.truckName) + ": the bridge and the truck give " +
                       std::to_string(count) + " truck positions; expected 1.." +
                       std::to_string(kInt16Max));
     }
