@@ -28,6 +28,7 @@
 #include <string>
 
 #include "common/numeric.h"
+#include "common/run_stop.h"
 #include "common/table.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
@@ -35,15 +36,13 @@
 namespace bridge {
 
 // The supported beam can move without straining: no solution exists in any
-// precision. `cause()` says which part moves and why.
-class StructureUnstable : public std::runtime_error {
+// precision. It stops the run like every other stop; `cause()` says which
+// part moves and why.
+class StructureUnstable : public RunStop {
 public:
     explicit StructureUnstable(std::string cause = std::string())
-        : std::runtime_error("STRUCTURE UNSTABLE;NO SOLUTION"), cause_(std::move(cause)) {}
-    const std::string& cause() const { return cause_; }
-
-private:
-    std::string cause_;
+        : RunStop("STRUCTURE UNSTABLE;NO SOLUTION", std::move(cause)) {}
+    const std::string& cause() const { return detail(); }
 };
 
 // A pivot of the factorisation came out 0 or less although the beam is no

@@ -1,0 +1,59 @@
+#pragma once
+// The start and the end of a run of a program that reads the input data file
+// itself (ORVALDA1, ORVALDB): the start-up dialogue, the channels, the model
+// with its echo, and the one way every run stops.
+//
+// A stop prints its message on the console and, so that a partial report is
+// not taken for a complete one, at the end of the report after "RUN
+// STOPPED: ". A run that stopped before it opened the input data file has
+// nothing worth a report: the report is discarded and an existing file of
+// its name is left as it was. MEMBERS is scratch: a stopped run deletes it.
+
+#include <functional>
+#include <string>
+
+#include "common/console.h"
+#include "common/input_channel.h"
+#include "common/report_channel.h"
+#include "common/startup_dialogue.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+
+namespace bridge {
+
+inline const std::string kMembersFileName = "MEMBERS";
+
+// The channels and the model of one run.
+struct ProgramRun {
+    explicit ProgramRun(Console& runConsole) : console(runConsole) {}
+
+    Console& console;
+    ReportChannel report;   // channel 4
+    InputChannel input;     // channel 3
+    MembersFile members;    // channel 2
+    BridgeModel model;
+    std::string inputFileName;
+    bool inputOpened = false;  // from here on a stopped run's report is kept
+};
+
+// The start-up screen, the report destination and the input file name, then
+// MEMBERS on channel 2 and the input data file on channel 3.
+void openRun(ProgramRun& run, const StartupScreen& screen);
+
+// The model with its echo; the reading's warnings are shown on the console too.
+void readRunModel(ProgramRun& run);
+
+// A line that the console and the report both show; on the report an empty
+// line follows it.
+void announce(ProgramRun& run, const std::string& line);
+
+// The normal end: the report lands under its name and the console's last
+// line says where.
+void closeReport(ProgramRun& run);
+
+// Runs `steps`; returns 0 when they finish and 1 after a stop. Every RunStop
+// (its detail on a second line), a lack of memory and any other fault stop
+// the run as described above.
+int runStoppable(ProgramRun& run, const std::function<void()>& steps);
+
+}  // namespace bridge
