@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "common/message_text.h"
 
 namespace bridge {
@@ -99,6 +101,34 @@ void InputChannel::openText(const std::string& name, const std::string& text) {
     startReading();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
     if (startsWithByteOrderMark(bytes, text_.size())) offset_ = 3;
+}
+
+int InputChannel::descriptor() const { return file_ != nullptr ? ::fileno(file_) : -1; }
+
+std::string InputChannel::readRemainder() {
+    std::string rest;
+    for (int c = next(); c != EOF; c = next()) rest.push_back(static_cast<char>(c));
+    return rest;
+}
+
+void InputChannel::adopt(int descriptor, const std::string& name, long offset, int line) {
+    close();
+    name_ = name;
+    // Program A's read-ahead buffer is gone with it: the position comes from
+    // the offset it handed on, not from the descriptor.
+    if (::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        throw InputError("cannot reposition the input data file " + quotedName(name) + ": " +
+                         std::strerror(errno));
+    }
+    file_ = ::fdopen(descriptor, "rb");
+    if (file_ == nullptr) {
+        throw InputError("cannot read the input data file " + quotedName(name) + ": " +
+                         std::strerror(errno));
+    }
+    fromText_ = false;
+    startReading();
+    offset_ = offset;
+    line_ = line;
 }
 
 void InputChannel::close() {

@@ -68,6 +68,19 @@ public:
     // Byte offset of the next character to be read (the hand-over point).
     long offset() const { return offset_; }
 
+    // --- hand-over to the program that continues the run --------------------
+    // Line of the next character to be read.
+    int line() const { return line_; }
+    // Descriptor of the open file; -1 when reading text in memory.
+    int descriptor() const;
+    // Every byte not yet read, up to the end of the input (for an input that
+    // cannot be repositioned, such as a pipe); the channel is then at its end.
+    std::string readRemainder();
+    // Continues an input data file that another program opened: the open
+    // `descriptor` is repositioned at byte `offset`, whose character is on
+    // line `line`; `name` is the file's name for messages.
+    void adopt(int descriptor, const std::string& name, long offset, int line);
+
 private:
     int next();   // next character or EOF
     int peek();

@@ -16,7 +16,7 @@ cd "$out"
 report="$out/three_span_bridge.report.txt"
 status=0
 # ENTER, report to a file, its name, the input file name.
-printf '\nF\nthree_span_bridge.report.txt\nthree_span_bridge.dat\n' | "$here/build/programa/ORVALDA1" || status=$?
+printf '\nF\nthree_span_bridge.report.txt\nthree_span_bridge.dat\n' | "$here/build/bin/ORVALDA1" || status=$?
 echo
 if [ -f "$report" ]; then
     echo "report: $report"

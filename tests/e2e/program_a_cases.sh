@@ -13,8 +13,13 @@ cd "$work" || exit 2
 fail() { echo "FAIL: $*"; exit 1; }
 today=$(date +%m-%d-%Y)
 
+# Program A's report is followed by program B's two printer lines (ESC t 1,
+# ESC 6) when no analysis of program B is asked for.
+program_b_lines=$(printf '\033t1\n\0336')
+
 expect_report() {  # expected-file report-file
     sed "s/@DATE@/$today/" "$1" > expected.txt
+    printf '%s\n' "$program_b_lines" >> expected.txt
     if ! cmp -s expected.txt "$2"; then
         diff <(cat -A expected.txt) <(cat -A "$2") | head -40
         fail "report differs from $1"
@@ -35,7 +40,7 @@ two_trucks)
     printf '\nF\nreport.txt\ntwo_trucks.dat\n' | "$exe" > console.txt || fail "exit status $?"
     expected="$fixtures/two_trucks.expected_trucks.txt"
     size=$(wc -c < "$expected")
-    tail -c "$size" report.txt > trucks.txt
+    head -n -2 report.txt | tail -c "$size" > trucks.txt
     if ! cmp -s "$expected" trucks.txt; then
         diff <(cat -A "$expected") <(cat -A trucks.txt) | head -40
         fail "truck sections differ from $expected"
@@ -45,14 +50,14 @@ two_trucks)
     ;;
 name_as_typed_and_members_left)
     # "f" selects a file; the input file name is used exactly as typed (path,
-    # mixed case) and shown so in the heading; MEMBERS stays for the next
-    # program with one 12-byte record per member.
+    # mixed case) and shown so in the heading; MEMBERS, handed to program B
+    # with the records, is gone when program B has ended.
     mkdir Sub
     cp "$fixtures/echo_small.dat" Sub/Echo_Small.DAT
     printf '\nf\nreport.txt\n./Sub/Echo_Small.DAT\n' | "$exe" > console.txt || fail "exit status $?"
     grep -q '^         input data file: \./Sub/Echo_Small\.DATDONE BY:' report.txt ||
         fail "heading does not show the name as typed: $(grep 'input data file' report.txt)"
-    [ "$(wc -c < MEMBERS)" = 36 ] || fail "MEMBERS should hold 3 records of 12 bytes"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
 answers_left_for_next_program)
     # A question reads exactly its own line: the answer after the input file

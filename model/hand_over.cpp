@@ -1,0 +1,181 @@
+#include "model/hand_over.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/program_start.h"
+#include "common/run_stop.h"
+
+namespace bridge {
+
+namespace {
+
+const std::string kHandOverOption = "--hand-over";
+constexpr unsigned kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+// Far above the largest state (16383 joints, stiffness in double: about 1 MB).
+constexpr off_t kLargestImage = 64L * 1024 * 1024;
+
+[[noreturn]] void cannotHandOver(const std::string& what) {
+    throw RunStop("cannot start " + kProgramBName + ": " + what + ": " + std::strerror(errno));
+}
+
+void writeAll(int fd, const void* data, std::size_t count, const std::string& what) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) cannotHandOver(what);
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+// A memory file holding `bytes`, positioned at its start, inherited by the
+// next program; sealed when `seal` so that nothing can change it any more.
+int memoryFile(const char* name, const void* bytes, std::size_t count, bool seal) {
+    const int fd = ::memfd_create(name, MFD_ALLOW_SEALING);
+    if (fd < 0) cannotHandOver("cannot create a memory file");
+    writeAll(fd, bytes, count, "cannot fill a memory file");
+    if (seal && ::fcntl(fd, F_ADD_SEALS, kSeals) < 0) cannotHandOver("cannot seal the state");
+    if (::lseek(fd, 0, SEEK_SET) < 0) cannotHandOver("cannot rewind a memory file");
+    return fd;
+}
+
+void inheritDescriptor(int fd, const std::string& what) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags < 0 || ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) < 0) cannotHandOver(what);
+}
+
+void keepFromLaterPrograms(int fd) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+InputHandOver handOverInput(InputChannel& input) {
+    InputHandOver handed;
+    handed.name = input.name();
+    handed.line = input.line();
+    const int fd = input.descriptor();
+    struct stat info{};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        handed.descriptor = fd;
+        handed.offset = input.offset();
+    } else {
+        // A pipe cannot be repositioned: what is left of it goes on in memory.
+        const std::string rest = input.readRemainder();
+        handed.descriptor = memoryFile("input data file", rest.data(), rest.size(), false);
+        handed.offset = 0;
+    }
+    inheritDescriptor(handed.descriptor, "cannot hand on the input data file");
+    return handed;
+}
+
+void writeDump(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+[[noreturn]] void reject(const std::string& why) { throw HandOverRejected(why); }
+
+std::vector<unsigned char> readSealedImage(int fd) {
+    const int seals = ::fcntl(fd, F_GET_SEALS);
+    if (seals < 0 || (static_cast<unsigned>(seals) & kSeals) != kSeals) {
+        reject("descriptor " + std::to_string(fd) + " holds no sealed state");
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || info.st_size <= 0 || info.st_size > kLargestImage) {
+        reject("the state's size is out of range");
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                    static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) reject("the state cannot be read");
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+void checkChannels(const HandOverImage& image) {
+    struct stat info{};
+    if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reject("the input data file is not open on descriptor " +
+               std::to_string(image.input.descriptor));
+    }
+    const ReportHandOver& report = image.report;
+    if (::fstat(report.descriptor, &info) != 0) {
+        reject("the report is not open on descriptor " + std::to_string(report.descriptor));
+    }
+    if (report.kind == ReportKind::printer) {
+        if (!S_ISFIFO(info.st_mode)) reject("the report's descriptor is not the print queue's pipe");
+        return;
+    }
+    if (report.kind != ReportKind::temporaryFile) return;  // a device or pipe, written directly
+    struct stat named{};
+    if (!S_ISREG(info.st_mode) || ::stat(report.temporaryPath.c_str(), &named) != 0 ||
+        named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+        reject("the report's descriptor is not the file \"" + report.temporaryPath + "\"");
+    }
+}
+
+}  // namespace
+
+void startProgramB(const SharedState& state, InputChannel& input, ReportChannel& report,
+                   const std::string& dumpPath) {
+    const std::string directory = executableDirectory();
+    if (directory.empty()) {
+        errno = ENOENT;
+        cannotHandOver("the directory of ORVALDA1 cannot be found");
+    }
+    const std::string path = (directory == "/" ? std::string() : directory) + "/" + kProgramBName;
+
+    const std::string nextItem = "next item: byte " + std::to_string(input.offset()) + ", line " +
+                                 std::to_string(input.line()) + "\n";
+    HandOverImage image;
+    image.state = state;
+    image.input = handOverInput(input);
+    image.report = report.handOver();
+    std::string failure;
+    try {
+        const std::vector<unsigned char> bytes = encodeHandOver(image);
+        const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
+        if (!dumpPath.empty()) writeDump(dumpPath, describeSharedState(state) + nextItem);
+        failure = replaceProcess(path, {kProgramBName, kHandOverOption, std::to_string(stateFd)});
+        ::close(stateFd);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // Still here: program A takes its report back for its stop.
+    report.adopt(image.report);
+    throw RunStop("cannot start program B \"" + path + "\": " + failure);
+}
+
+HandOverImage receiveHandOver(int argc, char** argv) {
+    if (argc != 3 || kHandOverOption != argv[1]) reject("no state was handed over");
+    char* end = nullptr;
+    errno = 0;
+    const long fd = std::strtol(argv[2], &end, 10);
+    if (errno != 0 || end == argv[2] || *end != '\0' || fd < 0 || fd > 65535) {
+        reject("no state was handed over");
+    }
+    const int stateFd = static_cast<int>(fd);
+    const std::vector<unsigned char> bytes = readSealedImage(stateFd);
+    HandOverImage image = decodeHandOver(bytes);
+    checkChannels(image);
+    ::close(stateFd);
+    keepFromLaterPrograms(image.input.descriptor);
+    keepFromLaterPrograms(image.report.descriptor);
+    return image;
+}
+
+}  // namespace bridge

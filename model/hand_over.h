@@ -1,0 +1,40 @@
+#pragma once
+// The hand-over from program A to program B. Program A ends by starting
+// ORVALDA2, found in its own directory, in place of itself (the process is
+// replaced; control never returns). Program B receives:
+//   - the state image (model/shared_state.h) in a sealed memory file whose
+//     descriptor is named on its command line: ORVALDA2 --hand-over FD;
+//     the seals guarantee that what B reads is what A wrote;
+//   - the input data file's descriptor, still open, with the byte offset and
+//     line of the next item: program A's read-ahead is not lost, B
+//     repositions the descriptor. An input that cannot be repositioned (a
+//     pipe) is handed on as a memory file holding every byte not yet read;
+//   - the report's descriptor, still open, with everything program A wrote
+//     already written out; for a file its temporary and final names (B moves
+//     it into place at its end), for the print queue the lp process (B
+//     waits for it: after the replacement lp is still this process's child).
+
+#include <string>
+
+#include "common/input_channel.h"
+#include "common/report_channel.h"
+#include "model/shared_state.h"
+
+namespace bridge {
+
+inline const std::string kProgramBName = "ORVALDA2";
+
+// Hands the state and the open channels to ORVALDA2 and starts it. Returns
+// only by throwing RunStop naming ORVALDA2 when it cannot be started; the
+// channels are then still usable for program A's stop. `dumpPath`, when not
+// empty, receives describeSharedState of what is handed over (test builds).
+void startProgramB(const SharedState& state, InputChannel& input, ReportChannel& report,
+                   const std::string& dumpPath = std::string());
+
+// Program B's side: the hand-over named on the command line, its channels
+// checked to be open and of the kind the state says. Throws HandOverRejected
+// (touching no file) when there is none or it is not a complete state of
+// this version.
+HandOverImage receiveHandOver(int argc, char** argv);
+
+}  // namespace bridge

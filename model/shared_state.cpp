@@ -1,0 +1,444 @@
+#include "model/shared_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace bridge {
+
+namespace {
+
+const char kMagic[8] = {'O', 'R', 'V', 'A', 'L', 'D', 'A', 'B'};
+constexpr std::uint8_t kReportTemporaryFile = 1;
+constexpr std::uint8_t kReportDirectFile = 2;
+constexpr std::uint8_t kReportPrinter = 3;
+
+std::uint8_t reportKindCode(ReportKind kind) {
+    switch (kind) {
+    case ReportKind::temporaryFile:
+        return kReportTemporaryFile;
+    case ReportKind::directFile:
+        return kReportDirectFile;
+    case ReportKind::printer:
+        return kReportPrinter;
+    case ReportKind::memory:
+    case ReportKind::none:
+        break;
+    }
+    throw HandOverRejected("a report kept in memory cannot be handed over");
+}
+
+std::uint32_t fnv1a(const unsigned char* bytes, std::size_t count) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < count; ++i) {
+        hash ^= bytes[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+class ImageWriter {
+public:
+    void putUnsigned(std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
+    void putInteger(Int16 value) { putUnsigned(static_cast<std::uint16_t>(value), 2); }
+    void putReal(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        putUnsigned(bits, 4);
+    }
+    void putDouble(double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        putUnsigned(bits, 8);
+    }
+    void putText(const std::string& text) {
+        putUnsigned(text.size(), 4);
+        out_.insert(out_.end(), text.begin(), text.end());
+    }
+    void put(Int16 value) { putInteger(value); }
+    void put(float value) { putReal(value); }
+    void put(double value) { putDouble(value); }
+    template <class T>
+    void putArray(const Table1<T>& table) {
+        putInteger(static_cast<Int16>(table.size()));
+        for (int i = 1; i <= table.size(); ++i) put(table(i));
+    }
+    template <class T>
+    void putTable(const Table2<T>& table) {
+        putInteger(static_cast<Int16>(table.rows()));
+        putInteger(static_cast<Int16>(table.cols()));
+        for (int i = 1; i <= table.rows(); ++i) {
+            for (int j = 1; j <= table.cols(); ++j) put(table(i, j));
+        }
+    }
+    std::vector<unsigned char>& bytes() { return out_; }
+
+private:
+    std::vector<unsigned char> out_;
+};
+
+class ImageReader {
+public:
+    ImageReader(const std::vector<unsigned char>& bytes, std::size_t end) : in_(bytes), end_(end) {}
+
+    std::uint64_t getUnsigned(int bytes, const char* what) {
+        need(static_cast<std::size_t>(bytes), what);
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(in_[at_++]) << (8 * i);
+        return value;
+    }
+    Int16 getInteger(const char* what) {
+        return static_cast<Int16>(static_cast<std::uint16_t>(getUnsigned(2, what)));
+    }
+    float getReal(const char* what) {
+        const auto bits = static_cast<std::uint32_t>(getUnsigned(4, what));
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    double getDouble(const char* what) {
+        const std::uint64_t bits = getUnsigned(8, what);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    std::string getText(const char* what) {
+        const auto count = static_cast<std::size_t>(getUnsigned(4, what));
+        need(count, what);
+        std::string text(in_.begin() + static_cast<long>(at_), in_.begin() + static_cast<long>(at_ + count));
+        at_ += count;
+        return text;
+    }
+    void get(Int16& value, const char* what) { value = getInteger(what); }
+    void get(float& value, const char* what) { value = getReal(what); }
+    void get(double& value, const char* what) { value = getDouble(what); }
+    template <class T>
+    void getArray(Table1<T>& table, int expectedBound, const char* what) {
+        const Int16 bound = getInteger(what);
+        if (bound != expectedBound) mismatch(what, bound, expectedBound);
+        table.resize(bound);
+        for (int i = 1; i <= bound; ++i) get(table(i), what);
+    }
+    template <class T>
+    void getTable(Table2<T>& table, int expectedRows, int expectedCols, const char* what) {
+        const Int16 rows = getInteger(what);
+        const Int16 cols = getInteger(what);
+        if (rows != expectedRows) mismatch(what, rows, expectedRows);
+        if (cols != expectedCols) mismatch(what, cols, expectedCols);
+        table.resize(rows, cols);
+        for (int i = 1; i <= rows; ++i) {
+            for (int j = 1; j <= cols; ++j) get(table(i, j), what);
+        }
+    }
+    void skip(std::size_t count, const char* what) {
+        need(count, what);
+        at_ += count;
+    }
+    bool atEnd() const { return at_ == end_; }
+
+private:
+    void need(std::size_t count, const char* what) const {
+        if (count > end_ - at_) throw HandOverRejected(std::string("the state ends inside ") + what);
+    }
+    [[noreturn]] static void mismatch(const char* what, int bound, int expected) {
+        throw HandOverRejected(std::string(what) + " has the bound " + std::to_string(bound) +
+                               " where the counts give " + std::to_string(expected));
+    }
+    const std::vector<unsigned char>& in_;
+    std::size_t end_;
+    std::size_t at_ = 0;
+};
+
+void checkCount(const char* what, Int16 value, int low) {
+    if (value < low) {
+        throw HandOverRejected(std::string(what) + " is " + std::to_string(value));
+    }
+}
+
+void writeState(ImageWriter& w, const SharedState& s) {
+    w.putInteger(s.jointCount);
+    w.putInteger(s.supportCount);
+    w.putInteger(s.springCount);
+    w.putInteger(s.symmetryJoint);
+    w.putInteger(s.spanCount);
+    w.putText(s.laneFlag);
+    w.putText(s.deadLoadFlag);
+    w.putText(s.prestressFlag);
+    w.putText(s.settlementFlag);
+    w.putInteger(s.hingeCount);
+    w.putArray(s.hingeRatio);
+    w.putArray(s.hingeMember);
+    w.putArray(s.nodalInertia);
+    w.putArray(s.jointX);
+    w.putArray(s.supportFlag);
+    w.putArray(s.springStiffness);
+    w.putReal(s.elasticModulus);
+    w.putTable(s.spanJoints);
+    w.putUnsigned(static_cast<std::uint8_t>(s.stiffnessType), 1);
+    if (s.stiffnessType == HandedRealType::Double) {
+        w.putTable(s.stiffnessDouble);
+    } else {
+        w.putTable(s.stiffnessSingle);
+    }
+}
+
+void readState(ImageReader& r, SharedState& s) {
+    s.jointCount = r.getInteger("jointCount");
+    // 2 x jointCount must fit 16 bits, as the reader of program A ensures.
+    if (s.jointCount < 2 || s.jointCount > 16383) {
+        throw HandOverRejected("jointCount is " + std::to_string(s.jointCount));
+    }
+    s.supportCount = r.getInteger("supportCount");
+    s.springCount = r.getInteger("springCount");
+    s.symmetryJoint = r.getInteger("symmetryJoint");
+    s.spanCount = r.getInteger("spanCount");
+    checkCount("supportCount", s.supportCount, 0);
+    checkCount("springCount", s.springCount, 0);
+    checkCount("spanCount", s.spanCount, 0);
+    s.laneFlag = r.getText("laneFlag");
+    s.deadLoadFlag = r.getText("deadLoadFlag");
+    s.prestressFlag = r.getText("prestressFlag");
+    s.settlementFlag = r.getText("settlementFlag");
+    s.hingeCount = r.getInteger("hingeCount");
+    checkCount("hingeCount", s.hingeCount, 0);
+    const int joints = s.jointCount;
+    const int dofs = 2 * joints;
+    r.getArray(s.hingeRatio, s.hingeCount, "hingeRatio");
+    r.getArray(s.hingeMember, s.hingeCount, "hingeMember");
+    r.getArray(s.nodalInertia, joints, "nodalInertia");
+    r.getArray(s.jointX, joints, "jointX");
+    r.getArray(s.supportFlag, joints, "supportFlag");
+    r.getArray(s.springStiffness, dofs, "springStiffness");
+    s.elasticModulus = r.getReal("elasticModulus");
+    r.getTable(s.spanJoints, s.spanCount, 2, "spanJoints");
+    const auto type = static_cast<std::uint8_t>(r.getUnsigned(1, "the stiffness's real type"));
+    if (type == static_cast<std::uint8_t>(HandedRealType::Single)) {
+        s.stiffnessType = HandedRealType::Single;
+        r.getTable(s.stiffnessSingle, dofs, kBandWidth, "stiffness");
+    } else if (type == static_cast<std::uint8_t>(HandedRealType::Double)) {
+        s.stiffnessType = HandedRealType::Double;
+        r.getTable(s.stiffnessDouble, dofs, kBandWidth, "stiffness");
+    } else {
+        throw HandOverRejected("the stiffness's real type is " + std::to_string(type));
+    }
+}
+
+void writeChannels(ImageWriter& w, const InputHandOver& input, const ReportHandOver& report) {
+    w.putText(input.name);
+    w.putUnsigned(static_cast<std::uint32_t>(input.descriptor), 4);
+    w.putUnsigned(static_cast<std::uint64_t>(input.offset), 8);
+    w.putUnsigned(static_cast<std::uint32_t>(input.line), 4);
+    w.putUnsigned(reportKindCode(report.kind), 1);
+    w.putUnsigned(static_cast<std::uint32_t>(report.descriptor), 4);
+    w.putText(report.name);
+    w.putText(report.temporaryPath);
+    w.putText(report.finalPath);
+    w.putUnsigned(static_cast<std::uint32_t>(report.printerPid), 4);
+}
+
+void readChannels(ImageReader& r, InputHandOver& input, ReportHandOver& report) {
+    input.name = r.getText("the input file's name");
+    input.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the input descriptor"));
+    input.offset = static_cast<std::int64_t>(r.getUnsigned(8, "the input offset"));
+    input.line = static_cast<std::int32_t>(r.getUnsigned(4, "the input line"));
+    const auto kind = static_cast<std::uint8_t>(r.getUnsigned(1, "the report's kind"));
+    if (kind == kReportTemporaryFile) {
+        report.kind = ReportKind::temporaryFile;
+    } else if (kind == kReportDirectFile) {
+        report.kind = ReportKind::directFile;
+    } else if (kind == kReportPrinter) {
+        report.kind = ReportKind::printer;
+    } else {
+        throw HandOverRejected("the report's kind is " + std::to_string(kind));
+    }
+    report.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the report descriptor"));
+    report.name = r.getText("the report's name");
+    report.temporaryPath = r.getText("the report's temporary path");
+    report.finalPath = r.getText("the report's path");
+    report.printerPid = static_cast<std::int32_t>(r.getUnsigned(4, "the lp process"));
+    if (input.descriptor < 0 || report.descriptor < 0 || input.offset < 0 || input.line < 1) {
+        throw HandOverRejected("a channel's descriptor or position is out of range");
+    }
+    const bool complete = report.kind == ReportKind::printer ? report.printerPid > 0
+                          : report.kind == ReportKind::temporaryFile
+                              ? !report.temporaryPath.empty() && !report.finalPath.empty()
+                              : !report.finalPath.empty();
+    if (!complete) throw HandOverRejected("the report has neither its file names nor an lp process");
+}
+
+std::string bits(float value) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &value, sizeof b);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(b));
+    return text;
+}
+
+std::string bits(double value) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &value, sizeof b);
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(b));
+    return text;
+}
+
+std::string bits(Int16 value) { return std::to_string(value); }
+
+template <class T>
+void describeArray(std::string& out, const char* name, const Table1<T>& table) {
+    out += name;
+    out += "(1.." + std::to_string(table.size()) + "):";
+    for (int i = 1; i <= table.size(); ++i) out.append(" ").append(bits(table(i)));
+    out += "\n";
+}
+
+template <class T>
+void describeTable(std::string& out, const char* name, const Table2<T>& table) {
+    out += name;
+    out += "(1.." + std::to_string(table.rows()) + " x 1.." + std::to_string(table.cols()) + "):\n";
+    for (int i = 1; i <= table.rows(); ++i) {
+        out += " ";
+        for (int j = 1; j <= table.cols(); ++j) out.append(" ").append(bits(table(i, j)));
+        out += "\n";
+    }
+}
+
+}  // namespace
+
+std::vector<unsigned char> encodeHandOver(const HandOverImage& image) {
+    ImageWriter w;
+    w.bytes().insert(w.bytes().end(), kMagic, kMagic + sizeof kMagic);
+    w.putUnsigned(kSharedStateVersion, 4);
+    w.putUnsigned(0, 4);  // length, filled in below
+    writeState(w, image.state);
+    writeChannels(w, image.input, image.report);
+    std::vector<unsigned char>& bytes = w.bytes();
+    const auto length = static_cast<std::uint32_t>(bytes.size() + 4);
+    for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
+    w.putUnsigned(fnv1a(bytes.data(), bytes.size()), 4);
+    return bytes;
+}
+
+HandOverImage decodeHandOver(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        throw HandOverRejected("no state of ORVALDA1 was handed over");
+    }
+    ImageReader header(bytes, bytes.size());
+    header.skip(8, "the magic");
+    const auto version = static_cast<std::uint32_t>(header.getUnsigned(4, "the version"));
+    if (version != kSharedStateVersion) {
+        throw HandOverRejected("the state is of version " + std::to_string(version) +
+                               ", this ORVALDA2 reads version " + std::to_string(kSharedStateVersion));
+    }
+    const auto length = static_cast<std::uint32_t>(header.getUnsigned(4, "the length"));
+    if (length != bytes.size()) {
+        throw HandOverRejected("the state holds " + std::to_string(bytes.size()) + " bytes of " +
+                               std::to_string(length));
+    }
+    const std::size_t body = bytes.size() - 4;
+    std::uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
+    if (stored != fnv1a(bytes.data(), body)) throw HandOverRejected("the state's checksum does not match");
+
+    ImageReader r(bytes, body);
+    r.skip(16, "the header");
+    HandOverImage image;
+    readState(r, image.state);
+    readChannels(r, image.input, image.report);
+    if (!r.atEnd()) throw HandOverRejected("the state has bytes after its last item");
+    return image;
+}
+
+SharedState captureSharedState(const BridgeModel& model) {
+    SharedState s;
+    s.jointCount = model.jointCount;
+    s.supportCount = model.supportCount;
+    s.springCount = model.springCount;
+    s.symmetryJoint = model.symmetryJoint;
+    s.spanCount = model.spanCount;
+    s.laneFlag = model.laneFlag;
+    s.deadLoadFlag = model.deadLoadFlag;
+    s.prestressFlag = model.prestressFlag;
+    s.settlementFlag = model.settlementFlag;
+    s.hingeCount = model.hingeCount;
+    s.hingeRatio = model.hingeRatio;
+    s.hingeMember = model.hingeMember;
+    s.nodalInertia = model.nodalInertia;
+    s.jointX = model.jointX;
+    s.supportFlag = model.supportFlag;
+    s.springStiffness = model.springStiffness;
+    s.elasticModulus = model.elasticModulus;
+    s.spanJoints = model.spanJoints;
+    return s;
+}
+
+void setHandedStiffness(SharedState& state, const Table2<float>& stiffness) {
+    state.stiffnessType = HandedRealType::Single;
+    state.stiffnessSingle = stiffness;
+    state.stiffnessDouble = Table2<double>();
+}
+
+void setHandedStiffness(SharedState& state, const Table2<double>& stiffness) {
+    state.stiffnessType = HandedRealType::Double;
+    state.stiffnessDouble = stiffness;
+    state.stiffnessSingle = Table2<float>();
+}
+
+void restoreBridgeModel(const SharedState& s, BridgeModel& model) {
+    model = BridgeModel{};
+    model.jointCount = s.jointCount;
+    model.supportCount = s.supportCount;
+    model.springCount = s.springCount;
+    model.symmetryJoint = s.symmetryJoint;
+    model.spanCount = s.spanCount;
+    model.laneFlag = s.laneFlag;
+    model.deadLoadFlag = s.deadLoadFlag;
+    model.prestressFlag = s.prestressFlag;
+    model.settlementFlag = s.settlementFlag;
+    model.hingeCount = s.hingeCount;
+    model.hingeRatio = s.hingeRatio;
+    model.hingeMember = s.hingeMember;
+    model.nodalInertia = s.nodalInertia;
+    model.jointX = s.jointX;
+    model.supportFlag = s.supportFlag;
+    model.springStiffness = s.springStiffness;
+    model.elasticModulus = s.elasticModulus;
+    model.spanJoints = s.spanJoints;
+    // Derived again, as program A derived them.
+    model.memberCount = static_cast<Int16>(s.jointCount - 1);
+    model.dofCount = static_cast<Int16>(2 * s.jointCount);
+    model.bandWidth = kBandWidth;
+    // Titles, truckCount, intermediatePoints, springFlag and the counts
+    // derived from them are not handed over and stay empty.
+}
+
+std::string describeSharedState(const SharedState& s) {
+    std::string out;
+    out += "jointCount " + bits(s.jointCount) + "\n";
+    out += "supportCount " + bits(s.supportCount) + "\n";
+    out += "springCount " + bits(s.springCount) + "\n";
+    out += "symmetryJoint " + bits(s.symmetryJoint) + "\n";
+    out += "spanCount " + bits(s.spanCount) + "\n";
+    out += "laneFlag [" + s.laneFlag + "]\n";
+    out += "deadLoadFlag [" + s.deadLoadFlag + "]\n";
+    out += "prestressFlag [" + s.prestressFlag + "]\n";
+    out += "settlementFlag [" + s.settlementFlag + "]\n";
+    out += "hingeCount " + bits(s.hingeCount) + "\n";
+    describeArray(out, "hingeRatio", s.hingeRatio);
+    describeArray(out, "hingeMember", s.hingeMember);
+    describeArray(out, "nodalInertia", s.nodalInertia);
+    describeArray(out, "jointX", s.jointX);
+    describeArray(out, "supportFlag", s.supportFlag);
+    describeArray(out, "springStiffness", s.springStiffness);
+    out += "elasticModulus " + bits(s.elasticModulus) + "\n";
+    describeTable(out, "spanJoints", s.spanJoints);
+    if (s.stiffnessType == HandedRealType::Double) {
+        describeTable(out, "stiffness double", s.stiffnessDouble);
+    } else {
+        describeTable(out, "stiffness single", s.stiffnessSingle);
+    }
+    return out;
+}
+
+}  // namespace bridge

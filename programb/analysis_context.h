@@ -1,0 +1,36 @@
+#pragma once
+// What program B's analyses share: the model in kN and metres, its MEMBERS
+// records, the channels, the derived counts and the displacement flags.
+
+#include "common/console.h"
+#include "common/input_channel.h"
+#include "common/report_channel.h"
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+#include "programb/program_b_counts.h"
+#include "programb/result_report.h"
+
+namespace bridge {
+
+struct ProgramBContext {
+    BridgeModel& model;
+    MembersFile& members;
+    InputChannel& input;
+    ReportChannel& report;
+    Console& console;
+    const ProgramBCounts& counts;
+    DisplacementFlags& flags;
+};
+
+// The engines of the analyses in kN and metres, both set up once. A run in
+// single precision solves each analysis in both types and prints, table by
+// table, the single-precision results where they are accurate; a run in
+// double (program A's precision guard chose it, or single precision could
+// not factorise the matrix) has no single-precision engine.
+struct MetricEngines {
+    AnalysisEngine<float>* single = nullptr;
+    AnalysisEngine<double>* exact = nullptr;
+};
+
+}  // namespace bridge

@@ -1,0 +1,226 @@
+#include "programb/dead_load.h"
+
+#include "common/console.h"
+#include "common/free_form.h"
+#include "common/template_format.h"
+#include "model/report_marks.h"
+#include "programb/program_b_templates.h"
+#include "programb/section_reading.h"
+
+namespace bridge {
+
+namespace {
+
+const std::string kCaretRule(78, '^');
+
+// The joint load echo fills the first two fields of its template; printing
+// stops where the third field begins.
+const std::string fmtDeadJointLoadShown = fmtDeadJointLoad.substr(0, fmtDeadJointLoad.rfind(' ') + 1);
+
+// 3. The banner.
+void printBanner(ReportChannel& report) {
+    report.writeLine();
+    report.writeLine();
+    report.writeLine(kCaretRule);
+    report.writeLine(kBoldOn);
+    report.writeLine(std::string(19, ' ') + "     BRIDGE DEAD LOAD   ");
+    report.writeLine(kBoldOff);
+    report.writeLine(kCaretRule);
+}
+
+// 4. Items 1 and 2.
+void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
+    InputChannel& in = c.input;
+    in.readText("a label");
+    section.displacementFlag = in.readText("the dead load displacement flag");
+    section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
+    const Int16 jointLoads = readEntryCount(in, "joint loads");
+    section.jointLoads.resize(static_cast<std::size_t>(jointLoads));
+    section.memberLoadCount = readEntryCount(in, "member loads");
+    // 5. One uniform row per member is the dead load on all members.
+    if (c.model.memberCount > kLoadTableRows) {
+        throw InputError(in.messageAtLastItem(
+            "the dead load on all " + std::to_string(c.model.memberCount) + " members needs " +
+            std::to_string(c.model.memberCount) + " rows of the uniform load table, which holds " +
+            std::to_string(kLoadTableRows)));
+    }
+}
+
+// 6. Joint loads, each echoed as it is read.
+void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
+    if (section.jointLoads.empty()) return;
+    InputChannel& in = c.input;
+    ReportChannel& report = c.report;
+    in.readText("a label");
+    report.writeLine();
+    report.writeLine("                          JOINT LOADS");
+    report.writeLine();
+    report.writeLine("                JOINT No.             FORCE");
+    report.writeLine();
+    for (std::size_t i = 0; i < section.jointLoads.size(); ++i) {
+        DeadJointLoad& load = section.jointLoads[i];
+        const std::string entry = "joint load " + std::to_string(i + 1);
+        load.joint = in.readInteger("an integer joint number of " + entry);
+        load.force = in.readReal("the force of " + entry + " (kN, downward positive)");
+        report.writeLine(formatTemplate(fmtDeadJointLoadShown,
+                                        {static_cast<long>(load.joint), roundHalfEven(load.force)}));
+        checkNumberWithin(in, entry, "a joint", load.joint, 1, c.model.jointCount);
+    }
+}
+
+// 7. Member loads, by their type word in any letter case.
+void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
+    if (section.memberLoadCount == 0) return;
+    InputChannel& in = c.input;
+    in.readText("a label");
+    for (int i = 1; i <= section.memberLoadCount; ++i) {
+        const std::string entry = "member load " + std::to_string(i);
+        const Int16 member = in.readInteger("an integer member number of " + entry);
+        checkNumberWithin(in, entry, "a member", member, 1, c.model.memberCount);
+        const std::string typeAsRead = in.readText("the load type of " + entry + " (CONC or UNIF)");
+        const std::string type = upperCase(typeAsRead);
+        if (type == "CONC") {
+            if (static_cast<int>(section.concentratedLoads.size()) + 1 > kLoadTableRows) {
+                throw InputError(in.messageAtLastItem(
+                    entry + ": more concentrated loads than the " + std::to_string(kLoadTableRows) +
+                    " rows of the concentrated load table"));
+            }
+            DeadConcentratedLoad load;
+            load.member = member;
+            load.load = in.readReal("the load of " + entry + " (kN, downward positive)");
+            load.distance = in.readReal("the distance of " + entry + " from the member start (m)");
+            section.concentratedLoads.push_back(load);
+        } else if (type == "UNIF") {
+            const int rows = c.model.memberCount + static_cast<int>(section.partialUniformLoads.size()) + 1;
+            if (rows > kLoadTableRows) {
+                throw InputError(in.messageAtLastItem(
+                    entry + ": the uniform load table holds " + std::to_string(kLoadTableRows) +
+                    " rows, " + std::to_string(c.model.memberCount) +
+                    " of them the dead load on all members"));
+            }
+            DeadPartialUniformLoad load;
+            load.member = member;
+            load.intensity = in.readReal("the intensity of " + entry + " (kN/m, downward positive)");
+            load.start = in.readReal("the start of " + entry + " from the member start (m)");
+            load.end = in.readReal("the end of " + entry + " from the member start (m)");
+            section.partialUniformLoads.push_back(load);
+        } else {
+            throw InputError(in.messageAtLastItem(entry + ": expected the load type CONC or UNIF, found \"" +
+                                                  typeAsRead + "\""));
+        }
+    }
+}
+
+// 8. Echo of the member loads.
+void echoMemberLoads(ReportChannel& report, const DeadLoadSection& section) {
+    if (!section.concentratedLoads.empty()) {
+        report.writeLine();
+        report.writeLine("CONCENTRATED LOADS:   MEMBER      LOAD      DIST. FROM START");
+        report.writeLine();
+        for (const DeadConcentratedLoad& load : section.concentratedLoads) {
+            report.writeLine(formatTemplate(fmtDeadConcLoad,
+                                            {static_cast<long>(load.member), load.load, load.distance}));
+        }
+        report.writeLine();
+    }
+    report.writeLine();
+    report.write("UNIFORM MEMBER LOAD - ALL MEMBERS (K/FT)= ");
+    report.write(freeForm(section.uniformLoad));
+    report.endLine();
+    report.writeLine();
+    if (section.memberLoadCount == 0) return;
+    report.writeLine(" additional");
+    report.writeLine(std::string("UNIFORM LOADS:   MEMBER      W(K/FT)") +
+                     "  FROM START:START OF LOAD  END OF LOAD");
+    report.writeLine();
+    for (const DeadPartialUniformLoad& load : section.partialUniformLoads) {
+        report.writeLine(formatTemplate(fmtDeadUniformLoad, {static_cast<long>(load.member),
+                                                             load.intensity, load.start, load.end}));
+    }
+    report.writeLine();
+}
+
+}  // namespace
+
+DeadLoadSection readDeadLoadSection(ProgramBContext& c) {
+    c.input.setSection("dead load");
+    DeadLoadSection section;
+    printBanner(c.report);              // 3.
+    readLoadCounts(c, section);         // 4.
+    readJointLoads(c, section);         // 6.
+    readMemberLoads(c, section);        // 7.
+    echoMemberLoads(c.report, section); // 8.
+    return section;
+}
+
+template <class Real>
+void fillDeadLoadCase(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                      const MembersFile& members, const DeadLoadSection& section) {
+    LoadCase<Real>& lc = engine.loadCase;
+    // 2. Uniform loads come from the rows of the uniform load table.
+    lc.uniformLoadSource = kUniformLoadTableRows;
+    engine.clearLoadCase();
+    // 5. The dead load on every member, over its whole length.
+    for (int m = 1; m <= model.memberCount; ++m) {
+        const int row = ++lc.uniformLoadCount;
+        lc.uniformLoadTable(row, 1) = static_cast<Real>(m);
+        lc.uniformLoadTable(row, 2) = -static_cast<Real>(section.uniformLoad);
+        lc.uniformLoadTable(row, 3) = 0;
+        lc.uniformLoadTable(row, 4) = static_cast<Real>(members.read(m).length);
+    }
+    // 6. A later load at the same joint replaces an earlier one.
+    for (const DeadJointLoad& load : section.jointLoads) {
+        engine.loadVector(2 * load.joint - 1) = -static_cast<Real>(load.force);
+    }
+    // 7. The further member loads in reading order.
+    for (const DeadConcentratedLoad& load : section.concentratedLoads) {
+        const int row = ++lc.concLoadCount;
+        lc.concLoadTable(row, 1) = static_cast<Real>(load.member);
+        lc.concLoadTable(row, 2) = -static_cast<Real>(load.load);
+        lc.concLoadTable(row, 3) = static_cast<Real>(load.distance);
+    }
+    for (const DeadPartialUniformLoad& load : section.partialUniformLoads) {
+        const int row = ++lc.uniformLoadCount;
+        lc.uniformLoadTable(row, 1) = static_cast<Real>(load.member);
+        lc.uniformLoadTable(row, 2) = -static_cast<Real>(load.intensity);
+        lc.uniformLoadTable(row, 3) = static_cast<Real>(load.start);
+        lc.uniformLoadTable(row, 4) = static_cast<Real>(load.end);
+    }
+}
+
+template <class Real>
+void solveDeadLoad(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                   const MembersFile& members, const DeadLoadSection& section) {
+    fillDeadLoadCase(engine, model, members, section);  // 2., 5.-7.
+    engine.addMemberLoads();                             // 9.
+    engine.zeroSupportLoads();
+    engine.solveDisplacements();
+    engine.computeEndForces();
+}
+
+template void fillDeadLoadCase(AnalysisEngine<float>&, const BridgeModel&, const MembersFile&,
+                               const DeadLoadSection&);
+template void fillDeadLoadCase(AnalysisEngine<double>&, const BridgeModel&, const MembersFile&,
+                               const DeadLoadSection&);
+template void solveDeadLoad(AnalysisEngine<float>&, const BridgeModel&, const MembersFile&,
+                            const DeadLoadSection&);
+template void solveDeadLoad(AnalysisEngine<double>&, const BridgeModel&, const MembersFile&,
+                            const DeadLoadSection&);
+
+void runDeadLoad(ProgramBContext& c, MetricEngines& engines) {
+    c.console.writeLine();                                   // 1.
+    c.console.writeLine("Dead Load Analysis");
+    c.console.writeLine();
+    const DeadLoadSection section = readDeadLoadSection(c);  // 3.-8.
+    c.flags.deadLoad = section.displacementFlag;
+    solveDeadLoad(*engines.exact, c.model, c.members, section);
+    if (engines.single == nullptr) {
+        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+        return;
+    }
+    solveDeadLoad(*engines.single, c.model, c.members, section);
+    printCheckedResults(c.report, c.model, c.members, engines.single->results(),
+                        engines.exact->results(), c.flags);
+}
+
+}  // namespace bridge

@@ -1,0 +1,23 @@
+#pragma once
+// Counts and tables program B derives at its start from the handed-over
+// model, before any unit conversion (coordinates still in feet).
+
+#include "common/numeric.h"
+#include "common/table.h"
+#include "model/bridge_model.h"
+
+namespace bridge {
+
+struct ProgramBCounts {
+    // membersPerSpan(i) = spanJoints(i, 2) - spanJoints(i, 1). Sized for every
+    // span of the model (at least 10 entries), so no span count is refused.
+    Table1<Int16> membersPerSpan;
+    // 1 + the largest whole feet of a span.
+    Int16 longestSpanFeet = 0;
+    // The once-only flag of the lane loading's nodal moment table.
+    Int16 nodalMomentsOnce = 0;
+};
+
+ProgramBCounts deriveProgramBCounts(const BridgeModel& model);
+
+}  // namespace bridge

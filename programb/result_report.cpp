@@ -1,0 +1,165 @@
+#include "programb/result_report.h"
+
+#include "common/template_format.h"
+#include "programb/precision_choice.h"
+#include "programb/program_b_templates.h"
+
+namespace bridge {
+
+namespace {
+
+const std::string kTildeRule(78, '~');
+
+// Reports print through single-precision templates; a double value is
+// printed from its nearest float, which keeps every digit the fields show.
+float printable(float value) { return value; }
+float printable(double value) { return static_cast<float>(value); }
+
+template <class Real>
+void printDisplacements(ReportChannel& report, const BridgeModel& model,
+                        const EngineResults<Real>& results) {
+    report.writeLine();
+    report.writeLine("               JOINT DISPLACEMENTS (JOINT,DY,DMZ)");
+    report.writeLine();
+    for (int j = 1; j <= model.jointCount; ++j) {
+        report.writeLine(formatTemplate(fmtDisplacementRow,
+                                        {static_cast<long>(j), printable(results.displacement(2 * j - 1)),
+                                         printable(results.displacement(2 * j))}));
+    }
+}
+
+// One member end: member number, joint, shear and moment from column 15.
+template <class Real>
+void printMemberEnd(ReportChannel& report, int member, int joint, Real shear, Real moment) {
+    report.tab(15);
+    report.write(formatTemplate(fmtMemberNumber, {static_cast<long>(member)}));
+    report.write(formatTemplate(fmtMemberJoint, {static_cast<long>(joint)}));
+    report.write(formatTemplate(fmtMemberForce, {printable(shear)}));
+    report.write(formatTemplate(fmtMemberForce, {printable(moment)}));
+    report.endLine();
+}
+
+template <class Real>
+void printMemberEndForces(ReportChannel& report, const BridgeModel& model,
+                          const MembersFile& members, const EngineResults<Real>& results) {
+    report.writeLine();
+    report.writeLine("     MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)");
+    report.writeLine();
+    for (int m = 1; m <= model.memberCount; ++m) {
+        const MemberRecord& record = members.read(m);
+        printMemberEnd(report, m, record.startJoint, results.startShear(m), results.startMoment(m));
+        printMemberEnd(report, m, record.endJoint, results.endShear(m), results.endMoment(m));
+    }
+}
+
+template <class Real>
+void printReactions(ReportChannel& report, const BridgeModel& model,
+                    const EngineResults<Real>& results) {
+    report.writeLine();
+    report.writeLine("                        VERTICAL REACTIONS");
+    report.writeLine("                     JT. No.");
+    for (int j = 1; j <= model.jointCount; ++j) {
+        if (model.supportFlag(j) == 0) continue;
+        report.tab(25);
+        report.write(formatTemplate(fmtMemberNumber, {static_cast<long>(j)}));
+        report.write(formatTemplate(fmtReaction, {printable(results.jointReaction(j))}));
+        report.endLine();
+    }
+}
+
+// The values of each table in print order, with the unit of their last
+// printed digit.
+template <class Real>
+struct PrintedValues {
+    Table1<Real> displacements, endForces, reactions;
+};
+
+template <class Real>
+PrintedValues<Real> printedValues(const BridgeModel& model, const EngineResults<Real>& r) {
+    PrintedValues<Real> v;
+    v.displacements.resize(model.dofCount);
+    for (int d = 1; d <= model.dofCount; ++d) v.displacements(d) = r.displacement(d);
+    v.endForces.resize(4 * model.memberCount);
+    for (int m = 1; m <= model.memberCount; ++m) {
+        v.endForces(4 * m - 3) = r.startShear(m);
+        v.endForces(4 * m - 2) = r.startMoment(m);
+        v.endForces(4 * m - 1) = r.endShear(m);
+        v.endForces(4 * m) = r.endMoment(m);
+    }
+    v.reactions.resize(model.jointCount);
+    for (int j = 1; j <= model.jointCount; ++j) {
+        v.reactions(j) = model.supportFlag(j) != 0 ? r.jointReaction(j) : Real(0);
+    }
+    return v;
+}
+
+Table1<double> units(int size, double unit) { return Table1<double>(size, unit); }
+
+// DY to two decimals, DMZ to four.
+Table1<double> displacementUnits(int dofCount) {
+    Table1<double> u(dofCount);
+    for (int d = 1; d <= dofCount; ++d) u(d) = d % 2 == 1 ? 0.01 : 0.0001;
+    return u;
+}
+
+// Prints one table from the accurate type, the note first when that is double.
+template <class PrintSingle, class PrintDouble>
+void printChecked(ReportChannel& report, const TableComparison& comparison, PrintSingle single,
+                  PrintDouble exact) {
+    if (comparison.singleAccurate) {
+        single();
+        return;
+    }
+    report.writeLine();
+    report.writeLine(doublePrecisionTableNote(comparison));
+    exact();
+}
+
+}  // namespace
+
+void printSignConvention(ReportChannel& report) {
+    report.writeLine();
+    report.writeLine(kTildeRule);
+    report.writeLine("               MEMBER END FORCES:kN,kN.m");
+    report.writeLine("               REACTIONS:kN,kN.m");
+    report.writeLine();
+    report.writeLine("              POSITIVE MEMBER END FORCES (acting on member)");
+    report.writeLine("                  LEFT                              RIGHT     ");
+    report.writeLine("                   up            SHEAR               up       ");
+    report.writeLine("        tension on top        BENDING MOMENT      tension on bottom");
+    report.writeLine();
+    report.writeLine(kTildeRule);
+}
+
+template <class Real>
+void printResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                  const EngineResults<Real>& results, const DisplacementFlags& flags) {
+    if (flags.showDisplacements()) printDisplacements(report, model, results);  // 1.
+    printMemberEndForces(report, model, members, results);                      // 2.
+    printReactions(report, model, results);                                     // 3.
+}
+
+template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,
+                           const EngineResults<float>&, const DisplacementFlags&);
+template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,
+                           const EngineResults<double>&, const DisplacementFlags&);
+
+void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                         const EngineResults<float>& single, const EngineResults<double>& exact,
+                         const DisplacementFlags& flags) {
+    const PrintedValues<float> s = printedValues(model, single);
+    const PrintedValues<double> e = printedValues(model, exact);
+    if (flags.showDisplacements()) {
+        printChecked(report, compareTables(s.displacements, e.displacements, displacementUnits(model.dofCount)),
+                     [&] { printDisplacements(report, model, single); },
+                     [&] { printDisplacements(report, model, exact); });
+    }
+    printChecked(report, compareTables(s.endForces, e.endForces, units(4 * model.memberCount, 0.01)),
+                 [&] { printMemberEndForces(report, model, members, single); },
+                 [&] { printMemberEndForces(report, model, members, exact); });
+    printChecked(report, compareTables(s.reactions, e.reactions, units(model.jointCount, 0.01)),
+                 [&] { printReactions(report, model, single); },
+                 [&] { printReactions(report, model, exact); });
+}
+
+}  // namespace bridge

@@ -1,0 +1,41 @@
+#pragma once
+// The full result of one load case (dead load, settlement): joint
+// displacements, member end forces and vertical reactions, printed as the
+// engine left them in kN and metres; and the sign-convention block printed
+// once before the first of them.
+
+#include <string>
+
+#include "common/report_channel.h"
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+
+namespace bridge {
+
+// The two flags that can suppress the displacement table; each is empty
+// until its section has been read.
+struct DisplacementFlags {
+    std::string deadLoad;
+    std::string settlement;
+
+    // Either flag exactly "N" (case-sensitive) suppresses the table, for the
+    // rest of the run.
+    bool showDisplacements() const { return deadLoad != "N" && settlement != "N"; }
+};
+
+void printSignConvention(ReportChannel& report);
+
+// The three tables of the last solved load case, in one real type.
+template <class Real>
+void printResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                  const EngineResults<Real>& results, const DisplacementFlags& flags);
+
+// The same tables from the load case solved in both types: each table from
+// single precision where it is accurate, else from double precision under
+// the precision guard's note.
+void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                         const EngineResults<float>& single, const EngineResults<double>& exact,
+                         const DisplacementFlags& flags);
+
+}  // namespace bridge

@@ -1,0 +1,23 @@
+#include "programb/section_reading.h"
+
+namespace bridge {
+
+Int16 readEntryCount(InputChannel& input, const std::string& what) {
+    const Int16 count = input.readInteger("an integer number of " + what);
+    if (count < 0) {
+        throw InputError(input.messageAtLastItem("expected a number of " + what +
+                                                 " of 0 or more, found " + std::to_string(count)));
+    }
+    return count;
+}
+
+void checkNumberWithin(const InputChannel& input, const std::string& entry, const std::string& what,
+                       int value, int low, int high) {
+    if (value < low || value > high) {
+        throw InputError(input.messageAtLastItem(entry + ": expected " + what + " within " +
+                                                 std::to_string(low) + ".." + std::to_string(high) +
+                                                 ", found " + std::to_string(value)));
+    }
+}
+
+}  // namespace bridge

@@ -1,0 +1,165 @@
+#include "programb/settlement.h"
+
+#include "common/free_form.h"
+#include "programb/precision_choice.h"
+
+namespace bridge {
+
+namespace {
+
+const std::string kNotASupport = "COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT";
+const std::string kSpringIgnored = "SETTLEMENT AT SPRING SUPPORT:SPRING IS IGNORED";
+
+// The first entry naming the joint, or nullptr.
+const Settlement* settlementAt(const std::vector<Settlement>& settlements, int joint) {
+    for (const Settlement& s : settlements) {
+        if (s.joint == joint) return &s;
+    }
+    return nullptr;
+}
+
+// A rigid support decouples its vertical DOF with a unit diagonal, as the
+// engine's support step does: row r right of the diagonal and column r above it cleared.
+template <class Real>
+void holdRigidly(Table2<Real>& stiffness, int r, int bandWidth) {
+    int q = r;
+    for (int c = 2; c <= bandWidth; ++c) {
+        stiffness(r, c) = 0;
+        q = q - 1;
+        if (q > 0) stiffness(q, c) = 0;
+    }
+    stiffness(r, 1) = 1;
+}
+
+// 5. The heading.
+void printHeading(ReportChannel& report, const std::string& title) {
+    report.writeLine("                    SETTLEMENT ANALYSIS");
+    report.writeLine();
+    report.writeLine("       ^^^^^^^^^  " + title + "  ^^^^^^^^^");
+    report.writeLine();
+    report.writeLine("          downward is negative");
+}
+
+// 6. The settlements, each echoed as it is read; false at one that names a
+// joint which is not a support (its message is then on the report).
+bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& settlements) {
+    InputChannel& in = c.input;
+    for (int k = 1; k <= count; ++k) {
+        const std::string entry = "settlement " + std::to_string(k);
+        Settlement s;
+        s.joint = in.readInteger("an integer joint number of " + entry);
+        s.amount = in.readReal("the imposed displacement of " + entry + " (m, upward positive)");
+        c.report.write(k == 1 ? "         IMPOSED DISPL.: JOINT NO. " : "                         JOINT NO. ");
+        c.report.write(freeForm(static_cast<long>(s.joint)));
+        c.report.write("    AMOUNT ");
+        c.report.write(freeForm(s.amount));
+        c.report.endLine();
+        if (s.joint < 1 || s.joint > c.model.jointCount) {
+            throw InputError(in.messageAtLastItem(entry + ": expected a joint within 1.." +
+                                                  std::to_string(c.model.jointCount) + ", found " +
+                                                  std::to_string(s.joint)));
+        }
+        settlements.push_back(s);
+        if (c.model.supportFlag(s.joint) == 0) {
+            c.report.writeLine(kNotASupport);
+            c.console.writeLine();
+            c.console.writeLine(kNotASupport + " (" + in.messageAtLastItem(entry) + ")");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> dropSpringsAtSettlements(BridgeModel& model, const std::vector<Settlement>& settlements) {
+    std::vector<int> dropped;
+    for (int j = 1; j <= model.jointCount; ++j) {
+        if (model.springStiffness(2 * j - 1) > 0.0f && settlementAt(settlements, j) != nullptr) {
+            model.springStiffness(2 * j - 1) = 0.0f;
+            dropped.push_back(j);
+        }
+    }
+    return dropped;
+}
+
+template <class Real>
+void applySettlementSupports(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                             const std::vector<Settlement>& settlements) {
+    Table2<Real>& stiffness = engine.stiffness;
+    const auto penalty = static_cast<Real>(kSettlementPenalty);
+    for (int j = 1; j <= model.jointCount; ++j) {
+        const int r = 2 * j - 1;
+        const Settlement* settled = settlementAt(settlements, j);
+        if (model.springStiffness(r) > 0.0f) {
+            stiffness(r, 1) = stiffness(r, 1) + static_cast<Real>(model.springStiffness(r));
+        } else if (settled != nullptr) {
+            stiffness(r, 1) = penalty * stiffness(r, 1);
+            engine.loadVector(r) = stiffness(r, 1) * static_cast<Real>(settled->amount);
+        } else if (model.supportFlag(j) != 0) {
+            holdRigidly(stiffness, r, model.bandWidth);
+        }
+    }
+}
+
+template <class Real>
+void solveSettlement(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                     const std::vector<Settlement>& settlements) {
+    engine.clearLoadCase();                                 // 3.
+    engine.assembleStiffness();
+    applySettlementSupports(engine, model, settlements);    // 8.
+    engine.factorStiffness();                               // 9.
+    engine.solveDisplacements();
+    engine.computeEndForces();
+}
+
+template void applySettlementSupports(AnalysisEngine<float>&, const BridgeModel&,
+                                      const std::vector<Settlement>&);
+template void applySettlementSupports(AnalysisEngine<double>&, const BridgeModel&,
+                                      const std::vector<Settlement>&);
+template void solveSettlement(AnalysisEngine<float>&, const BridgeModel&, const std::vector<Settlement>&);
+template void solveSettlement(AnalysisEngine<double>&, const BridgeModel&, const std::vector<Settlement>&);
+
+bool runSettlement(ProgramBContext& c, MetricEngines& engines) {
+    InputChannel& in = c.input;
+    in.setSection("settlement");
+    in.readText("a label");                                                   // 1.
+    c.flags.settlement = in.readText("the settlement displacement flag");
+    c.console.writeLine();                                                    // 2.
+    c.console.writeLine("Settlement Analysis");
+    c.console.writeLine();
+    const std::string title = in.readText("the settlement title");           // 4.
+    const Int16 count = in.readInteger("an integer number of settlements");
+    if (count < 0) {
+        throw InputError(in.messageAtLastItem("expected a number of settlements of 0 or more, found " +
+                                              std::to_string(count)));
+    }
+    printHeading(c.report, title);                                            // 5.
+    std::vector<Settlement> settlements;
+    if (!readSettlements(c, count, settlements)) return false;                // 6.
+    c.report.writeLine();                                                     // 7.
+    const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
+    for (std::size_t i = 0; i < droppedSprings.size(); ++i) {
+        c.report.writeLine(kSpringIgnored);
+        c.console.writeLine(kSpringIgnored);
+    }
+    solveSettlement(*engines.exact, c.model, settlements);                    // 3., 8., 9.
+    if (engines.single != nullptr) {
+        try {
+            solveSettlement(*engines.single, c.model, settlements);
+        } catch (const PivotNotPositive&) {
+            // The penalty left single precision without a factor: double alone.
+            c.report.writeLine(singleFactorFailedNote());
+            engines.single = nullptr;
+        }
+    }
+    if (engines.single == nullptr) {
+        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+    } else {
+        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
+                            engines.exact->results(), c.flags);
+    }
+    return true;
+}
+
+}  // namespace bridge

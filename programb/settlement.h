@@ -1,0 +1,50 @@
+#pragma once
+// Settlement of supports: each settled support is held at its imposed
+// vertical displacement (upward positive, metres) by the penalty method, a
+// very stiff restraint on its diagonal with the matching load; the other
+// supports are held rigidly, springs act as springs. Solved as one load case
+// and printed in full.
+
+#include <string>
+#include <vector>
+
+#include "common/numeric.h"
+#include "engine/analysis_engine.h"
+#include "programb/analysis_context.h"
+
+namespace bridge {
+
+// The factor on the diagonal term of a settled degree of freedom.
+inline constexpr double kSettlementPenalty = 1e13;
+
+struct Settlement {
+    Int16 joint = 0;
+    float amount = 0.0f;  // upward positive
+};
+
+// A settlement listed at a spring support is imposed and the spring ignored:
+// its constant is set to 0 in the model (settlement is program B's last
+// analysis), so the reaction there is the force that holds the settlement.
+// Returns the joints whose spring is dropped.
+std::vector<int> dropSpringsAtSettlements(BridgeModel& model, const std::vector<Settlement>& settlements);
+
+// The supports of the settlement load case on an assembled (not supported)
+// stiffness: a spring adds its constant; a settled support gets the penalty
+// and its load; every other support is held rigidly. The first entry naming
+// a joint counts.
+template <class Real>
+void applySettlementSupports(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                             const std::vector<Settlement>& settlements);
+
+// clearLoadCase, assembleStiffness, applySettlementSupports, factorStiffness,
+// solveDisplacements, computeEndForces.
+template <class Real>
+void solveSettlement(AnalysisEngine<Real>& engine, const BridgeModel& model,
+                     const std::vector<Settlement>& settlements);
+
+// Reads the section, echoes it, solves and prints. Returns false when a
+// settlement names a joint that is not a support: the message is on the
+// report and the run goes to program B's closing steps.
+bool runSettlement(ProgramBContext& context, MetricEngines& engines);
+
+}  // namespace bridge

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# End-to-end cases of the hand-over from ORVALDA1 to ORVALDA2, driven through
+# standard input as an engineer would script a run.
+# Usage: program_b_cases.sh BIN_DIR FIXTURES_DIR CASE [DUMP_BIN_DIR]
+# BIN_DIR holds ORVALDA1 and ORVALDA2; DUMP_BIN_DIR their test builds that
+# write the state they hand over and receive.
+set -u
+bin=$1
+fixtures=$2
+case_name=$3
+dump_bin=${4:-}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+fail() { echo "FAIL: $*"; exit 1; }
+today=$(date +%m-%d-%Y)
+esc=$(printf '\033')
+
+# Runs ORVALDA1 on a fixture with the answers ENTER, F, report.txt, the file.
+run_file() {  # fixture [answers after the file name]
+    cp "$fixtures/$1" .
+    printf '\nF\nreport.txt\n%s\n%s' "$1" "${2:-}" | "$bin/ORVALDA1" > console.txt
+}
+
+# The report's last lines are program B's two printer lines.
+expect_printer_lines_at_end() {  # report
+    tail -2 "$1" > last.txt
+    printf '%st1\n%s6\n' "$esc" "$esc" | cmp -s - last.txt ||
+        fail "report does not end with ESC t 1 and ESC 6: $(cat -A last.txt)"
+}
+
+# Program B's part of the report (from its first printer line on) against
+# the text worked out by hand beside the fixture.
+expect_program_b_part() {  # fixture-name report
+    sed -n "/^${esc}t1\$/,\$p" "$2" > program_b_part.txt
+    if ! cmp -s "$fixtures/$1.expected_b.txt" program_b_part.txt; then
+        diff <(cat -A "$fixtures/$1.expected_b.txt") <(cat -A program_b_part.txt) | head -40
+        fail "program B's part of the report differs from $1.expected_b.txt"
+    fi
+}
+
+case "$case_name" in
+dead_two_spans | dead_spring | settlement_middle | prestress_two_spans)
+    run_file "$case_name.dat" || fail "exit status $?"
+    expect_program_b_part "$case_name" report.txt
+    grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+no_flags)
+    # No flag "Y": program B adds only its two printer lines after program
+    # A's report (the echo, byte for byte), says EXIT PROGRAM, removes MEMBERS.
+    run_file echo_small.dat || fail "exit status $?"
+    sed "s/@DATE@/$today/" "$fixtures/echo_small.expected.txt" > expected.txt
+    printf '%st1\n%s6\n' "$esc" "$esc" >> expected.txt
+    cmp -s expected.txt report.txt || { diff <(cat -A expected.txt) <(cat -A report.txt) | head; fail "report differs"; }
+    grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+through_terminal)
+    # The answers typed at a terminal (a pseudo-terminal) instead of piped:
+    # program B's part of the report is the same.
+    cp "$fixtures/dead_two_spans.dat" .
+    printf '\nF\nreport.txt\ndead_two_spans.dat\n' | script -qec "$bin/ORVALDA1" /dev/null > console.txt ||
+        fail "exit status $?"
+    grep -q 'EXIT PROGRAM' console.txt || fail "no EXIT PROGRAM on the terminal"
+    expect_program_b_part dead_two_spans report.txt
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+by_hand)
+    # ORVALDA2 on its own, with no hand-over or a made-up one: it says who
+    # starts it, ends non-zero and creates or removes nothing.
+    mkdir empty && cd empty || exit 2
+    touch keep.txt
+    for args in "" "--hand-over 0" "--hand-over 99" "--hand-over x"; do
+        # shellcheck disable=SC2086
+        "$bin/ORVALDA2" $args < /dev/null > ../console.txt 2>&1 && fail "exit status 0 with '$args'"
+        grep -q 'ORVALDA2 is started by ORVALDA1' ../console.txt || fail "no clear message with '$args'"
+        [ "$(ls -A)" = keep.txt ] || fail "files changed with '$args': $(ls -A)"
+    done
+    ;;
+program_b_missing)
+    # ORVALDA1 without ORVALDA2 beside it: the stop names ORVALDA2, the
+    # report keeps program A's part and says the run stopped.
+    mkdir alone && cp "$bin/ORVALDA1" alone/
+    cp "$fixtures/echo_small.dat" .
+    printf '\nF\nreport.txt\necho_small.dat\n' | alone/ORVALDA1 > console.txt && fail "exit status 0"
+    grep -q "cannot start program B \"$work/alone/ORVALDA2\"" console.txt ||
+        fail "message does not name ORVALDA2: $(tail -2 console.txt)"
+    grep -q 'RUN STOPPED: cannot start program B' report.txt || fail "report does not say the run stopped"
+    grep -q '    Beam Moment of Inertia based on average of adj. nodal values' report.txt ||
+        fail "program A's part of the report is lost"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+lane_not_available)
+    # laneFlag "Y" before lane loading exists: a clear stop, nothing misread.
+    sed 's/^LANE,N$/LANE,Y/' "$fixtures/echo_small.dat" > lane.dat
+    printf 'LANE LOAD,9.3,80\n' >> lane.dat
+    printf '\nF\nreport.txt\nlane.dat\n' | "$bin/ORVALDA1" > console.txt && fail "exit status 0"
+    grep -q 'lane loading .* is not available' console.txt || fail "no message: $(tail -2 console.txt)"
+    grep -q 'RUN STOPPED: input data file "lane.dat": lane loading' report.txt ||
+        fail "report does not say the run stopped"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+printer_one_job)
+    # "P": a stand-in lp first on PATH stores what it receives; the one job
+    # holds program A's echo and program B's printer lines.
+    cp "$fixtures/echo_small.dat" .
+    mkdir bin
+    printf '#!/bin/sh\necho job >> "%s/jobs.txt"\ncat > "%s/printed.txt"\n' "$work" "$work" > bin/lp
+    chmod +x bin/lp
+    printf '\nP\necho_small.dat\n' | PATH="$work/bin:$PATH" "$bin/ORVALDA1" > console.txt || fail "exit $?"
+    [ "$(cat jobs.txt)" = job ] || fail "expected one print job, found: $(cat jobs.txt)"
+    sed "s/@DATE@/$today/" "$fixtures/echo_small.expected.txt" > expected.txt
+    printf '%st1\n%s6\n' "$esc" "$esc" >> expected.txt
+    cmp -s expected.txt printed.txt || { diff <(cat -A expected.txt) <(cat -A printed.txt) | head; fail "printed job differs"; }
+    ;;
+printer_refuses)
+    # lp that fails: program B waits for it and says so; the exit status is 1.
+    cp "$fixtures/echo_small.dat" .
+    mkdir bin
+    printf '#!/bin/sh\ncat > /dev/null\nexit 3\n' > bin/lp
+    chmod +x bin/lp
+    printf '\nP\necho_small.dat\n' | PATH="$work/bin:$PATH" "$bin/ORVALDA1" > console.txt && fail "exit status 0"
+    grep -q 'the print queue refused the report (lp ended with status 3)' console.txt ||
+        fail "no message about lp: $(tail -3 console.txt)"
+    ;;
+handover_exact)
+    # Springs, a hinge, symmetry and a truck: what program B received equals
+    # what program A handed over, bit for bit, and program B reads on at the
+    # line right after the truck section.
+    cp "$fixtures/handover.dat" .
+    printf '\nF\nreport.txt\nhandover.dat\n' | "$dump_bin/ORVALDA1" > console.txt || fail "exit status $?"
+    [ -s HANDOVER_A.txt ] && [ -s HANDOVER_B.txt ] || fail "no state dumps"
+    cmp -s HANDOVER_A.txt HANDOVER_B.txt || { diff HANDOVER_A.txt HANDOVER_B.txt | head; fail "state differs"; }
+    line=$(grep -n '^DEAD LOAD DISPLACEMENTS,N$' handover.dat | cut -d: -f1)
+    byte=$(head -n $((line - 1)) handover.dat | wc -c)
+    grep -qx "next item: byte $byte, line $line" HANDOVER_B.txt ||
+        fail "program B does not read on at byte $byte, line $line: $(grep 'next item' HANDOVER_B.txt)"
+    grep -qx 'hingeCount 1' HANDOVER_B.txt && grep -qx 'springCount 1' HANDOVER_B.txt &&
+        grep -qx 'symmetryJoint 3' HANDOVER_B.txt || fail "dump lacks the fixture's counts"
+    grep -q 'BRIDGE DEAD LOAD' report.txt || fail "the dead load section was not read"
+    ;;
+bad_input)
+    # One row per fault in program B's sections: how all_sections.dat is
+    # spoilt into bad.dat, and the message expected on the console and after
+    # "RUN STOPPED:" on the report. Program A's part of the report stays as a
+    # good run writes it.
+    cp "$fixtures/all_sections.dat" .
+    cp all_sections.dat bad.dat  # the echo's heading names the input file
+    printf '\nF\ngood.txt\nbad.dat\n' | "$bin/ORVALDA1" > good_console.txt || fail "good run: exit $?"
+    sed -n "1,/^${esc}t1\$/p" good.txt > program_a_part.txt
+    spoil() { sed -e "$1" all_sections.dat > bad.dat; }
+    # 89 partial uniform loads beside the 2 rows of the dead load on all members.
+    too_many_rows() {
+        { sed -n '1,24p' all_sections.dat | sed 's/^12,1,1$/12,1,89/'
+          for _ in $(seq 89); do echo '1,UNIF,1,0,10'; done
+          sed -n '26,$p' all_sections.dat; } > bad.dat
+    }
+    while IFS='|' read -r command message; do
+        [ -z "$command" ] && continue
+        eval "$command"
+        printf '\nF\nreport.txt\nbad.dat\n' | "$bin/ORVALDA1" > console.txt
+        status=$?
+        [ $status = 1 ] || fail "[$command] exit status $status"
+        grep -qF "input data file \"bad.dat\", $message" console.txt ||
+            fail "[$command] console lacks: $message -- $(tail -2 console.txt)"
+        grep -qF "RUN STOPPED: input data file \"bad.dat\", $message" report.txt ||
+            fail "[$command] report lacks the stop: $(tail -1 report.txt)"
+        sed -n "1,/^${esc}t1\$/p" report.txt > part.txt
+        cmp -s program_a_part.txt part.txt || fail "[$command] program A's part of the report changed"
+        [ -e MEMBERS ] && fail "[$command] MEMBERS left behind"
+    done <<'ROWS'
+spoil 's/^1,conc,10,5$/1,BEAM,10,5/'|line 25 (dead load): member load 1: expected the load type CONC or UNIF, found "BEAM"
+spoil 's/^1,conc,10,5$/3,conc,10,5/'|line 25 (dead load): member load 1: expected a member within 1..2, found 3
+spoil 's/^2,500.5$/4,500.5/'|line 23 (dead load): joint load 1: expected a joint within 1..3, found 4
+spoil 's/^12,1,1$/12x,1,1/'|line 21 (dead load): expected the uniform dead load on all members (kN/m), found "12x"
+spoil '24,$d'|line 24 (dead load): expected a label, found the end of the file
+too_many_rows|line 113 (dead load): member load 89: the uniform load table holds 90 rows, 2 of them the dead load on all members
+spoil '27,$d'|line 27 (prestressing): expected the primary moment at joint 1 (kN.m), found the end of the file
+spoil 's/^100,100,100$/100,1OO,100/'|line 27 (prestressing): expected the primary moment at joint 2 (kN.m), found "1OO"
+spoil 's/^2,-0.01$/5,-0.01/'|line 30 (settlement): settlement 1: expected a joint within 1..3, found 5
+spoil '30,$d'|line 30 (settlement): expected an integer joint number of settlement 1, found the end of the file
+spoil 's/^2,-0.01$/2,-0.0l/'|line 30 (settlement): expected the imposed displacement of settlement 1 (m, upward positive), found "-0.0l"
+ROWS
+    ;;
+settlement_not_a_support)
+    # The second settlement names a joint without a support: its message
+    # ends the report after the echo, program B closes normally, status 1.
+    sed -e 's/^PRESTRESSING,Y$/PRESTRESSING,N/' -e 's/^SETTLEMENT,N$/SETTLEMENT,Y/' -e '/^PRIMARY/,$d' \
+        "$fixtures/prestress_two_spans.dat" > settle.dat
+    printf 'SETTLEMENTS,Y\n"PIERS",2\n3,-0.01\n2,-0.01\n' >> settle.dat
+    printf '\nF\nreport.txt\nsettle.dat\n' | "$bin/ORVALDA1" > console.txt && fail "exit status 0"
+    tail -3 report.txt > last.txt
+    printf '%s\n' '         IMPOSED DISPL.: JOINT NO.  3     AMOUNT -.01 ' \
+        '                         JOINT NO.  2     AMOUNT -.01 ' \
+        'COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT' | cmp -s - last.txt ||
+        fail "report does not end with the echo and the message: $(cat -A last.txt)"
+    grep -q '^EXIT PROGRAM$' console.txt || fail "program B did not close normally"
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"

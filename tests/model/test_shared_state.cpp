@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/shared_state.h"
+
+namespace bridge {
+namespace {
+
+// A state with every kind of item filled, reals chosen so that a lost bit
+// shows: a NaN payload, -0, a subnormal and values that are not round in binary.
+HandOverImage sampleImage() {
+    HandOverImage image;
+    SharedState& s = image.state;
+    s.jointCount = 3;
+    s.supportCount = 2;
+    s.springCount = 1;
+    s.symmetryJoint = 2;
+    s.spanCount = 2;
+    s.laneFlag = std::string(1, 'N');
+    s.deadLoadFlag = std::string(1, 'Y');
+    s.prestressFlag = std::string(1, 'y');
+    s.settlementFlag.clear();
+    s.hingeCount = 1;
+    s.hingeRatio = Table1<float>(1, 0.3f);
+    s.hingeMember = Table1<Int16>(1, 2);
+    s.nodalInertia = Table1<float>(3, 34.758534f);
+    s.jointX = Table1<float>(3);
+    s.jointX(2) = 32.8084f;
+    s.jointX(3) = -0.0f;
+    s.supportFlag = Table1<Int16>(3, 1);
+    s.springStiffness = Table1<float>(6);
+    s.springStiffness(5) = 1e-45f;
+    std::uint32_t nanBits = 0x7fc01234u;
+    std::memcpy(&s.springStiffness(6), &nanBits, 4);
+    s.elasticModulus = 2787000.0f;
+    s.spanJoints = Table2<Int16>(2, 2);
+    s.spanJoints(1, 1) = 1;
+    s.spanJoints(1, 2) = 2;
+    s.spanJoints(2, 1) = 2;
+    s.spanJoints(2, 2) = 3;
+    Table2<double> stiffness(6, 4, 0.1);
+    stiffness(6, 4) = -1.0 / 3.0;
+    setHandedStiffness(s, stiffness);
+    image.input = {"bridge.dat", 5, 1234567890123LL, 42};
+    image.report.kind = ReportKind::temporaryFile;
+    image.report.descriptor = 6;
+    image.report.name = "report.txt";
+    image.report.temporaryPath = "/work/report.txt.tmp";
+    image.report.finalPath = "/work/report.txt";
+    return image;
+}
+
+TEST(SharedStateImage, EveryItemComesBackBitForBit) {
+    const HandOverImage image = sampleImage();
+    const std::vector<unsigned char> bytes = encodeHandOver(image);
+    const HandOverImage back = decodeHandOver(bytes);
+    EXPECT_EQ(describeSharedState(back.state), describeSharedState(image.state));
+    EXPECT_EQ(encodeHandOver(back), bytes);
+    EXPECT_EQ(back.state.stiffnessType, HandedRealType::Double);
+    EXPECT_EQ(back.input.offset, 1234567890123LL);
+    EXPECT_EQ(back.input.line, 42);
+    EXPECT_EQ(back.report.kind, ReportKind::temporaryFile);
+    EXPECT_EQ(back.report.temporaryPath, "/work/report.txt.tmp");
+    EXPECT_EQ(back.report.finalPath, "/work/report.txt");
+}
+
+TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
+    const std::vector<unsigned char> good = encodeHandOver(sampleImage());
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"cut short", std::vector<unsigned char>(good.begin(), good.end() - 9)});
+    std::vector<unsigned char> version = good;
+    version[8] = 2;
+    cases.push_back({"another version", version});
+    std::vector<unsigned char> magic = good;
+    magic[0] = 'X';
+    cases.push_back({"another magic", magic});
+    std::vector<unsigned char> flipped = good;
+    flipped[good.size() / 2] ^= 0x01;
+    cases.push_back({"a changed byte", flipped});
+    for (const Case& c : cases) {
+        EXPECT_THROW(decodeHandOver(c.bytes), HandOverRejected) << c.what;
+    }
+}
+
+TEST(SharedStateImage, BoundsThatDisagreeWithTheCountsAreRefused) {
+    HandOverImage image = sampleImage();
+    image.state.jointX.resize(4);  // jointCount is 3
+    EXPECT_THROW(decodeHandOver(encodeHandOver(image)), HandOverRejected);
+}
+
+TEST(SharedStateImage, ProgramBModelDerivesItsCountsAgain) {
+    BridgeModel model;
+    restoreBridgeModel(sampleImage().state, model);
+    EXPECT_EQ(model.memberCount, 2);
+    EXPECT_EQ(model.dofCount, 6);
+    EXPECT_EQ(model.bandWidth, 4);
+    EXPECT_EQ(model.spanJoints(2, 2), 3);
+    EXPECT_EQ(model.truckCount, 0);  // not handed over
+}
+
+}  // namespace
+}  // namespace bridge
