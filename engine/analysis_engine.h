@@ -132,6 +132,9 @@ public:
     const EngineResults<Real>& results() const { return results_; }
 
     // Building blocks, open to the analyses and to tests.
+    // The rigid-support step of applySupports for one joint, for an analysis
+    // that imposes its own support conditions (settlement).
+    void holdRigidly(int joint);
     void formMemberStiffness(int member);
     const Table2<Real>& memberStiffness() const { return memberStiffness_; }
     // The record of the member last formed: start and end joint, inertia, length.

@@ -2,23 +2,20 @@
 
 namespace bridge {
 
-namespace {
-
 // A rigid support decouples its vertical DOF with a unit diagonal: row r to
 // the right of the diagonal and column r above it are cleared, so the solved
 // displacement is exactly 0 once its load term is 0.
 template <class Real>
-void decoupleRigidSupport(Table2<Real>& stiffness, int r, int bandWidth) {
+void AnalysisEngine<Real>::holdRigidly(int joint) {
+    const int r = 2 * joint - 1;
     int q = r;
-    for (int c = 2; c <= bandWidth; ++c) {
+    for (int c = 2; c <= model_.bandWidth; ++c) {
         stiffness(r, c) = Real(0);
         q = q - 1;
         if (q > 0) stiffness(q, c) = Real(0);
     }
     stiffness(r, 1) = Real(1);
 }
-
-}  // namespace
 
 template <class Real>
 void AnalysisEngine<Real>::applySupports() {
@@ -29,7 +26,7 @@ void AnalysisEngine<Real>::applySupports() {
             // A positive spring constant makes a spring support, whatever supportFlag says.
             stiffness(r, 1) = stiffness(r, 1) + spring;
         } else if (model_.supportFlag(j) != 0) {
-            decoupleRigidSupport(stiffness, r, model_.bandWidth);
+            holdRigidly(j);
         }
     }
 }
@@ -45,6 +42,8 @@ void AnalysisEngine<Real>::zeroSupportLoads() {
     }
 }
 
+template void AnalysisEngine<float>::holdRigidly(int);
+template void AnalysisEngine<double>::holdRigidly(int);
 template void AnalysisEngine<float>::applySupports();
 template void AnalysisEngine<double>::applySupports();
 template void AnalysisEngine<float>::zeroSupportLoads();

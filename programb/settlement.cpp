@@ -18,19 +18,6 @@ const Settlement* settlementAt(const std::vector<Settlement>& settlements, int j
     return nullptr;
 }
 
-// A rigid support decouples its vertical DOF with a unit diagonal, as the
-// engine's support step does: row r right of the diagonal and column r above it cleared.
-template <class Real>
-void holdRigidly(Table2<Real>& stiffness, int r, int bandWidth) {
-    int q = r;
-    for (int c = 2; c <= bandWidth; ++c) {
-        stiffness(r, c) = 0;
-        q = q - 1;
-        if (q > 0) stiffness(q, c) = 0;
-    }
-    stiffness(r, 1) = 1;
-}
-
 // 5. The heading.
 void printHeading(ReportChannel& report, const std::string& title) {
     report.writeLine("                    SETTLEMENT ANALYSIS");
@@ -97,7 +84,7 @@ void applySettlementSupports(AnalysisEngine<Real>& engine, const BridgeModel& mo
             stiffness(r, 1) = penalty * stiffness(r, 1);
             engine.loadVector(r) = stiffness(r, 1) * static_cast<Real>(settled->amount);
         } else if (model.supportFlag(j) != 0) {
-            holdRigidly(stiffness, r, model.bandWidth);
+            engine.holdRigidly(j);
         }
     }
 }
