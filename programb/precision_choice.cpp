@@ -15,12 +15,19 @@ TableComparison compareTables(const Table1<float>& single, const Table1<double>&
         const double half = printedUnit(i) / 2.0;
         if (std::fabs(exact(i)) < half && !(std::fabs(static_cast<double>(single(i))) < half)) {
             result.singleAccurate = false;
+            result.digitWhereZero = true;
         }
     }
     return result;
 }
 
 std::string doublePrecisionTableNote(const TableComparison& comparison) {
+    // A small relative figure would read oddly above a table replaced only
+    // because single precision printed a digit where the value is 0.
+    if (comparison.digitWhereZero && comparison.relativeDifference <= kPrecisionGuardThreshold) {
+        return "NOTE: SINGLE-PRECISION ROUND-OFF WOULD PRINT DIGITS WHERE THE VALUE IS 0; "
+               "RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
     PrecisionCheck check;
     check.realType = RealType::kDouble;
     check.estimate = comparison.relativeDifference;

@@ -14,6 +14,8 @@ namespace bridge {
 struct TableComparison {
     bool singleAccurate = true;
     double relativeDifference = 0.0;  // largest difference / largest double value
+    // Single precision shows a digit where the exact value prints as 0.
+    bool digitWhereZero = false;
 };
 
 // Single precision is accurate for a table when it differs from the double
