@@ -15,6 +15,8 @@ AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& memb
     results_.endMoment.resize(model.memberCount);
     results_.jointReaction.resize(model.jointCount);
     fixedEndActions_.resize(model.memberCount, 4);
+    keptStiffness_.resize(model.memberCount, 16);
+    keptJoints_.resize(model.memberCount, 2);
 }
 
 // The constructor and the inline members; every other member is

@@ -12,6 +12,9 @@
 //     clearLoadCase(), fill loadCase (and direct joint loads in loadVector),
 //     addMemberLoads(), zeroSupportLoads(), solveDisplacements(),
 //     computeEndForces(), then read results().
+// assembleStiffness keeps each member's matrix and end joints as it forms
+// them; every load case reads them from there, so member records or hinges
+// changed afterwards take effect at the next assembly.
 //
 // Sign conventions: loads, shears and vertical displacements upward
 // positive; moments and rotations counterclockwise positive. The engine
@@ -155,9 +158,14 @@ private:
     void accumulateFixedEndActions(int member, Real v1, Real m1, Real v2, Real m2);
 
     // computeEndForces, one step each.
-    void computeMemberEndForces(int member);
+    void computeMemberEndForces();
     void sumJointReactions();
     void applySpringReactions();
+
+    // What every load case reads again of a member, kept as its stiffness is
+    // formed: once per set of support conditions, not once per load case.
+    void keepMemberTerms(int member);
+    void keepEveryMemberTerms();
 
     BridgeModel& model_;
     const MembersFile& members_;
@@ -165,8 +173,9 @@ private:
     MemberRecord formedMember_;
     Table2<Real> memberStiffness_{4, 4};
     Table2<Real> fixedEndActions_;     // 1..memberCount x 1..4, column 4 clockwise positive
-    Table1<Real> memberDisplacements_{4};
-    Table1<Real> memberForcesAtEnds_{4};
+    Table2<Real> keptStiffness_;       // 1..memberCount x 1..16: member m's matrix, row by row
+    Table2<int> keptJoints_;           // 1..memberCount x 1..2: start joint, end joint
+    bool memberTermsKept_ = false;
 };
 
 // Forward and back substitution through a factor in the layout left by

@@ -36,12 +36,14 @@ void AnalysisEngine<Real>::assembleStiffness() {
     stiffness.fill(Real(0));
     for (int m = 1; m <= model_.memberCount; ++m) {
         formMemberStiffness(m);
+        keepMemberTerms(m);  // every load case's end forces read it again
         const MemberDofs dofs = memberDofs(formedMember_);
         addBlock(stiffness, memberStiffness_, dofs, 1, 1);  // start rows, start columns
         addBlock(stiffness, memberStiffness_, dofs, 1, 3);  // start rows, end columns
         addBlock(stiffness, memberStiffness_, dofs, 3, 1);  // end rows, start columns
         addBlock(stiffness, memberStiffness_, dofs, 3, 3);  // end rows, end columns
     }
+    memberTermsKept_ = true;
 }
 
 template void AnalysisEngine<float>::assembleStiffness();

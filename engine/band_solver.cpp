@@ -44,20 +44,57 @@ void AnalysisEngine<Real>::factorStiffness() {
     }
 }
 
+namespace {
+
+// Takes the final y(k) off the rows below it that row k of the factor
+// reaches: columns 2..last, rows k + 1..k + last - 1.
+template <class Real>
+inline void spreadForward(const TableView<const Real>& u, int k, int last, const TableView<Real>& x) {
+    const Real y = u(1) * x(k);
+    x(k) = y;
+    for (int c = 2; c <= last; ++c) x(k + c - 1) = x(k + c - 1) - u(c) * y;
+}
+
+// x(i) from the rows after it that row i of the factor reaches.
+template <class Real>
+inline void solveBackward(const TableView<const Real>& u, int i, int last, const TableView<Real>& x) {
+    Real sum = x(i);
+    for (int c = 2; c <= last; ++c) sum = sum - u(c) * x(i + c - 1);
+    x(i) = u(1) * sum;
+}
+
+// Both passes; the rows whose band lies wholly inside the matrix take the
+// whole band, the last nb - 1 rows what is left of it. Inlined with nb a
+// constant, the whole-band loops unroll.
+template <class Real>
+inline void substitute(int n, int nb, const TableRowsView<const Real>& factor,
+                       const TableView<Real>& x) {
+    const int whole = n - nb + 1;
+    for (int k = 1; k <= whole; ++k) spreadForward(factor.row(k), k, nb, x);
+    for (int k = std::max(whole + 1, 1); k <= n; ++k) spreadForward(factor.row(k), k, n - k + 1, x);
+    for (int i = n; i >= std::max(whole + 1, 1); --i) solveBackward(factor.row(i), i, n - i + 1, x);
+    for (int i = whole; i >= 1; --i) solveBackward(factor.row(i), i, nb, x);
+}
+
+}  // namespace
+
+// Forward substitution U^T y = loads, then back substitution U x = y. Each
+// y(i) starts from loads(i) and takes off U(k, i) y(k) for k rising; here
+// every y(k), once final, is taken off the rows it reaches, so that the
+// factor is read a row at a time while each y(i) sees the same subtractions
+// in the same order.
 template <class Real>
 void solveDisplacements(int n, int nb, const Table1<Real>& loads, const Table2<Real>& factor,
                         Table1<Real>& result) {
-    for (int i = 1; i <= n; ++i) {
-        const int j0 = std::max(i - nb + 1, 1);
-        Real sum = loads(i);
-        for (int k = j0; k <= i - 1; ++k) sum = sum - factor(k, i - k + 1) * result(k);
-        result(i) = factor(i, 1) * sum;
-    }
-    for (int i = n; i >= 1; --i) {
-        const int j1 = std::min(i + nb - 1, n);
-        Real sum = result(i);
-        for (int k = i + 1; k <= j1; ++k) sum = sum - factor(i, k - i + 1) * result(k);
-        result(i) = factor(i, 1) * sum;
+    if (nb > factor.cols()) throwTableIndexError(nb, factor.cols());
+    const TableView<const Real> b = loads.stretch(1, n);
+    const TableView<Real> x = result.stretch(1, n);
+    for (int i = 1; i <= n; ++i) x(i) = b(i);
+    const TableRowsView<const Real> u = factor.rows(1, n);
+    if (nb == kBandWidth) {
+        substitute(n, kBandWidth, u, x);  // every beam's band
+    } else {
+        substitute(n, nb, u, x);
     }
 }
 

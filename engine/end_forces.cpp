@@ -4,8 +4,9 @@ namespace bridge {
 
 template <class Real>
 void AnalysisEngine<Real>::computeEndForces() {
+    if (!memberTermsKept_) keepEveryMemberTerms();
     // 1. End forces of every member from its end displacements and fixed-end actions.
-    for (int m = 1; m <= model_.memberCount; ++m) computeMemberEndForces(m);
+    computeMemberEndForces();
     // 2-3. Reactions as the sums of the end shears at each joint.
     sumJointReactions();
     // 4. Spring supports report the spring force instead.
@@ -13,34 +14,53 @@ void AnalysisEngine<Real>::computeEndForces() {
 }
 
 template <class Real>
-void AnalysisEngine<Real>::computeMemberEndForces(int member) {
-    formMemberStiffness(member);  // a hinged member gets its hinged matrix
-    const Table1<Real>& d = results_.displacement;
-    const int j = formedMember_.startJoint;
-    const int k = formedMember_.endJoint;
-    memberDisplacements_(1) = d(2 * j - 1);
-    memberDisplacements_(2) = d(2 * j);
-    memberDisplacements_(3) = d(2 * k - 1);
-    memberDisplacements_(4) = d(2 * k);
-    for (int i = 1; i <= 4; ++i) {
-        Real sum = Real(0);
-        for (int c = 1; c <= 4; ++c) sum = sum + memberStiffness_(i, c) * memberDisplacements_(c);
-        memberForcesAtEnds_(i) = sum;
+void AnalysisEngine<Real>::computeMemberEndForces() {
+    const int memberCount = model_.memberCount;
+    const TableView<const Real> d = results_.displacement.all();
+    const TableView<Real> startShear = results_.startShear.all();
+    const TableView<Real> startMoment = results_.startMoment.all();
+    const TableView<Real> endShear = results_.endShear.all();
+    const TableView<Real> endMoment = results_.endMoment.all();
+    const TableRowsView<const Real> kept = keptStiffness_.rows(1, memberCount);
+    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, memberCount);
+    const TableRowsView<const Real> fixedEndActions = fixedEndActions_.rows(1, memberCount);
+    for (int m = 1; m <= memberCount; ++m) {
+        // The matrix kept with the stiffness: a hinged member's is its hinged matrix.
+        const TableView<const Real> k = kept.row(m);
+        const TableView<const int> joints = memberJoints.row(m);
+        const TableView<const Real> fixedEnd = fixedEndActions.row(m);
+        const int j = joints(1);
+        const int e = joints(2);
+        const Real d1 = d(2 * j - 1);
+        const Real d2 = d(2 * j);
+        const Real d3 = d(2 * e - 1);
+        const Real d4 = d(2 * e);
+        // Force i is the sum over c = 1..4 of K(i, c) d(c), from 0, in that
+        // order. K is symmetric, so K(i, c) is read as K(c, i): row c of the
+        // kept matrix gives the c-th term of all four sums.
+        const Real f1 = Real(0) + k(1) * d1 + k(5) * d2 + k(9) * d3 + k(13) * d4;
+        const Real f2 = Real(0) + k(2) * d1 + k(6) * d2 + k(10) * d3 + k(14) * d4;
+        const Real f3 = Real(0) + k(3) * d1 + k(7) * d2 + k(11) * d3 + k(15) * d4;
+        const Real f4 = Real(0) + k(4) * d1 + k(8) * d2 + k(12) * d3 + k(16) * d4;
+        // Column 4 of the fixed-end actions is clockwise positive, hence the plus sign.
+        startShear(m) = f1 - fixedEnd(1);
+        startMoment(m) = f2 - fixedEnd(2);
+        endShear(m) = f3 - fixedEnd(3);
+        endMoment(m) = f4 + fixedEnd(4);
     }
-    // Column 4 of the fixed-end actions is clockwise positive, hence the plus sign.
-    results_.startShear(member) = memberForcesAtEnds_(1) - fixedEndActions_(member, 1);
-    results_.startMoment(member) = memberForcesAtEnds_(2) - fixedEndActions_(member, 2);
-    results_.endShear(member) = memberForcesAtEnds_(3) - fixedEndActions_(member, 3);
-    results_.endMoment(member) = memberForcesAtEnds_(4) + fixedEndActions_(member, 4);
 }
 
 template <class Real>
 void AnalysisEngine<Real>::sumJointReactions() {
     results_.jointReaction.fill(Real(0));
+    const TableView<Real> reaction = results_.jointReaction.all();
+    const TableView<const Real> startShear = results_.startShear.all();
+    const TableView<const Real> endShear = results_.endShear.all();
+    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, model_.memberCount);
     for (int m = 1; m <= model_.memberCount; ++m) {
-        const MemberRecord& record = members_.read(m);
-        results_.jointReaction(record.startJoint) += results_.startShear(m);
-        results_.jointReaction(record.endJoint) += results_.endShear(m);
+        const TableView<const int> joints = memberJoints.row(m);
+        reaction(joints(1)) += startShear(m);
+        reaction(joints(2)) += endShear(m);
     }
 }
 
@@ -62,10 +82,10 @@ void AnalysisEngine<Real>::applySpringReactions() {
 
 template void AnalysisEngine<float>::computeEndForces();
 template void AnalysisEngine<double>::computeEndForces();
-template void AnalysisEngine<float>::computeMemberEndForces(int);
+template void AnalysisEngine<float>::computeMemberEndForces();
 template void AnalysisEngine<float>::sumJointReactions();
 template void AnalysisEngine<float>::applySpringReactions();
-template void AnalysisEngine<double>::computeMemberEndForces(int);
+template void AnalysisEngine<double>::computeMemberEndForces();
 template void AnalysisEngine<double>::sumJointReactions();
 template void AnalysisEngine<double>::applySpringReactions();
 

@@ -192,6 +192,7 @@ int memberNumber(Real stored) {
 
 template <class Real>
 void AnalysisEngine<Real>::addMemberLoads() {
+    if (!memberTermsKept_) keepEveryMemberTerms();
     addUniformLoads();          // pass 1
     addConcentratedLoads();     // pass 2
     addEquivalentJointLoads();  // pass 3
@@ -263,14 +264,19 @@ void AnalysisEngine<Real>::addConcentratedLoads() {
 template <class Real>
 void AnalysisEngine<Real>::addEquivalentJointLoads() {
     // Column 4 is clockwise positive, hence the subtraction at the end rotation.
-    for (int m = 1; m <= model_.memberCount; ++m) {
-        const MemberRecord& record = members_.read(m);
-        const int j = record.startJoint;
-        const int k = record.endJoint;
-        loadVector(2 * j - 1) += fixedEndActions_(m, 1);
-        loadVector(2 * j) += fixedEndActions_(m, 2);
-        loadVector(2 * k - 1) += fixedEndActions_(m, 3);
-        loadVector(2 * k) -= fixedEndActions_(m, 4);
+    const int memberCount = model_.memberCount;
+    const TableView<Real> loads = loadVector.all();
+    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, memberCount);
+    const TableRowsView<const Real> fixedEndActions = fixedEndActions_.rows(1, memberCount);
+    for (int m = 1; m <= memberCount; ++m) {
+        const TableView<const int> joints = memberJoints.row(m);
+        const TableView<const Real> fixedEnd = fixedEndActions.row(m);
+        const int j = joints(1);
+        const int k = joints(2);
+        loads(2 * j - 1) += fixedEnd(1);
+        loads(2 * j) += fixedEnd(2);
+        loads(2 * k - 1) += fixedEnd(3);
+        loads(2 * k) -= fixedEnd(4);
     }
 }
 

@@ -80,9 +80,34 @@ void AnalysisEngine<Real>::formMemberStiffness(int member) {
     mirrorUpperTriangle(memberStiffness_);
 }
 
+template <class Real>
+void AnalysisEngine<Real>::keepMemberTerms(int member) {
+    const TableView<Real> kept = keptStiffness_.row(member);
+    for (int i = 1; i <= 4; ++i) {
+        for (int j = 1; j <= 4; ++j) kept(4 * (i - 1) + j) = memberStiffness_(i, j);
+    }
+    const TableView<int> joints = keptJoints_.row(member);
+    joints(1) = formedMember_.startJoint;
+    joints(2) = formedMember_.endJoint;
+}
+
+// For load cases solved before any assembly (a factor set up by other means).
+template <class Real>
+void AnalysisEngine<Real>::keepEveryMemberTerms() {
+    for (int m = 1; m <= model_.memberCount; ++m) {
+        formMemberStiffness(m);
+        keepMemberTerms(m);
+    }
+    memberTermsKept_ = true;
+}
+
 template int AnalysisEngine<float>::firstHingeOf(int) const;
 template int AnalysisEngine<double>::firstHingeOf(int) const;
 template void AnalysisEngine<float>::formMemberStiffness(int);
 template void AnalysisEngine<double>::formMemberStiffness(int);
+template void AnalysisEngine<float>::keepMemberTerms(int);
+template void AnalysisEngine<double>::keepMemberTerms(int);
+template void AnalysisEngine<float>::keepEveryMemberTerms();
+template void AnalysisEngine<double>::keepEveryMemberTerms();
 
 }  // namespace bridge

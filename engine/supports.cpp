@@ -34,11 +34,13 @@ void AnalysisEngine<Real>::applySupports() {
 template <class Real>
 void AnalysisEngine<Real>::zeroSupportLoads() {
     // A load placed on a rigid support's DOF goes straight into the support.
-    for (int j = 1; j <= model_.jointCount; ++j) {
+    const int joints = model_.jointCount;
+    const TableView<const Int16> support = model_.supportFlag.stretch(1, joints);
+    const TableView<const float> spring = model_.springStiffness.stretch(1, 2 * joints);
+    const TableView<Real> loads = loadVector.stretch(1, 2 * joints);
+    for (int j = 1; j <= joints; ++j) {
         const int r = 2 * j - 1;
-        if (model_.supportFlag(j) != 0 && !(model_.springStiffness(r) > 0.0f)) {
-            loadVector(r) = Real(0);
-        }
+        if (support(j) != 0 && !(spring(r) > 0.0f)) loads(r) = Real(0);
     }
 }
 
