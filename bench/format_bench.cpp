@@ -1,5 +1,5 @@
 // Formats report numbers in a loop so that callgrind can count the
-// instructions each one costs (bench/count_format_instructions.sh runs it):
+// instructions each one costs (bench/count_instructions.sh runs it):
 //   format_bench template ROWS   envelope moment rows: 1 integer, 5 reals
 //   format_bench free COUNT      reals in free form, of every magnitude
 // The values are made before the first number is formatted, so counting
