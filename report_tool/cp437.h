@@ -1,0 +1,12 @@
+#pragma once
+// The printer's IBM PC character set (code page 437): bytes 128 to 255 are
+// graphic characters and letters, shown here as their Unicode characters.
+
+#include <string>
+
+namespace bridge::report {
+
+// The UTF-8 text of one byte from 128 to 255.
+const std::string& cp437ToUtf8(unsigned char byte);
+
+}  // namespace bridge::report

@@ -1,0 +1,109 @@
+#include "report_tool/parse_cursor.h"
+
+#include <cstdlib>
+
+namespace bridge::report {
+
+namespace {
+
+// A line quoted in a message: cut so that the message stays one line.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    if (text.empty()) return "an empty line";
+    if (columnCount(text) <= kShown) return "\"" + text + "\"";
+    std::size_t cut = 0;
+    for (std::size_t columns = 0; cut < text.size() && columns < kShown; ++cut) {
+        if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80) ++columns;
+    }
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+    return "\"" + text.substr(0, cut) + "...\"";
+}
+
+std::string describe(const ReportLine& line) {
+    if (line.text.empty() && !line.controls.empty()) return "a line of printer sequences only";
+    return quoted(line.text);
+}
+
+}  // namespace
+
+void LineCursor::stopCheck(const ReportLine& line) const {
+    if (line.text.rfind("RUN STOPPED:", 0) == 0) throw RunStoppedAt{pos_};
+}
+
+const ReportLine& LineCursor::peek(std::string_view expecting) const {
+    if (atEnd()) fail(expecting);
+    const ReportLine& line = lines_[pos_];
+    stopCheck(line);
+    return line;
+}
+
+const ReportLine& LineCursor::take(std::string_view expecting) {
+    const ReportLine& line = peek(expecting);
+    ++pos_;
+    return line;
+}
+
+void LineCursor::expectLine(std::string_view exact, std::string_view what) {
+    const ReportLine& line = peek(what);
+    if (line.text != exact || !line.controls.empty()) fail(what);
+    ++pos_;
+}
+
+void LineCursor::expectControl(PrinterControl control, std::string_view what) {
+    if (!peek(what).isOnly(control)) fail(what);
+    ++pos_;
+}
+
+void LineCursor::expectBlank(std::string_view what) {
+    if (!peek(what).isBlank()) fail(what);
+    ++pos_;
+}
+
+void LineCursor::skipBlanks() {
+    while (!atEnd() && lines_[pos_].isBlank()) ++pos_;
+}
+
+bool LineCursor::skipBlanksTo(std::string_view exact) {
+    skipBlanks();
+    return nextIs(exact);
+}
+
+bool LineCursor::nextIs(std::string_view exact) const {
+    return !atEnd() && lines_[pos_].controls.empty() && lines_[pos_].text == exact;
+}
+
+bool LineCursor::nextStartsWith(std::string_view prefix) const {
+    return !atEnd() && lines_[pos_].text.rfind(prefix, 0) == 0;
+}
+
+std::vector<std::string> LineCursor::expectRow(const RowTemplate& row, std::string_view what) {
+    const ReportLine& line = peek(what);
+    auto values = line.controls.empty() ? row.match(line.text) : std::nullopt;
+    if (!values) fail(what);
+    ++pos_;
+    return *values;
+}
+
+std::string LineCursor::expectFreeNumber(std::string_view prefix, std::string_view what) {
+    const ReportLine& line = peek(what);
+    auto value = line.controls.empty() ? matchFreeNumberLine(line.text, prefix) : std::nullopt;
+    if (!value) fail(what);
+    ++pos_;
+    return *value;
+}
+
+void LineCursor::fail(std::string_view expected) const {
+    if (atEnd()) {
+        const std::size_t last = lines_.empty() ? 1 : lines_.back().number;
+        throw ReportError(last, "the report ends here, cut short: expected " + std::string(expected));
+    }
+    const ReportLine& line = lines_[pos_];
+    throw ReportError(line.number, "expected " + std::string(expected) + ", found " + describe(line));
+}
+
+int printedInt(const std::string& value) {
+    const std::string digits = !value.empty() && value[0] == '%' ? value.substr(1) : value;
+    return std::atoi(digits.c_str());
+}
+
+}  // namespace bridge::report

@@ -1,0 +1,67 @@
+#pragma once
+// Reading a report line by line, each step saying what it expects, so that a
+// line that does not fit names itself and what should have stood there.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report_tool/report_error.h"
+#include "report_tool/report_lines.h"
+#include "report_tool/report_model.h"
+#include "report_tool/row_template.h"
+
+namespace bridge::report {
+
+// Thrown on a "RUN STOPPED" line: the run ended there, by its own account.
+struct RunStoppedAt {
+    std::size_t index;
+};
+
+class LineCursor {
+public:
+    explicit LineCursor(const std::vector<ReportLine>& lines) : lines_(lines) {}
+
+    bool atEnd() const { return pos_ >= lines_.size(); }
+    std::size_t index() const { return pos_; }
+    // The next line; at the end of the report it fails with `expecting`.
+    const ReportLine& peek(std::string_view expecting) const;
+    const ReportLine& take(std::string_view expecting);
+
+    void expectLine(std::string_view exact, std::string_view what);
+    void expectControl(PrinterControl control, std::string_view what);
+    void expectBlank(std::string_view what);
+    void skipBlanks();
+    // The next non-blank line, when it is `exact` (nothing consumed otherwise
+    // but the blanks).
+    bool skipBlanksTo(std::string_view exact);
+    bool nextIs(std::string_view exact) const;
+    bool nextStartsWith(std::string_view prefix) const;
+
+    std::vector<std::string> expectRow(const RowTemplate& row, std::string_view what);
+    std::string expectFreeNumber(std::string_view prefix, std::string_view what);
+
+    [[noreturn]] void fail(std::string_view expected) const;
+
+private:
+    void stopCheck(const ReportLine& line) const;
+
+    const std::vector<ReportLine>& lines_;
+    std::size_t pos_ = 0;
+};
+
+// Reads a whole number printed in a field (an overflow's "%" dropped).
+int printedInt(const std::string& value);
+
+// The blocks of a report, each from its first heading line.
+BridgeFacts parseInputEcho(LineCursor& cursor, std::vector<Table>& tables);
+void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedReport& report);
+void parseLaneLoading(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
+void parseLoadExtents(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
+void parseLaneNodalMoments(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
+void parseSignConvention(LineCursor& cursor);
+void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
+void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
+void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
+
+}  // namespace bridge::report

@@ -1,0 +1,91 @@
+#pragma once
+// What the tool reads out of a report: the facts of the bridge that the
+// input echo states, and every table, each with its columns (name and unit)
+// and its rows of values exactly as printed.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "report_tool/report_lines.h"
+
+namespace bridge::report {
+
+struct Column {
+    std::string name;
+    std::string unit;  // empty for counts and marks
+};
+
+struct Table {
+    Table(std::string name_, std::string title_, std::vector<Column> columns_, std::size_t headingLine_,
+          std::size_t firstRowLine_)
+        : name(std::move(name_)), title(std::move(title_)), columns(std::move(columns_)),
+          headingLine(headingLine_), firstRowLine(firstRowLine_) {}
+
+    std::string name;   // file name stem: "truck1_moments"
+    std::string title;  // the table's heading as printed
+    std::vector<Column> columns;
+    // Lines (0-based) from the first line of the heading to the first row, to
+    // be kept on one page.
+    std::size_t headingLine = 0;
+    std::size_t firstRowLine = 0;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Which program wrote the report's first part: program A (trucks, then
+// program B's analyses) or program C (British loading, metres).
+enum class ReportProgram { A, C };
+
+struct BridgeFacts {
+    ReportProgram program = ReportProgram::A;
+    std::string title1;
+    std::string title2;
+    std::string inputFileName;
+    int jointCount = 0;
+    int hingeCount = 0;
+    int springCount = 0;
+    int truckCount = 0;  // program A only
+    int symmetryJoint = 0;
+    int intermediatePoints = 0;
+    std::vector<int> supportJoints;  // from the support table, in joint order
+    std::vector<double> jointX;      // m, by joint from 0; empty when not printed
+    struct Span {
+        int firstJoint;
+        int lastJoint;
+    };
+    std::vector<Span> spans;
+
+    int memberCount() const { return jointCount - 1; }
+    bool isSupport(int joint) const;
+};
+
+struct TruckSection {
+    int ordinal = 0;
+    std::string name;
+    std::string direction;  // "LR" or "RL"
+};
+
+struct ParsedReport {
+    std::vector<ReportLine> lines;
+    BridgeFacts bridge;
+    std::vector<Table> tables;
+    std::vector<TruckSection> trucks;
+    bool programB = false;  // program B's part follows program A's
+    // A run that stopped says so on its report; the tables before it stand.
+    std::optional<std::string> stopMessage;
+    std::size_t stopLine = 0;
+
+    const Table* find(std::string_view name) const;
+};
+
+// Reads the report's tables; ReportError names the line where the report
+// stops being one of these programs' reports (cut short, or not a report).
+ParsedReport parseReport(std::vector<ReportLine> lines);
+
+// The value as a number ("%" of an overflow dropped), for the diagrams.
+double printedNumber(const std::string& value);
+
+}  // namespace bridge::report

@@ -1,0 +1,217 @@
+// Program B's single load cases: the sign convention, the dead load with its
+// load echo, the prestressing moments, the settlement, and the results table
+// set (displacements, member end forces, reactions) of a load case.
+#include <string>
+
+#include "report_tool/parse_cursor.h"
+
+namespace bridge::report {
+
+namespace {
+
+const RowTemplate kDisplacementRow("                ###        ###.##     ##.####");
+const RowTemplate kEndForceRow(std::string(14, ' ') + "###" + "  ###" + " ########.## " + " ########.## ");
+const RowTemplate kReactionRow(std::string(24, ' ') + "###" + "     #####.##");
+const RowTemplate kDeadJointLoad("           ###               ###             ");
+const RowTemplate kDeadConcLoad("                           ###        ###.#            ###.##");
+const RowTemplate kDeadUniformLoad("                  ###       ###.##                  ###.##       ###.##");
+const RowTemplate kPrestressRow("      ##            #####.#              #####.#              #####.#");
+const char* const kSymmetryPrefix = "           STRUCTURE IS SYMMETRICAL ABOUT JOINT No. ";
+
+void readRows(LineCursor& cursor, const RowTemplate& row, Table& table) {
+    while (!cursor.atEnd()) {
+        const ReportLine& line = cursor.peek("");
+        auto values = line.controls.empty() ? row.match(line.text) : std::nullopt;
+        if (!values) return;
+        if (table.rows.empty()) table.firstRowLine = cursor.index();
+        table.rows.push_back(*values);
+        cursor.take("");
+    }
+}
+
+// The three tables of a solved load case, named "dead_..." or "settlement_...".
+void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::string& analysis,
+                  std::vector<Table>& tables) {
+    const std::string displacementHeading = "               JOINT DISPLACEMENTS (JOINT,DY,DMZ)";
+    if (cursor.skipBlanksTo(displacementHeading)) {
+        Table table{analysis + "_displacements", "JOINT DISPLACEMENTS (JOINT,DY,DMZ)",
+                    {{"joint", ""}, {"DY", "m"}, {"DMZ", "rad"}}, cursor.index(), cursor.index()};
+        cursor.take("");
+        cursor.skipBlanks();
+        table.firstRowLine = cursor.index();
+        for (int joint = 1; joint <= bridge.jointCount; ++joint) {
+            const std::string what = "the displacements of joint " + std::to_string(joint) + " of " +
+                                     std::to_string(bridge.jointCount);
+            auto row = cursor.expectRow(kDisplacementRow, what);
+            if (printedInt(row.front()) != joint) cursor.fail(what);
+            table.rows.push_back(std::move(row));
+        }
+        tables.push_back(std::move(table));
+    }
+
+    cursor.skipBlanks();
+    Table forces{analysis + "_end_forces", "MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)",
+                 {{"member", ""}, {"joint", ""}, {"shear", "kN"}, {"moment", "kN.m"}}, cursor.index(), cursor.index()};
+    cursor.expectLine("     MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)", "the member end force heading");
+    cursor.skipBlanks();
+    forces.firstRowLine = cursor.index();
+    for (int member = 1; member <= bridge.memberCount(); ++member) {
+        for (const int joint : {member, member + 1}) {
+            const std::string what = "the end forces of member " + std::to_string(member) + " at joint " +
+                                     std::to_string(joint);
+            auto row = cursor.expectRow(kEndForceRow, what);
+            if (printedInt(row[0]) != member || printedInt(row[1]) != joint) cursor.fail(what);
+            forces.rows.push_back(std::move(row));
+        }
+    }
+    tables.push_back(std::move(forces));
+
+    cursor.skipBlanks();
+    Table reactions{analysis + "_reactions", "VERTICAL REACTIONS", {{"joint", ""}, {"reaction", "kN"}},
+                    cursor.index(), cursor.index()};
+    cursor.expectLine("                        VERTICAL REACTIONS", "the heading \"VERTICAL REACTIONS\"");
+    cursor.expectLine("                     JT. No.", "the column heading \"JT. No.\" of the reactions");
+    readRows(cursor, kReactionRow, reactions);
+    // Every support has its row; a spring joint may be listed besides.
+    if (reactions.rows.size() < bridge.supportJoints.size()) {
+        cursor.fail("the reaction row of support " + std::to_string(reactions.rows.size() + 1) + " of " +
+                    std::to_string(bridge.supportJoints.size()));
+    }
+    tables.push_back(std::move(reactions));
+}
+
+std::string repeated(char c, std::size_t n) { return std::string(n, c); }
+
+}  // namespace
+
+void parseSignConvention(LineCursor& cursor) {
+    const char* const lines[] = {
+        "               MEMBER END FORCES:kN,kN.m",
+        "               REACTIONS:kN,kN.m",
+        "",
+        "              POSITIVE MEMBER END FORCES (acting on member)",
+        "                  LEFT                              RIGHT     ",
+        "                   up            SHEAR               up       ",
+        "        tension on top        BENDING MOMENT      tension on bottom",
+        "",
+    };
+    cursor.expectLine(repeated('~', 78), "a line of 78 \"~\"");
+    for (const char* text : lines) cursor.expectLine(text, std::string("the sign convention line \"") + text + "\"");
+    cursor.expectLine(repeated('~', 78), "the line of 78 \"~\" that closes the sign convention");
+}
+
+void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
+    cursor.expectLine(repeated('^', 78), "a line of 78 \"^\"");
+    cursor.expectControl(PrinterControl::BoldOn, "bold on (ESC E) before \"BRIDGE DEAD LOAD\"");
+    cursor.expectLine(std::string(19, ' ') + "     BRIDGE DEAD LOAD   ", "the heading \"BRIDGE DEAD LOAD\"");
+    cursor.expectControl(PrinterControl::BoldOff, "bold off (ESC F) after \"BRIDGE DEAD LOAD\"");
+    cursor.expectLine(repeated('^', 78), "a line of 78 \"^\"");
+
+    if (cursor.skipBlanksTo("                          JOINT LOADS")) {
+        Table table{"dead_joint_loads", "JOINT LOADS", {{"joint", ""}, {"force", "kN"}}, cursor.index(), cursor.index()};
+        cursor.take("");
+        cursor.skipBlanks();
+        cursor.expectLine("                JOINT No.             FORCE", "the column heading of the joint loads");
+        cursor.skipBlanks();
+        readRows(cursor, kDeadJointLoad, table);
+        if (table.rows.empty()) cursor.fail("a joint load row");
+        tables.push_back(std::move(table));
+    }
+    if (cursor.skipBlanksTo("CONCENTRATED LOADS:   MEMBER      LOAD      DIST. FROM START")) {
+        Table table{"dead_concentrated_loads", "CONCENTRATED LOADS",
+                    {{"member", ""}, {"load", "kN"}, {"distance from start", "m"}}, cursor.index(), cursor.index()};
+        cursor.take("");
+        cursor.skipBlanks();
+        readRows(cursor, kDeadConcLoad, table);
+        if (table.rows.empty()) cursor.fail("a concentrated load row");
+        tables.push_back(std::move(table));
+    }
+    cursor.skipBlanks();
+    // The load is in kN/m (the label's K/FT is historical).
+    Table all{"dead_load_all_members", "UNIFORM MEMBER LOAD - ALL MEMBERS", {{"uniform load", "kN/m"}},
+              cursor.index(), cursor.index()};
+    all.rows.push_back({cursor.expectFreeNumber("UNIFORM MEMBER LOAD - ALL MEMBERS (K/FT)= ",
+                                                "the line \"UNIFORM MEMBER LOAD - ALL MEMBERS (K/FT)=\"")});
+    tables.push_back(std::move(all));
+    if (cursor.skipBlanksTo(" additional")) {
+        cursor.take("");
+        Table table{"dead_uniform_loads", "UNIFORM LOADS",
+                    {{"member", ""}, {"w", "kN/m"}, {"start of load from start", "m"}, {"end of load from start", "m"}},
+                    cursor.index(), cursor.index()};
+        cursor.expectLine("UNIFORM LOADS:   MEMBER      W(K/FT)  FROM START:START OF LOAD  END OF LOAD",
+                          "the heading of the additional uniform loads");
+        cursor.skipBlanks();
+        readRows(cursor, kDeadUniformLoad, table);
+        tables.push_back(std::move(table));
+    }
+    parseResults(cursor, bridge, "dead", tables);
+}
+
+void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
+    Table table{"prestress_moments", "PRESTRESSING MOMENTS(kN.m)",
+                {{"joint", ""}, {"primary moment", "kN.m"}, {"secondary moment", "kN.m"}, {"total moment", "kN.m"}},
+                cursor.index(), cursor.index()};
+    cursor.expectLine("                       PRESTRESSING MOMENTS(kN.m)", "the heading \"PRESTRESSING MOMENTS(kN.m)\"");
+    cursor.expectLine("                   (due to 1000 kN initial jacking force)", "\"(due to 1000 kN initial jacking force)\"");
+    cursor.skipBlanks();
+    cursor.expectLine("     JT No.      PRIMARY MOMENT       SECONDARY MOMENT      TOTAL MOMENT",
+                      "the column heading of the prestressing moments");
+    cursor.skipBlanks();
+    table.firstRowLine = cursor.index();
+    for (int joint = 1; joint <= bridge.symmetryJoint; ++joint) {
+        const std::string what = "the prestressing moments of joint " + std::to_string(joint) + " of " +
+                                 std::to_string(bridge.symmetryJoint);
+        auto row = cursor.expectRow(kPrestressRow, what);
+        if (printedInt(row.front()) != joint) cursor.fail(what);
+        table.rows.push_back(std::move(row));
+    }
+    if (bridge.symmetryJoint != bridge.jointCount) {
+        cursor.skipBlanks();
+        const auto joint = cursor.expectFreeNumber(kSymmetryPrefix, "the symmetry line of the prestressing moments");
+        if (printedInt(joint) != bridge.symmetryJoint) cursor.fail("the symmetry line of the prestressing moments");
+    }
+    tables.push_back(std::move(table));
+}
+
+void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
+    Table imposed{"settlement_imposed", "SETTLEMENT ANALYSIS", {{"joint", ""}, {"imposed displacement", "m"}},
+                  cursor.index(), cursor.index()};
+    cursor.expectLine("                    SETTLEMENT ANALYSIS", "the heading \"SETTLEMENT ANALYSIS\"");
+    cursor.skipBlanks();
+    const ReportLine& titleLine = cursor.take("the settlement title line");
+    const std::string open = "       ^^^^^^^^^  ";
+    const std::string close = "  ^^^^^^^^^";
+    if (titleLine.text.size() < open.size() + close.size() || titleLine.text.rfind(open, 0) != 0 ||
+        titleLine.text.compare(titleLine.text.size() - close.size(), close.size(), close) != 0) {
+        throw ReportError(titleLine.number, "expected the settlement title between \"^^^^^^^^^\" marks");
+    }
+    cursor.skipBlanks();
+    cursor.expectLine("          downward is negative", "\"downward is negative\"");
+    imposed.firstRowLine = cursor.index();
+    const std::string firstPrefix = "         IMPOSED DISPL.: JOINT NO. ";
+    const std::string laterPrefix = "                         JOINT NO. ";
+    while (!cursor.atEnd()) {
+        const ReportLine& line = cursor.peek("");
+        const std::string& prefix = imposed.rows.empty() ? firstPrefix : laterPrefix;
+        if (line.text.rfind(prefix, 0) != 0) break;
+        const auto joint = readFreeNumber(line.text, prefix.size());
+        const std::string amountLabel = "    AMOUNT ";
+        const bool labelled = joint && line.text.compare(joint->end, amountLabel.size(), amountLabel) == 0;
+        const auto amount = labelled ? readFreeNumber(line.text, joint->end + amountLabel.size()) : std::nullopt;
+        if (!amount || amount->end != line.text.size()) {
+            cursor.fail("a settlement line \"JOINT NO. j    AMOUNT d\"");
+        }
+        imposed.rows.push_back({joint->value, amount->value});
+        cursor.take("");
+    }
+    if (imposed.rows.empty()) cursor.fail("the line \"IMPOSED DISPL.: JOINT NO.\"");
+    tables.push_back(std::move(imposed));
+    // A settlement at a joint that is no support ends the run here.
+    if (cursor.nextIs("COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT")) {
+        cursor.take("");
+        return;
+    }
+    parseResults(cursor, bridge, "settlement", tables);
+}
+
+}  // namespace bridge::report

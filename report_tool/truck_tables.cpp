@@ -1,0 +1,250 @@
+// A truck's section: its heading and axle echo, then the envelope tables of
+// moments, shears and reactions (program A per truck, program C once).
+#include <string>
+
+#include "report_tool/parse_cursor.h"
+
+namespace bridge::report {
+
+namespace {
+
+const RowTemplate kSupportMomentRow("    ## S   ##   ###.#     #####.#     ###.#         #####.#        ###.#");
+const RowTemplate kJointMomentRow("    ##     ##   ###.#     #####.#     ###.#         #####.#        ###.#");
+const RowTemplate kPointMomentRow("           ##   ###.#     #####.#     ###.#         #####.#        ###.#");
+const RowTemplate kShearRow("     ## \\\\  ####.#    #####.#       ###.#          #####.#       ###.#");
+const RowTemplate kReactionRow("     ##     ####.#    #####.#       ###.#          #####.#       ###.#");
+
+// The texts in which program C's truck report differs from program A's.
+struct TruckForm {
+    int momentTitleColumn;
+    int momentSignColumn;
+    const char* momentHeading;
+    const char* momentUnits;
+    const char* shearUnits;
+    const char* reactionUnits;
+    int lrSpacingColumn;
+};
+
+const TruckForm kProgramA{23, 17,
+                          "   JT No.  LOC     X      MAX MOM   front axle      MIN MOM     front axle",
+                          "                  (m)      (kN.m)   fr brg left     (kN.m)      fr brg left",
+                          "              (m)        (kN)    frm brdg left        (kN)    frm brdg left",
+                          "              (m)        (kN)    frm brdg left        (kN)    frm brdg left",
+                          7};
+const TruckForm kProgramC{26, 20,
+                          "   JT No.  LOC     X      MAX MOM  pos front axle   MIN MOM     pos front axle",
+                          "                  (m)     (kN.m)  frm brdg left     (kN.m)    frm brdg left",
+                          "              (m)        (kN)    frm brdg left         (kN)    frm brdg left",
+                          "              (m)        (kN)    frm brdg left       (kN)     frm brdg left",
+                          12};
+
+const char* const kArrowRight = "\u00bb";  // code page 437 byte 175
+const char* const kArrowLeft = "\u00ab";   // code page 437 byte 174
+// Code page 437 bytes 244, 32, 219, 219, 32, 245.
+const char* const kShearSignMark = "\u2320 \u2588\u2588 \u2321";
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+std::string prefixOf(int ordinal) { return "truck" + std::to_string(ordinal) + "_"; }
+
+void readLiveLoadLine(LineCursor& cursor, ReportProgram program, TruckSection& truck) {
+    if (program == ReportProgram::C) {
+        const std::string label = "                    LIVE LOAD: ";
+        const ReportLine& line = cursor.take("the \"LIVE LOAD:\" line of the truck");
+        if (line.text.rfind(label, 0) != 0) cursor.fail("the \"LIVE LOAD:\" line of the truck");
+        truck.ordinal = 1;
+        truck.name = line.text.substr(label.size());
+        return;
+    }
+    const std::string label = "                    LIVE LOAD TYPE";
+    const ReportLine& line = cursor.peek("the \"LIVE LOAD TYPE\" line of the truck");
+    const auto ordinal = line.text.rfind(label, 0) == 0 ? readFreeNumber(line.text, label.size()) : std::nullopt;
+    if (!ordinal) cursor.fail("the \"LIVE LOAD TYPE\" line with the truck's number");
+    truck.ordinal = printedInt(ordinal->value);
+    truck.name = line.text.substr(ordinal->end);
+    cursor.take("");
+}
+
+// The axle loads as they stand on the bridge from the left, and the spacings.
+void readAxles(LineCursor& cursor, const TruckForm& form, const TruckSection& truck, Table& table) {
+    const bool leftToRight = truck.direction == "LR";
+    cursor.skipBlanks();
+    cursor.expectLine(atColumn(7, "AXLE LOADS(kN) ") +
+                          repeated(std::string(leftToRight ? kArrowRight : kArrowLeft) + " ", 9),
+                      "the axle load heading with nine direction arrows");
+    cursor.skipBlanks();
+    table.firstRowLine = cursor.index();
+    const ReportLine& loadsLine = cursor.peek("the line of axle loads");
+    std::optional<std::vector<std::string>> loads;
+    for (int axles = 1; axles <= 20 && !loads; ++axles) {
+        loads = RowTemplate(repeated("   ###.##  ", axles)).match(loadsLine.text);
+    }
+    if (!loads || !loadsLine.controls.empty()) cursor.fail("the line of 1 to 20 axle loads");
+    cursor.take("");
+    const int axles = static_cast<int>(loads->size());
+    std::vector<std::string> spacings;
+    if (axles > 1) {
+        cursor.skipBlanks();
+        cursor.expectLine(leftToRight ? atColumn(form.lrSpacingColumn, "DISTANCE BETWEEN AXLES(meters)")
+                                      : atColumn(20, "DISTANCE BETWEEN AXLES"),
+                          "the heading of the axle spacings");
+        cursor.skipBlanks();
+        spacings = cursor.expectRow(RowTemplate("        ###.##" + repeated("     ###.##", axles - 2)),
+                                    "the line of " + std::to_string(axles - 1) + " axle spacings");
+    }
+    for (int i = 0; i < axles; ++i) {
+        table.rows.push_back({std::to_string(i + 1), (*loads)[static_cast<std::size_t>(i)],
+                              i + 1 < axles ? spacings[static_cast<std::size_t>(i)] : ""});
+    }
+}
+
+void readTableTitle(LineCursor& cursor, int column, const std::string& title) {
+    cursor.skipBlanks();
+    cursor.expectControl(PrinterControl::BoldOn, "bold on (ESC E) before \"" + title + "\"");
+    cursor.expectLine(atColumn(column, title), "the heading \"" + title + "\"");
+    cursor.expectControl(PrinterControl::BoldOff, "bold off (ESC F) after \"" + title + "\"");
+}
+
+void readMoments(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
+    readTableTitle(cursor, form.momentTitleColumn, table.title);
+    cursor.expectLine(atColumn(form.momentSignColumn, "POSITIVE MOMENT MEANS TENSION ON BOTTOM"),
+                      "\"POSITIVE MOMENT MEANS TENSION ON BOTTOM\"");
+    cursor.skipBlanks();
+    cursor.expectLine(form.momentHeading, "the column heading of the moment table");
+    cursor.expectLine(form.momentUnits, "the unit line of the moment table");
+    cursor.skipBlanks();
+    table.firstRowLine = cursor.index();
+    int point = 0;
+    auto jointRow = [&](int joint) {
+        const bool support = bridge.isSupport(joint);
+        const std::string what = "the moment row of " + std::string(support ? "support " : "joint ") +
+                                 std::to_string(joint) + " (moment point " + std::to_string(++point) + ")";
+        auto row = cursor.expectRow(support ? kSupportMomentRow : kJointMomentRow, what);
+        if (printedInt(row[0]) != joint || printedInt(row[1]) != point) cursor.fail(what);
+        row.insert(row.begin() + 1, support ? "S" : "");
+        table.rows.push_back(std::move(row));
+    };
+    for (int member = 1; member <= bridge.memberCount(); ++member) {
+        jointRow(member);
+        for (int i = 1; i <= bridge.intermediatePoints; ++i) {
+            const std::string what = "the moment row of moment point " + std::to_string(++point) +
+                                     " (inside member " + std::to_string(member) + ")";
+            auto row = cursor.expectRow(kPointMomentRow, what);
+            if (printedInt(row[0]) != point) cursor.fail(what);
+            row.insert(row.begin(), {"", ""});
+            table.rows.push_back(std::move(row));
+        }
+    }
+    jointRow(bridge.jointCount);
+}
+
+void readShears(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
+    readTableTitle(cursor, 23, table.title);
+    cursor.expectLine(atColumn(17, "POSITIVE SHEAR : UP ON LEFT SIDE ") + kShearSignMark,
+                      "\"POSITIVE SHEAR : UP ON LEFT SIDE\" with its sign mark");
+    cursor.skipBlanks();
+    cursor.expectLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle",
+                      "the column heading of the shear table");
+    cursor.expectLine(form.shearUnits, "the unit line of the shear table");
+    cursor.skipBlanks();
+    table.firstRowLine = cursor.index();
+    auto shearRow = [&](int joint, const char* side) {
+        const std::string what = "the shear row of joint " + std::to_string(joint) +
+                                 (*side == '\0' ? std::string() : std::string(" side ") + side);
+        auto row = cursor.expectRow(kShearRow, what);
+        if (printedInt(row[0]) != joint || row[1] != side) cursor.fail(what);
+        table.rows.push_back(std::move(row));
+    };
+    for (int joint = 1; joint <= bridge.jointCount; ++joint) {
+        const bool interiorSupport = joint > 1 && joint < bridge.jointCount && bridge.isSupport(joint);
+        if (interiorSupport) {
+            shearRow(joint, "L");
+            shearRow(joint, "R");
+        } else {
+            shearRow(joint, "");
+        }
+    }
+}
+
+void readReactions(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
+    readTableTitle(cursor, 18, table.title);
+    cursor.expectLine(atColumn(24, "POSITIVE REACTION MEANS UP"), "\"POSITIVE REACTION MEANS UP\"");
+    cursor.skipBlanks();
+    cursor.expectLine("    JT No.  X COORD   MAX VERT R pos front axle    MIN VERT R pos front axle",
+                      "the column heading of the reaction table");
+    cursor.expectLine(form.reactionUnits, "the unit line of the reaction table");
+    cursor.skipBlanks();
+    table.firstRowLine = cursor.index();
+    for (const int joint : bridge.supportJoints) {
+        const std::string what = "the reaction row of support joint " + std::to_string(joint);
+        auto row = cursor.expectRow(kReactionRow, what);
+        if (printedInt(row[0]) != joint) cursor.fail(what);
+        table.rows.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
+void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedReport& report) {
+    const bool british = bridge.program == ReportProgram::C;
+    const TruckForm& form = british ? kProgramC : kProgramA;
+    const std::size_t start = cursor.index();
+    if (british) {
+        cursor.expectLine(atColumn(5, std::string(70, '/')), "the line of 70 slashes");
+        cursor.expectLine(atColumn(5, "                LIVE LOAD : a) FULL TRUCK"), "\"LIVE LOAD : a) FULL TRUCK\"");
+        cursor.expectLine(atColumn(5, "                            b) IMPACT NOT INCLUDED"),
+                          "\"b) IMPACT NOT INCLUDED\"");
+        cursor.expectLine(atColumn(5, std::string(70, '\\')), "the line of 70 backslashes");
+        cursor.skipBlanks();
+    }
+    cursor.expectLine(atColumn(10, std::string(55, '*')), "the line of 55 asterisks that opens a truck");
+    cursor.skipBlanks();
+    cursor.expectControl(PrinterControl::BoldOn, "bold on (ESC E) before the truck's load type");
+    TruckSection truck;
+    readLiveLoadLine(cursor, bridge.program, truck);
+    const int expectedOrdinal = static_cast<int>(report.trucks.size()) + 1;
+    if (truck.ordinal != expectedOrdinal) {
+        throw ReportError(cursor.peek("").number - 1, "expected truck " + std::to_string(expectedOrdinal) +
+                                                          ", found truck " + std::to_string(truck.ordinal));
+    }
+    cursor.expectControl(PrinterControl::BoldOff, "bold off (ESC F) after the truck's load type");
+    if (cursor.nextIs("         !!!!!!!   TRUCK MOVES FROM LEFT TO RIGHT   !!!!!!!")) {
+        truck.direction = "LR";
+    } else if (cursor.nextIs("         !!!!!!!   TRUCK MOVES FROM RIGHT TO LEFT   !!!!!!!")) {
+        truck.direction = "RL";
+    } else {
+        cursor.fail("the line saying which way the truck moves");
+    }
+    cursor.take("");
+
+    const std::string prefix = prefixOf(truck.ordinal);
+    Table axles{prefix + "axles", "AXLE LOADS(kN)",
+                {{"axle from left", ""}, {"load", "kN"}, {"distance to next axle", "m"}}, start, start};
+    readAxles(cursor, form, truck, axles);
+
+    const std::vector<Column> positions{{"max at front axle", "m"}, {"min at front axle", "m"}};
+    Table moments{prefix + "moments", "MAXIMUM AND MINIMUM MOMENTS",
+                  {{"joint", ""}, {"support", ""}, {"point", ""}, {"x", "m"}, {"max moment", "kN.m"},
+                   {"max at front axle", "m"}, {"min moment", "kN.m"}, {"min at front axle", "m"}},
+                  cursor.index(), cursor.index()};
+    readMoments(cursor, form, bridge, moments);
+    Table shears{prefix + "shears", "MAXIMUM AND MINIMUM SHEARS",
+                 {{"joint", ""}, {"side", ""}, {"x", "m"}, {"max shear", "kN"}, {"max at front axle", "m"},
+                  {"min shear", "kN"}, {"min at front axle", "m"}},
+                 cursor.index(), cursor.index()};
+    readShears(cursor, form, bridge, shears);
+    Table reactions{prefix + "reactions", "MAXIMUM AND MINIMUM VERTICAL REACTIONS",
+                    {{"joint", ""}, {"x", "m"}, {"max reaction", "kN"}, {"max at front axle", "m"},
+                     {"min reaction", "kN"}, {"min at front axle", "m"}},
+                    cursor.index(), cursor.index()};
+    readReactions(cursor, form, bridge, reactions);
+
+    for (Table* table : {&axles, &moments, &shears, &reactions}) report.tables.push_back(std::move(*table));
+    report.trucks.push_back(truck);
+}
+
+}  // namespace bridge::report
