@@ -1,12 +1,56 @@
-#include <cstdio>
-#include "report_tool/report_model.h"
-#include "report_tool/report_error.h"
+// orvald-report: the report of a run as text, web page, PDF, CSV or diagrams.
+#include <map>
+
+#include <CLI/CLI.hpp>
+
+#include "report_tool/report_commands.h"
+
 int main(int argc, char** argv) {
     using namespace bridge::report;
+    CLI::App app{"Reads a report of ORVALDA1/ORVALDA2 or ORVALDB (never the input file) and shows it\n"
+                 "as text, a web page or a PDF, writes its tables as CSV and its envelopes as diagrams.\n"
+                 "Exit status: 0 done, 1 not a report (or cut short), 2 command line, 3 file error.",
+                 "orvald-report"};
+    app.set_version_flag("--version", "orvald-report 1.0");
+    app.require_subcommand(1);
+    std::string report;
+    std::string out;
+    Attributes attributes = Attributes::Auto;
+    Paper paper = Paper::A4;
+    const std::map<std::string, Attributes> attributeNames{
+        {"auto", Attributes::Auto}, {"always", Attributes::Always}, {"never", Attributes::Never}};
+    const std::map<std::string, Paper> paperNames{{"a4", Paper::A4}, {"letter", Paper::Letter}};
+
+    CLI::App* view = app.add_subcommand("view", "print the report as UTF-8 text");
+    view->add_option("REPORT", report, "report file")->required();
+    view->add_option("--attributes", attributes, "bold and underline as terminal attributes (auto: on a terminal)")
+        ->transform(CLI::CheckedTransformer(attributeNames, CLI::ignore_case));
+    CLI::App* html = app.add_subcommand("html", "write the report as one self-contained web page");
+    html->add_option("REPORT", report, "report file")->required();
+    html->add_option("OUT", out, "the page to write (OUT.html)")->required();
+    CLI::App* csv = app.add_subcommand("csv", "write one CSV file per table into a folder");
+    csv->add_option("REPORT", report, "report file")->required();
+    csv->add_option("DIR", out, "folder for the CSV files (made when missing)")->required();
+    CLI::App* plot = app.add_subcommand("plot", "write the diagrams as SVG and PNG into a folder");
+    plot->add_option("REPORT", report, "report file")->required();
+    plot->add_option("DIR", out, "folder for the diagrams (made when missing)")->required();
+    CLI::App* pdf = app.add_subcommand("pdf", "write the report and its diagrams as a printable PDF");
+    pdf->add_option("REPORT", report, "report file")->required();
+    pdf->add_option("OUT", out, "the PDF to write (OUT.pdf)")->required();
+    pdf->add_option("--paper", paper, "page size: a4 or letter (66 lines a page either way)")
+        ->transform(CLI::CheckedTransformer(paperNames, CLI::ignore_case));
+
     try {
-        auto rep = parseReport(decodeReport(readReportFile(argv[1])));
-        for (auto& t : rep.tables) std::printf("%s %zu rows (heading %zu first %zu)\n", t.name.c_str(), t.rows.size(), t.headingLine+1, t.firstRowLine+1);
-        if (rep.stopMessage) std::printf("stopped: %s\n", rep.stopMessage->c_str());
-    } catch (const std::exception& e) { std::fprintf(stderr, "%s\n", e.what()); return 1; }
-    (void)argc;
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return kExitUsage;
+    }
+    if (view->parsed()) return viewCommand(report, attributes);
+    if (html->parsed()) return htmlCommand(report, out);
+    if (csv->parsed()) return csvCommand(report, out);
+    if (plot->parsed()) return plotCommand(report, out);
+    return pdfCommand(report, out, paper);
 }
