@@ -2,17 +2,25 @@
 # Installs what is missing (Debian/Ubuntu, apt-get):
 #   setup.sh          what building and running the programs need
 #   setup.sh --tests  that and the test tools: GoogleTest, Google Benchmark,
-#                     clang with libFuzzer and the sanitizer runtimes
+#                     clang with libFuzzer and the sanitizer runtimes,
+#                     pdftotext and Chromium for the report tool's outputs
 set -euo pipefail
 
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v ninja >/dev/null || missing+=(ninja-build)
+# The report tool: cairo draws, CLI11 reads its command line.
+command -v pkg-config >/dev/null || missing+=(pkg-config)
+[ -f /usr/include/cairo/cairo-svg.h ] || missing+=(libcairo2-dev)
+[ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+fc-list 2>/dev/null | grep -q DejaVuSansMono || missing+=(fonts-dejavu-core)
 if [ "${1:-}" = "--tests" ]; then
     command -v clang++ >/dev/null || missing+=(clang)
     [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+    command -v pdftotext >/dev/null || missing+=(poppler-utils)
+    command -v chromium >/dev/null || missing+=(chromium)
     if command -v clang++ >/dev/null; then
         # libFuzzer and the sanitizer runtimes come with clang's runtime package.
         echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' |

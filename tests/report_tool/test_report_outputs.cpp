@@ -1,0 +1,307 @@
+// The tool on real reports of the programs: round trips of every table into
+// CSV, the terminal text against the C library's code page conversion, the
+// PDF's text and pages, the web page in headless Chromium, and what it does
+// with a report that does not read.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "report_tool/pdf_document.h"
+#include "report_tool/report_model.h"
+#include "report_tool/diagrams.h"
+#include "round_trip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bridge::report;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool haveCommand(const std::string& name) { return shell("command -v " + name + " >/dev/null 2>&1") == 0; }
+
+const std::string kTool = REPORT_TOOL_PATH;
+
+// Reports of the shipped example and of the fixtures, made once by the
+// programs themselves with scripted console answers.
+class RealReports : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        work_ = fs::temp_directory_path() / ("report_tool_test." + std::to_string(getpid()));
+        fs::create_directories(work_);
+        const fs::path source = SOURCE_DIR;
+        for (const fs::path& input : {source / "examples/three_span_bridge.dat", source / "tests/fixtures/two_trucks.dat",
+                                     source / "tests/fixtures/echo_small.dat"}) {
+            const fs::path folder = work_ / input.stem();
+            fs::create_directories(folder);
+            fs::copy_file(input, folder / input.filename());
+            // ENTER, a report file, its name, the input, and a yes to the
+            // nodal moments should the lane loading ask.
+            const std::string command = "cd '" + folder.string() + "' && printf '\\nF\\nreport.txt\\n" +
+                                        input.filename().string() + "\\nY\\n' | '" + ORVALDA1_PATH +
+                                        "' > console.txt 2>&1";
+            ASSERT_EQ(shell(command), 0) << slurp(folder / "console.txt");
+            reports_[input.stem().string()] = folder / "report.txt";
+        }
+    }
+    static void TearDownTestSuite() { fs::remove_all(work_); }
+
+    static fs::path work_;
+    static std::map<std::string, fs::path> reports_;
+};
+
+fs::path RealReports::work_;
+std::map<std::string, fs::path> RealReports::reports_;
+
+TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
+    for (const auto& [name, report] : reports_) {
+        const fs::path folder = work_ / name / "csv";
+        ASSERT_EQ(shell("'" + kTool + "' csv '" + report.string() + "' '" + folder.string() + "'"), 0) << name;
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename()] = slurp(entry.path());
+        for (const std::string& failure : report_tool_test::roundTripFailures(slurp(report), files, false)) {
+            ADD_FAILURE() << name << ": " << failure;
+        }
+        if (name == "three_span_bridge") {
+            // 15 joints and one point inside each of 14 members; every joint
+            // once and the three interior supports twice; four supports.
+            EXPECT_EQ(report_tool_test::csvRows(files["truck2_moments.csv"]).size(), 1u + 29u);
+            EXPECT_EQ(report_tool_test::csvRows(files["truck2_shears.csv"]).size(), 1u + 18u);
+            EXPECT_EQ(report_tool_test::csvRows(files["truck2_reactions.csv"]).size(), 1u + 4u);
+            EXPECT_EQ(report_tool_test::csvRows(files["truck1_moments.csv"]).front().at(4), "max moment (kN.m)");
+        }
+    }
+}
+
+TEST_F(RealReports, TerminalTextIsTheCodePageConversionWithoutPrinterSequences) {
+    ASSERT_TRUE(haveCommand("iconv"));
+    for (const auto& [name, report] : reports_) {
+        const fs::path viewed = work_ / name / "view.txt";
+        const fs::path reference = work_ / name / "iconv.txt";
+        ASSERT_EQ(shell("'" + kTool + "' view '" + report.string() + "' > '" + viewed.string() + "'"), 0);
+        ASSERT_EQ(shell("iconv -f CP437 -t UTF-8 '" + report.string() + "' | sed 's/\\x1b\\(E\\|F\\|-1\\|-0\\|t1\\|6\\)//g' > '" +
+                        reference.string() + "'"),
+                  0);
+        EXPECT_EQ(slurp(viewed), slurp(reference)) << name;
+    }
+    const std::string text = slurp(work_ / "three_span_bridge" / "view.txt");
+    EXPECT_NE(text.find("AXLE LOADS(kN) \u00bb \u00bb"), std::string::npos);
+    EXPECT_NE(text.find("UP ON LEFT SIDE \u2320 \u2588\u2588 \u2321"), std::string::npos);
+}
+
+// The headings of the tables, in the order of the report.
+std::vector<std::string> headingsInReport(const std::string& reportText) {
+    const char* const candidates[] = {
+        "JOINT COORDINATES (meters)", "GENERATED COORDINATES", "NODAL INERTIA PROPERTIES",
+        "MEMBERS WITH FLEXURAL HINGES", "SPRING CONSTANT (kN/meter)", "JOINT COORDINATES(meters)", "BEAM DATA",
+        "LIVE LOAD TYPE", "MAXIMUM AND MINIMUM MOMENTS", "MAXIMUM AND MINIMUM SHEARS",
+        "MAXIMUM AND MINIMUM VERTICAL REACTIONS", "LANE LOADING", "POSITIVE MOMENT (kN.m)", "NEGATIVE MOMENT (kN.m)",
+        "MAX SHEAR (kN) AT ROADWAY SUPPTS", "MAXIMUM REACTIONS (kN)", "START & END OF UNIFORM LOADS",
+        "MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS", "BRIDGE DEAD LOAD", "JOINT DISPLACEMENTS (JOINT,DY,DMZ)",
+        "MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)", "VERTICAL REACTIONS", "PRESTRESSING MOMENTS(kN.m)",
+        "SETTLEMENT ANALYSIS"};
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (const char* heading : candidates) {
+        for (std::size_t at = reportText.find(heading); at != std::string::npos; at = reportText.find(heading, at + 1)) {
+            // "VERTICAL REACTIONS" also ends the truck tables' heading.
+            if (std::string(heading) == "VERTICAL REACTIONS" && reportText.compare(at - 12, 12, "AND MINIMUM ") == 0) continue;
+            found.emplace_back(at, heading);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> headings;
+    for (const auto& entry : found) headings.push_back(entry.second);
+    return headings;
+}
+
+TEST_F(RealReports, PdfTextHoldsEveryTableHeadingInOrderOnPagesOfSixtySixLines) {
+    ASSERT_TRUE(haveCommand("pdftotext")) << "poppler-utils: the test command installs it";
+    const fs::path report = reports_.at("three_span_bridge");
+    const std::vector<std::string> headings = headingsInReport(slurp(report));
+    ASSERT_GE(headings.size(), 7u + 2 * 4u);  // the echo's tables and both trucks' at least
+    for (const char* paper : {"a4", "letter"}) {
+        const fs::path pdf = work_ / (std::string("report.") + paper + ".pdf");
+        ASSERT_EQ(shell("'" + kTool + "' pdf --paper " + paper + " '" + report.string() + "' '" + pdf.string() + "'"), 0);
+        ASSERT_EQ(shell("pdftotext '" + pdf.string() + "' '" + pdf.string() + ".txt'"), 0);
+        // pdftotext separates words by single blanks: compare with the runs of
+        // blanks closed up.
+        std::string text = slurp(pdf.string() + ".txt");
+        std::string squeezed;
+        for (const char c : text) {
+            const char d = c == '\n' ? ' ' : c;
+            if (!(d == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += d;
+        }
+        std::size_t at = 0;
+        for (const std::string& heading : headings) {
+            std::string wanted;
+            for (const char c : heading) {
+                if (!(c == ' ' && !wanted.empty() && wanted.back() == ' ')) wanted += c;
+            }
+            const std::size_t next = squeezed.find(wanted, at);
+            ASSERT_NE(next, std::string::npos) << paper << ": \"" << heading << "\" missing or out of order";
+            at = next + 1;
+        }
+        EXPECT_NE(squeezed.find("Moment envelope, truck 2", at), std::string::npos) << "diagrams follow the report";
+
+        // Pages: the report's 66-line pages, then the diagrams two to a page.
+        const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
+        const std::size_t textPages = pageStarts(parsed).size();
+        const std::size_t diagramPages = (buildDiagrams(parsed).size() + 1) / 2;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f')), textPages + diagramPages) << paper;
+    }
+}
+
+TEST_F(RealReports, PagesHoldSixtySixLinesAndNeverPartAHeadingFromItsFirstRow) {
+    for (const auto& [name, report] : reports_) {
+        const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
+        std::vector<std::size_t> starts = pageStarts(parsed);
+        starts.push_back(parsed.lines.size());
+        auto pageOf = [&](std::size_t line) {
+            return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
+        };
+        for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+            EXPECT_LE(starts[p + 1] - starts[p], static_cast<std::size_t>(kLinesPerPage)) << name << " page " << p + 1;
+            EXPECT_GT(starts[p + 1], starts[p]) << name;
+        }
+        for (const Table& table : parsed.tables) {
+            std::size_t heading = table.headingLine;
+            while (heading < table.firstRowLine && parsed.lines[heading].isBlank()) ++heading;
+            EXPECT_EQ(pageOf(heading), pageOf(table.firstRowLine)) << name << ": " << table.name;
+        }
+    }
+}
+
+// Pixels of a colour (within a tolerance) in a screenshot.
+struct PixelCount {
+    std::size_t count = 0;
+    int firstRow = -1;
+};
+
+PixelCount pixelsNear(cairo_surface_t* image, unsigned rgb, int tolerance, int fromRow, int toRow) {
+    PixelCount result;
+    const int width = cairo_image_surface_get_width(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    for (int y = std::max(0, fromRow); y < std::min(toRow, cairo_image_surface_get_height(image)); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const int dr = static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((rgb >> 16) & 0xFF);
+            const int dg = static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((rgb >> 8) & 0xFF);
+            const int db = static_cast<int>(p & 0xFF) - static_cast<int>(rgb & 0xFF);
+            if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance) {
+                if (result.count++ == 0) result.firstRow = y;
+            }
+        }
+    }
+    return result;
+}
+
+TEST_F(RealReports, WebPageRendersInChromiumWithItsHeadingsAndDiagrams) {
+    ASSERT_TRUE(haveCommand("chromium")) << "Debian's chromium: the test command installs it";
+    const fs::path report = reports_.at("two_trucks");
+    const fs::path page = work_ / "page.html";
+    ASSERT_EQ(shell("'" + kTool + "' html '" + report.string() + "' '" + page.string() + "'"), 0);
+    std::string flags =
+        "--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update "
+        "--disable-sync --hide-scrollbars";
+    if (geteuid() == 0) flags += " --no-sandbox";  // Chromium will not start as root otherwise
+    const fs::path dom = work_ / "dom.html";
+    const fs::path shot = work_ / "shot.png";
+    ASSERT_EQ(shell("chromium " + flags + " --user-data-dir='" + (work_ / "profile1").string() + "' --dump-dom 'file://" +
+                    page.string() + "' > '" + dom.string() + "' 2>/dev/null"),
+              0);
+    ASSERT_EQ(shell("chromium " + flags + " --user-data-dir='" + (work_ / "profile2").string() +
+                    "' --window-size=1000,5200 --screenshot='" + shot.string() + "' 'file://" + page.string() +
+                    "' >/dev/null 2>&1"),
+              0);
+
+    // The rendered page's text holds every heading, in the report's order.
+    const std::string text = slurp(dom);
+    std::size_t at = 0;
+    for (std::string heading : headingsInReport(slurp(report))) {
+        const std::size_t next = text.find(heading, at);
+        ASSERT_NE(next, std::string::npos) << "\"" << heading << "\" missing or out of order";
+        at = next + 1;
+    }
+    EXPECT_NE(text.find("Shear envelope, truck 2", at), std::string::npos);
+
+    // The screenshot: text on top, and below it the diagrams' maximum (red)
+    // and minimum (blue) curves; the page ends inside the shot.
+    cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const int height = cairo_image_surface_get_height(image);
+    const PixelCount text_ = pixelsNear(image, 0x000000, 60, 0, 400);
+    const PixelCount red = pixelsNear(image, 0xC0392B, 40, 0, height);
+    const PixelCount blue = pixelsNear(image, 0x1F5FA8, 40, 0, height);
+    const PixelCount bottom = pixelsNear(image, 0xFFFFFF, 0, height - 100, height);
+    cairo_surface_destroy(image);
+    EXPECT_GT(text_.count, 2000u) << "no text at the top of the page";
+    EXPECT_GT(red.count, 2000u) << "no maximum curve drawn";
+    EXPECT_GT(blue.count, 2000u) << "no minimum curve drawn";
+    EXPECT_GT(red.firstRow, 1500) << "the diagrams should follow the report's text";
+    EXPECT_EQ(bottom.count, 1000u * 100u) << "the page runs past the screenshot";
+}
+
+TEST_F(RealReports, AReportThatDoesNotReadIsNamedByLineAndNothingIsWritten) {
+    const std::string full = slurp(reports_.at("three_span_bridge"));
+    // Cut inside the second truck's shear table.
+    const std::size_t cut = full.find("      3       10.0", full.find("LIVE LOAD TYPE 2"));
+    ASSERT_NE(cut, std::string::npos);
+    const fs::path folder = work_ / "damaged";
+    fs::create_directories(folder);
+    std::ofstream(folder / "cut.txt", std::ios::binary) << full.substr(0, cut);
+    const std::size_t cutLine = static_cast<std::size_t>(std::count(full.begin(), full.begin() + static_cast<long>(cut), '\n'));
+    fs::copy_file(SOURCE_DIR "/examples/three_span_bridge.dat", folder / "input.dat");
+
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::string cutReport = "'" + (folder / "cut.txt").string() + "'";
+    const Case cases[] = {
+        {"csv " + cutReport + " '" + (folder / "csv").string() + "'", 1, "line " + std::to_string(cutLine) + ": the report ends here"},
+        {"html " + cutReport + " '" + (folder / "out.html").string() + "'", 1, "cut short"},
+        {"pdf '" + (folder / "input.dat").string() + "' '" + (folder / "out.pdf").string() + "'", 1, "line 1: expected the bold-on line"},
+        {"plot '" + (folder / "missing.txt").string() + "' '" + (folder / "plots").string() + "'", 3, "cannot open the report"},
+        {"html " + cutReport + " " + cutReport, 1, "cut short"},
+        {"view", 2, "REPORT is required"},
+    };
+    for (const Case& c : cases) {
+        const fs::path err = folder / "stderr.txt";
+        EXPECT_EQ(shell("'" + kTool + "' " + c.arguments + " > /dev/null 2> '" + err.string() + "'"), c.status) << c.arguments;
+        EXPECT_NE(slurp(err).find(c.message), std::string::npos) << c.arguments << ": " << slurp(err);
+    }
+    // Nothing was written: no output, no temporary, and both inputs unchanged.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"cut.txt", "input.dat", "stderr.txt"}));
+    EXPECT_EQ(slurp(folder / "cut.txt"), full.substr(0, cut));
+
+    // The report itself is never an output, even when it reads.
+    const fs::path whole = folder / "whole.txt";
+    fs::copy_file(reports_.at("three_span_bridge"), whole);
+    EXPECT_EQ(shell("'" + kTool + "' html '" + whole.string() + "' '" + whole.string() + "' 2>/dev/null"), 3);
+    EXPECT_EQ(slurp(whole), full);
+}
+
+}  // namespace
