@@ -2,6 +2,8 @@
 #include <map>
 
 #include <CLI/CLI.hpp>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "report_tool/report_commands.h"
 
@@ -48,9 +50,14 @@ int main(int argc, char** argv) {
         app.exit(error);
         return kExitUsage;
     }
-    if (view->parsed()) return viewCommand(report, attributes);
-    if (html->parsed()) return htmlCommand(report, out);
-    if (csv->parsed()) return csvCommand(report, out);
-    if (plot->parsed()) return plotCommand(report, out);
-    return pdfCommand(report, out, paper);
+    const int status = view->parsed()   ? viewCommand(report, attributes)
+                       : html->parsed() ? htmlCommand(report, out)
+                       : csv->parsed()  ? csvCommand(report, out)
+                       : plot->parsed() ? plotCommand(report, out)
+                                        : pdfCommand(report, out, paper);
+    // The font caches cairo and fontconfig keep for the process, released so
+    // that a leak checker sees only real leaks.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
 }

@@ -31,9 +31,13 @@ void refuseReport(const fs::path& target, const std::string& reportPath) {
 fs::path writeTemporary(const fs::path& target, const std::string& content) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0;; ++attempt) {
-        const fs::path temporary =
-            folder / ("." + target.filename().string() + ".part-" + std::to_string(getpid()) + "-" +
-                      std::to_string(attempt));
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".part-";
+        name += std::to_string(getpid());
+        name += '-';
+        name += std::to_string(attempt);
+        const fs::path temporary = folder / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST && attempt < 100) continue;
         if (fd < 0) throw FileError("cannot create a file in \"" + folder.string() + "\": " + reason());

@@ -42,7 +42,12 @@ std::size_t readSequence(const std::string& raw, std::size_t i, std::size_t line
     std::string shown = "ESC";
     for (std::size_t k = i + 1; k < raw.size() && k < i + 3; ++k) {
         const auto byte = static_cast<unsigned char>(raw[k]);
-        shown += byte >= 33 && byte < 127 ? std::string(" ") + raw[k] : " " + hexByte(byte);
+        shown += ' ';
+        if (byte >= 33 && byte < 127) {
+            shown += raw[k];
+        } else {
+            shown += hexByte(byte);
+        }
     }
     throw ReportError(lineNumber, "printer sequence " + shown + " is not one a report holds");
 }
