@@ -116,21 +116,6 @@ void readCounts(LineCursor& cursor, BridgeFacts& bridge) {
     }
 }
 
-// Rows of one template until a line that is not one; the table is kept.
-std::size_t readRows(LineCursor& cursor, const RowTemplate& row, Table& table) {
-    std::size_t count = 0;
-    while (!cursor.atEnd()) {
-        const ReportLine& line = cursor.peek("");
-        auto values = line.controls.empty() ? row.match(line.text) : std::nullopt;
-        if (!values) break;
-        if (count == 0) table.firstRowLine = cursor.index();
-        table.rows.push_back(*values);
-        cursor.take("");
-        ++count;
-    }
-    return count;
-}
-
 Table startTable(const LineCursor& cursor, std::string name, std::string title, std::vector<Column> columns) {
     return Table(std::move(name), std::move(title), std::move(columns), cursor.index(), cursor.index());
 }
@@ -148,7 +133,7 @@ std::size_t readGeneratedCoordinates(LineCursor& cursor, std::vector<Table>& tab
                       "the column heading of the generated coordinates");
     cursor.expectLine("                                         1st Jt.",
                       "the second column heading of the generated coordinates");
-    const std::size_t lines = readRows(cursor, kGeneratedRow, table);
+    const std::size_t lines = readMatchingRows(cursor, kGeneratedRow, table);
     tables.push_back(std::move(table));
     return lines;
 }
@@ -161,7 +146,7 @@ std::size_t readInertiaGroups(LineCursor& cursor, const EchoForm& form, std::vec
     cursor.skipBlanks();
     cursor.expectLine("       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)",
                       "the column heading of the nodal inertias");
-    const std::size_t groups = readRows(cursor, form.inertiaGroupRow, table);
+    const std::size_t groups = readMatchingRows(cursor, form.inertiaGroupRow, table);
     tables.push_back(std::move(table));
     return groups;
 }
@@ -192,7 +177,7 @@ void readSupports(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge,
         cursor.skipBlanks();
         cursor.expectLine(atColumn(30, "Joint No."), "the column heading \"Joint No.\" of the supports");
         cursor.skipBlanks();
-        readRows(cursor, kSupportRow, table);
+        readMatchingRows(cursor, kSupportRow, table);
     } else {
         table.title = "SUPPORTS         SPRING CONSTANT (kN/meter)";
         table.columns.push_back({"spring constant", "kN/m"});
@@ -246,7 +231,7 @@ void readBeamData(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge,
     cursor.expectLine("        BEAM       J1         J2     Moment Iner    Length", "the column heading of the beam data");
     cursor.skipBlanks();
     table.firstRowLine = cursor.index();
-    readRows(cursor, form.beamRow, table);
+    readMatchingRows(cursor, form.beamRow, table);
     for (std::size_t m = 0; m < table.rows.size(); ++m) {
         if (printedInt(table.rows[m][0]) != static_cast<int>(m + 1)) {
             throw ReportError(cursor.peek("").number, "the beam data rows are not members 1, 2, ... in order");

@@ -19,19 +19,6 @@ const RowTemplate kLeftShear("         LEFT SIDE SHEAR=####.##");
 const RowTemplate kRightShear("        RIGHT SIDE SHEAR=####.##");
 const RowTemplate kReaction("        JOINT No. ##  REACTION =####.#");
 const RowTemplate kNodalMoments("                ###       #######.#               #######.#");
-const char* const kSymmetryPrefix = "           STRUCTURE IS SYMMETRICAL ABOUT JOINT No. ";
-
-// Rows of one template until a line that is not one.
-void readRows(LineCursor& cursor, const RowTemplate& row, Table& table) {
-    while (!cursor.atEnd()) {
-        const ReportLine& line = cursor.peek("");
-        auto values = line.controls.empty() ? row.match(line.text) : std::nullopt;
-        if (!values) return;
-        if (table.rows.empty()) table.firstRowLine = cursor.index();
-        table.rows.push_back(*values);
-        cursor.take("");
-    }
-}
 
 std::string supportCount(const BridgeFacts& bridge) { return std::to_string(bridge.supportJoints.size()); }
 
@@ -62,7 +49,7 @@ Table readPositiveMoments(LineCursor& cursor, const BridgeFacts& bridge) {
     cursor.expectLine("            SPAN        LOCATION (m)            MOMENT", "the column heading of the span moments");
     cursor.expectLine("                      fr left of span", "the second column heading of the span moments");
     cursor.skipBlanks();
-    readRows(cursor, kSpanMoment, table);
+    readMatchingRows(cursor, kSpanMoment, table);
     if (table.rows.size() > bridge.spans.size()) cursor.fail("at most one positive moment row per span");
     return table;
 }
@@ -208,19 +195,7 @@ void parseLaneNodalMoments(LineCursor& cursor, const BridgeFacts& bridge, std::v
     cursor.expectLine("               JT No.     POSITIVE MOMENT         NEGATIVE MOMENT",
                       "the column heading of the nodal moments");
     cursor.skipBlanks();
-    table.firstRowLine = cursor.index();
-    for (int joint = 1; joint <= bridge.symmetryJoint; ++joint) {
-        const std::string what = "the nodal moments of joint " + std::to_string(joint) + " of " +
-                                 std::to_string(bridge.symmetryJoint);
-        auto row = cursor.expectRow(kNodalMoments, what);
-        if (printedInt(row.front()) != joint) cursor.fail(what);
-        table.rows.push_back(std::move(row));
-    }
-    if (bridge.symmetryJoint != bridge.jointCount) {
-        cursor.skipBlanks();
-        const auto joint = cursor.expectFreeNumber(kSymmetryPrefix, "the symmetry line of the nodal moments");
-        if (printedInt(joint) != bridge.symmetryJoint) cursor.fail("the symmetry line of the nodal moments");
-    }
+    readRowsToSymmetryJoint(cursor, bridge, kNodalMoments, table, "the nodal moments");
     tables.push_back(std::move(table));
 }
 

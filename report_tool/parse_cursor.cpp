@@ -106,4 +106,36 @@ int printedInt(const std::string& value) {
     return std::atoi(digits.c_str());
 }
 
+std::size_t readMatchingRows(LineCursor& cursor, const RowTemplate& row, Table& table) {
+    std::size_t count = 0;
+    while (!cursor.atEnd()) {
+        const ReportLine& line = cursor.peek("");
+        auto values = line.controls.empty() ? row.match(line.text) : std::nullopt;
+        if (!values) break;
+        if (table.rows.empty()) table.firstRowLine = cursor.index();
+        table.rows.push_back(*values);
+        cursor.take("");
+        ++count;
+    }
+    return count;
+}
+
+void readRowsToSymmetryJoint(LineCursor& cursor, const BridgeFacts& bridge, const RowTemplate& row, Table& table,
+                             const std::string& what) {
+    table.firstRowLine = cursor.index();
+    for (int joint = 1; joint <= bridge.symmetryJoint; ++joint) {
+        const std::string rowWhat = what + " of joint " + std::to_string(joint) + " of " +
+                                    std::to_string(bridge.symmetryJoint);
+        auto values = cursor.expectRow(row, rowWhat);
+        if (printedInt(values.front()) != joint) cursor.fail(rowWhat);
+        table.rows.push_back(std::move(values));
+    }
+    if (bridge.symmetryJoint != bridge.jointCount) {
+        const std::string symmetryWhat = "the symmetry line of " + what;
+        cursor.skipBlanks();
+        const auto joint = cursor.expectFreeNumber("           STRUCTURE IS SYMMETRICAL ABOUT JOINT No. ", symmetryWhat);
+        if (printedInt(joint) != bridge.symmetryJoint) cursor.fail(symmetryWhat);
+    }
+}
+
 }  // namespace bridge::report

@@ -53,6 +53,14 @@ private:
 // Reads a whole number printed in a field (an overflow's "%" dropped).
 int printedInt(const std::string& value);
 
+// Rows of one template until a line that is not one; returns how many.
+std::size_t readMatchingRows(LineCursor& cursor, const RowTemplate& row, Table& table);
+
+// One row per joint 1 .. symmetryJoint, each starting with its joint number,
+// then, for a symmetrical structure, the line that says so.
+void readRowsToSymmetryJoint(LineCursor& cursor, const BridgeFacts& bridge, const RowTemplate& row, Table& table,
+                             const std::string& what);
+
 // The blocks of a report, each from its first heading line.
 BridgeFacts parseInputEcho(LineCursor& cursor, std::vector<Table>& tables);
 void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedReport& report);

@@ -16,18 +16,6 @@ const RowTemplate kDeadJointLoad("           ###               ###             "
 const RowTemplate kDeadConcLoad("                           ###        ###.#            ###.##");
 const RowTemplate kDeadUniformLoad("                  ###       ###.##                  ###.##       ###.##");
 const RowTemplate kPrestressRow("      ##            #####.#              #####.#              #####.#");
-const char* const kSymmetryPrefix = "           STRUCTURE IS SYMMETRICAL ABOUT JOINT No. ";
-
-void readRows(LineCursor& cursor, const RowTemplate& row, Table& table) {
-    while (!cursor.atEnd()) {
-        const ReportLine& line = cursor.peek("");
-        auto values = line.controls.empty() ? row.match(line.text) : std::nullopt;
-        if (!values) return;
-        if (table.rows.empty()) table.firstRowLine = cursor.index();
-        table.rows.push_back(*values);
-        cursor.take("");
-    }
-}
 
 // The three tables of a solved load case, named "dead_..." or "settlement_...".
 void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::string& analysis,
@@ -71,7 +59,7 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
                     cursor.index(), cursor.index()};
     cursor.expectLine("                        VERTICAL REACTIONS", "the heading \"VERTICAL REACTIONS\"");
     cursor.expectLine("                     JT. No.", "the column heading \"JT. No.\" of the reactions");
-    readRows(cursor, kReactionRow, reactions);
+    readMatchingRows(cursor, kReactionRow, reactions);
     // Every support has its row; a spring joint may be listed besides.
     if (reactions.rows.size() < bridge.supportJoints.size()) {
         cursor.fail("the reaction row of support " + std::to_string(reactions.rows.size() + 1) + " of " +
@@ -113,7 +101,7 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
         cursor.skipBlanks();
         cursor.expectLine("                JOINT No.             FORCE", "the column heading of the joint loads");
         cursor.skipBlanks();
-        readRows(cursor, kDeadJointLoad, table);
+        readMatchingRows(cursor, kDeadJointLoad, table);
         if (table.rows.empty()) cursor.fail("a joint load row");
         tables.push_back(std::move(table));
     }
@@ -122,7 +110,7 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
                     {{"member", ""}, {"load", "kN"}, {"distance from start", "m"}}, cursor.index(), cursor.index()};
         cursor.take("");
         cursor.skipBlanks();
-        readRows(cursor, kDeadConcLoad, table);
+        readMatchingRows(cursor, kDeadConcLoad, table);
         if (table.rows.empty()) cursor.fail("a concentrated load row");
         tables.push_back(std::move(table));
     }
@@ -141,7 +129,7 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
         cursor.expectLine("UNIFORM LOADS:   MEMBER      W(K/FT)  FROM START:START OF LOAD  END OF LOAD",
                           "the heading of the additional uniform loads");
         cursor.skipBlanks();
-        readRows(cursor, kDeadUniformLoad, table);
+        readMatchingRows(cursor, kDeadUniformLoad, table);
         tables.push_back(std::move(table));
     }
     parseResults(cursor, bridge, "dead", tables);
@@ -157,19 +145,7 @@ void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<T
     cursor.expectLine("     JT No.      PRIMARY MOMENT       SECONDARY MOMENT      TOTAL MOMENT",
                       "the column heading of the prestressing moments");
     cursor.skipBlanks();
-    table.firstRowLine = cursor.index();
-    for (int joint = 1; joint <= bridge.symmetryJoint; ++joint) {
-        const std::string what = "the prestressing moments of joint " + std::to_string(joint) + " of " +
-                                 std::to_string(bridge.symmetryJoint);
-        auto row = cursor.expectRow(kPrestressRow, what);
-        if (printedInt(row.front()) != joint) cursor.fail(what);
-        table.rows.push_back(std::move(row));
-    }
-    if (bridge.symmetryJoint != bridge.jointCount) {
-        cursor.skipBlanks();
-        const auto joint = cursor.expectFreeNumber(kSymmetryPrefix, "the symmetry line of the prestressing moments");
-        if (printedInt(joint) != bridge.symmetryJoint) cursor.fail("the symmetry line of the prestressing moments");
-    }
+    readRowsToSymmetryJoint(cursor, bridge, kPrestressRow, table, "the prestressing moments");
     tables.push_back(std::move(table));
 }
 
