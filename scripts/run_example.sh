@@ -21,6 +21,6 @@ echo
 if [ -f "$report" ]; then
     echo "report: $report"
     # The report holds printer codes and code page 437 characters.
-    echo "view it on a terminal: $here/build/report_tool/orvald-report view --attributes always $report | less -R"
+    echo "view it on a terminal: $here/build/bin/orvald-report view --attributes always $report | less -R"
 fi
 exit "$status"

@@ -270,11 +270,12 @@ std::vector<std::string> roundTripFailures(const std::string& reportText,
     std::vector<std::string> failures;
     for (const auto& [file, text] : csvByFile) {
         auto rows = csvRows(text);
-        if (rows.size() < 2) {
-            failures.push_back(file + ": no rows");
+        if (rows.empty()) {
+            failures.push_back(file + ": no header row");
             continue;
         }
         rows.erase(rows.begin());  // the header
+        if (rows.empty()) continue;  // a heading the report printed without rows
         const auto rule = rules.find(ruleKey(file));
         if (rule == rules.end()) {
             failures.push_back(file + ": no round-trip rule for this table");

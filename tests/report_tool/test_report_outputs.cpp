@@ -86,6 +86,9 @@ TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
             EXPECT_EQ(report_tool_test::csvRows(files["truck2_shears.csv"]).size(), 1u + 18u);
             EXPECT_EQ(report_tool_test::csvRows(files["truck2_reactions.csv"]).size(), 1u + 4u);
             EXPECT_EQ(report_tool_test::csvRows(files["truck1_moments.csv"]).front().at(4), "max moment (kN.m)");
+            // Program B's dead load and settlement: 14 members of two ends each.
+            EXPECT_EQ(report_tool_test::csvRows(files["dead_end_forces.csv"]).size(), 1u + 28u);
+            EXPECT_EQ(report_tool_test::csvRows(files["settlement_displacements.csv"]).size(), 1u + 15u);
         }
     }
 }
