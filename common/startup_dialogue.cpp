@@ -20,6 +20,30 @@ std::string askReportFileName(Console& console) {
 
 }  // namespace
 
+StartupScreen bridgeStartupScreen(const std::string& title, const std::string& truckSteps) {
+    return StartupScreen{
+        {
+            title,
+            "",
+            "     Joints are numbered consecutively (starting with 1) from left",
+            "     Members are numbered consecutively (starting with 1) from left",
+            "",
+            "",
+            "            SI UNITS:",
+            "                     LOADS                   kN",
+            "                     DISTANCE                m",
+            "                     MOMENT OF INERTIA       m^4",
+            "                     MODULUS OF ELASTICITY   MPa",
+            "",
+            truckSteps,
+        },
+        {
+            "                THE AUTHOR ACCEPTS NO LIABILITY WHATSOEVER ",
+            "                    RELATED TO THE USE OF THIS PROGRAM",
+        },
+    };
+}
+
 void showStartupScreen(Console& console, const StartupScreen& screen) {
     console.clearScreen();
     console.cursorAt(4, 1);

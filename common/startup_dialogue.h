@@ -15,6 +15,11 @@ struct StartupScreen {
     std::vector<std::string> liabilityLines;  // from row 21
 };
 
+// The start-up screen of the programs that read the input data file; the
+// title (row 4) and the line that says how the truck moves (row 16) are
+// each program's own.
+StartupScreen bridgeStartupScreen(const std::string& title, const std::string& truckSteps);
+
 // Shows the screen and waits for ENTER.
 void showStartupScreen(Console& console, const StartupScreen& screen);
 // Asks "P" (printer) or "F" (file) until one of them is given, then opens the

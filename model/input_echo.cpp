@@ -4,8 +4,6 @@
 #include "common/numeric.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
-#include "model/report_templates.h"
-#include "model/units.h"
 
 namespace bridge {
 
@@ -16,7 +14,7 @@ int centredTitleColumn(int length) {
 }
 
 void echoHeading(ReportChannel& report, const BridgeModel& model, const std::string& inputFileName,
-                 const std::string& date) {
+                 const std::string& date, const EchoStyle& style) {
     report.writeLine(kBoldOn);
     report.tab(centredTitleColumn(static_cast<int>(model.titleLine1.size())));
     report.writeLine(model.titleLine1);
@@ -35,9 +33,12 @@ void echoHeading(ReportChannel& report, const BridgeModel& model, const std::str
     report.writeLine("                        NUMBER OF HINGED BEAMS= " + freeForm(model.hingeCount));
     report.writeLine("                      TOTAL NUMBER OF SUPPORTS= " + freeForm(model.supportCount));
     report.writeLine("                     NUMBER OF SPRING SUPPORTS= " + freeForm(model.springCount));
-    report.writeLine("                         NUMBER OF TRUCK LOADS= " + freeForm(model.truckCount));
+    if (style.truckCountLine) {
+        report.writeLine("                         NUMBER OF TRUCK LOADS= " +
+                         freeForm(model.truckCount));
+    }
     report.writeLine();
-    if (model.symmetryJoint != model.jointCount) {
+    if (style.symmetryLine && model.symmetryJoint != model.jointCount) {
         report.tab(20);
         report.writeLine("STRUCTURE SYMMETRICAL ABOUT JT, " + freeForm(model.symmetryJoint));
         report.writeLine();
@@ -46,7 +47,7 @@ void echoHeading(ReportChannel& report, const BridgeModel& model, const std::str
                      freeForm(model.intermediatePoints));
     report.writeLine();
     if (model.truckCount > 0) {
-        report.writeLine("           TRUCK MOVES IN ONE FOOT INCREMENTS ACROSS STRUCTURE");
+        report.writeLine(style.truckStepLine);
         report.writeLine();
     }
 }
@@ -69,9 +70,9 @@ void echoCoordinateLine(ReportChannel& report, int count, int firstJoint, float 
 
 void echoCoordinateEnd(ReportChannel& report) { report.writeLine(); }
 
-void echoModulus(ReportChannel& report, float modulusAsRead) {
+void echoModulus(ReportChannel& report, float modulusAsRead, const EchoStyle& style) {
     report.writeLine();
-    report.writeLine("                  MODULUS OF ELASTICITY (MPa)= " + freeForm(modulusAsRead));
+    report.writeLine(style.modulusText + freeForm(modulusAsRead));
     report.writeLine();
 }
 
@@ -83,9 +84,10 @@ void echoInertiaHeadings(ReportChannel& report) {
     report.writeLine("       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)");
 }
 
-void echoInertiaGroup(ReportChannel& report, int firstJoint, int lastJoint, float inertiaAsRead) {
+void echoInertiaGroup(ReportChannel& report, int firstJoint, int lastJoint, float inertiaAsRead,
+                      const EchoStyle& style) {
     report.writeLine(
-        formatTemplate(fmtInertiaGroupRow, {long{firstJoint}, long{lastJoint}, inertiaAsRead}));
+        formatTemplate(style.inertiaGroupRow, {long{firstJoint}, long{lastJoint}, inertiaAsRead}));
 }
 
 void echoHingeHeadings(ReportChannel& report) {
@@ -118,7 +120,8 @@ void echoRigidSupports(ReportChannel& report, const BridgeModel& model) {
     }
 }
 
-void echoSupportsWithSprings(ReportChannel& report, const BridgeModel& model) {
+void echoSupportsWithSprings(ReportChannel& report, const BridgeModel& model,
+                             const ModelReadingStyle& style) {
     report.writeLine();
     report.tab(20);
     report.writeLine("SUPPORTS         SPRING CONSTANT (kN/meter)");
@@ -128,15 +131,17 @@ void echoSupportsWithSprings(ReportChannel& report, const BridgeModel& model) {
     for (int j = 1; j <= model.jointCount; ++j) {
         if (model.supportFlag(j) != 1) continue;
         if (model.springFlag(j) == 1) {
-            const float springPerMetre = model.springStiffness(2 * j - 1) * kFeetPerMetre;
-            report.writeLine(formatTemplate(fmtSpringSupportRow, {long{j}, springPerMetre}));
+            const float springPerMetre =
+                model.springStiffness(2 * j - 1) * style.units.lengthPerMetre;
+            report.writeLine(
+                formatTemplate(style.echo.springSupportRow, {long{j}, springPerMetre}));
         } else {
             report.writeLine(formatTemplate(fmtRigidSupportRow, {long{j}}));
         }
     }
 }
 
-void echoJointTable(ReportChannel& report, const BridgeModel& model) {
+void echoJointTable(ReportChannel& report, const BridgeModel& model, const ModelUnits& units) {
     report.writeLine();
     report.writeLine();
     report.writeLine("                    JOINT COORDINATES(meters)");
@@ -144,22 +149,25 @@ void echoJointTable(ReportChannel& report, const BridgeModel& model) {
     report.writeLine("                        JOINT        X            ");
     report.writeLine();
     for (int j = 1; j <= model.jointCount; ++j) {
-        report.writeLine(formatTemplate(fmtJointRow, {long{j}, model.jointX(j) / kFeetPerMetre}));
+        report.writeLine(
+            formatTemplate(fmtJointRow, {long{j}, model.jointX(j) / units.lengthPerMetre}));
     }
 }
 
-void echoBeamTable(ReportChannel& report, const BridgeModel& model, const MembersFile& members) {
+void echoBeamTable(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                   const ModelReadingStyle& style) {
     report.writeLine();
     report.writeLine();
     report.writeLine("                         BEAM DATA        ");
-    report.writeLine("                                       (m^4)         (m)");
+    report.writeLine(style.echo.beamUnits);
     report.writeLine("        BEAM       J1         J2     Moment Iner    Length");
     report.writeLine();
     for (int m = 1; m <= model.symmetryJoint - 1; ++m) {
         const MemberRecord& record = members.read(m);
         report.writeLine(formatTemplate(
-            fmtBeamRow, {long{m}, long{record.startJoint}, long{record.endJoint},
-                         record.inertia / kFt4PerM4, record.length / kFeetPerMetre}));
+            style.echo.beamRow,
+            {long{m}, long{record.startJoint}, long{record.endJoint},
+             record.inertia / style.units.inertiaPerM4, record.length / style.units.lengthPerMetre}));
     }
     if (model.symmetryJoint != model.jointCount) {
         report.writeLine();
@@ -170,17 +178,19 @@ void echoBeamTable(ReportChannel& report, const BridgeModel& model, const Member
 
 }  // namespace
 
-void echoSupports(ReportChannel& report, const BridgeModel& model) {
+void echoSupports(ReportChannel& report, const BridgeModel& model, const ModelReadingStyle& style) {
     if (model.springCount == 0) {
         echoRigidSupports(report, model);
     } else {
-        echoSupportsWithSprings(report, model);
+        echoSupportsWithSprings(report, model, style);
     }
 }
 
-void echoModelTables(ReportChannel& report, const BridgeModel& model, const MembersFile& members) {
-    if (model.coordinateLineCount > 0) echoJointTable(report, model);
-    if (model.inertiaGroupCount > 0) echoBeamTable(report, model, members);
+void echoModelTables(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                     const ModelReadingStyle& style) {
+    const bool always = style.echo.modelTablesAlways;
+    if (always || model.coordinateLineCount > 0) echoJointTable(report, model, style.units);
+    if (always || model.inertiaGroupCount > 0) echoBeamTable(report, model, members, style);
     report.writeLine();
     report.writeLine("    Beam Moment of Inertia based on average of adj. nodal values");
     report.writeLine();

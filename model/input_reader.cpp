@@ -4,14 +4,27 @@
 
 #include "model/input_echo.h"
 #include "model/model_checks.h"
-#include "model/units.h"
 
 namespace bridge {
 
 namespace {
 
-// 1. Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate points.
-CountLines readHeaderSections(InputChannel& input, BridgeModel& model) {
+// The lane, dead load, prestressing and settlement flags.
+void readAnalysisFlags(InputChannel& input, BridgeModel& model) {
+    input.setSection("analysis flags");
+    input.readLabel("the label of the lane loading flag");
+    model.laneFlag = input.readText("the lane loading flag");
+    input.readLabel("the label of the dead load flag");
+    model.deadLoadFlag = input.readText("the dead load flag");
+    input.readLabel("the label of the prestressing flag");
+    model.prestressFlag = input.readText("the prestressing flag");
+    input.readLabel("the label of the settlement flag");
+    model.settlementFlag = input.readText("the settlement flag");
+}
+
+// 1. Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate
+// points; a file without a truck count has one truck, without flags none set.
+CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, BridgeModel& model) {
     CountLines lines;
     input.setSection("title lines");
     model.titleLine1 = input.readLine("the first title line");
@@ -22,20 +35,18 @@ CountLines readHeaderSections(InputChannel& input, BridgeModel& model) {
     model.hingeCount = input.readInteger("an integer number of hinged members");
     model.supportCount = input.readInteger("an integer number of supports");
     model.springCount = input.readInteger("an integer number of spring supports");
-    model.truckCount = input.readInteger("an integer number of truck loads");
+    if (layout.truckCountInFile) {
+        model.truckCount = input.readInteger("an integer number of truck loads");
+    } else {
+        model.truckCount = 1;
+    }
     input.setSection("symmetry");
-    input.readLabel("the label of the symmetry joint", "are there more than five counts?");
+    input.readLabel("the label of the symmetry joint", layout.truckCountInFile
+                                                           ? "are there more than five counts?"
+                                                           : "are there more than four counts?");
     model.symmetryJoint = input.readInteger("an integer symmetry joint");
     lines.symmetry = input.lastItemLine();
-    input.setSection("analysis flags");
-    input.readLabel("the label of the lane loading flag");
-    model.laneFlag = input.readText("the lane loading flag");
-    input.readLabel("the label of the dead load flag");
-    model.deadLoadFlag = input.readText("the dead load flag");
-    input.readLabel("the label of the prestressing flag");
-    model.prestressFlag = input.readText("the prestressing flag");
-    input.readLabel("the label of the settlement flag");
-    model.settlementFlag = input.readText("the settlement flag");
+    if (layout.analysisFlags) readAnalysisFlags(input, model);
     input.setSection("intermediate points");
     input.readLabel("the label of the number of intermediate points");
     model.intermediatePoints = input.readInteger("an integer number of intermediate points");
@@ -109,24 +120,26 @@ void readCoordinates(ModelReading& r) {
     echoCoordinateEnd(r.report);
 }
 
-// 5. Coordinates to feet.
-void convertCoordinatesToFeet(BridgeModel& model) {
-    for (int j = 1; j <= model.jointCount; ++j) model.jointX(j) = model.jointX(j) * kFeetPerMetre;
+// 5. Coordinates in the program's length unit.
+void convertCoordinates(BridgeModel& model, const ModelUnits& units) {
+    for (int j = 1; j <= model.jointCount; ++j) {
+        model.jointX(j) = model.jointX(j) * units.lengthPerMetre;
+    }
     model.totalLength = model.jointX(model.jointCount) - model.jointX(1);
 }
 
-// 6. Modulus of elasticity, echoed in MPa, stored in kN/ft^2.
+// 6. Modulus of elasticity, echoed in MPa, stored in the program's units.
 void readModulus(ModelReading& r) {
     r.input.setSection("modulus of elasticity");
     r.input.readLabel("the label of the modulus of elasticity section",
                       tooFewHint("coordinate lines", r.model.coordinateLineCount));
     const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
-    echoModulus(r.report, modulus);
+    echoModulus(r.report, modulus, r.style.echo);
     checkModulus(r.input, modulus);
-    r.model.elasticModulus = modulus * kModulusMpaToKnFt2;
+    r.model.elasticModulus = modulus * r.style.units.modulusPerMpa;
 }
 
-// 7. Nodal inertia groups, echoed in m^4, stored in ft^4.
+// 7. Nodal inertia groups, echoed in m^4, stored in the program's units.
 void readInertiaGroups(ModelReading& r) {
     r.input.setSection("nodal inertia");
     r.input.readLabel("the label of the nodal inertia section",
@@ -138,9 +151,10 @@ void readInertiaGroups(ModelReading& r) {
         const Int16 first = r.input.readInteger("an integer first joint of the group");
         const Int16 last = r.input.readInteger("an integer last joint of the group");
         const float inertia = r.input.readReal("the moment of inertia (m^4)");
-        echoInertiaGroup(r.report, first, last, inertia);
+        echoInertiaGroup(r.report, first, last, inertia, r.style.echo);
         checkInertiaGroup(r.input, r.model, first, last, inertia);
-        for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = inertia * kFt4PerM4;
+        const float stored = inertia * r.style.units.inertiaPerM4;
+        for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = stored;
     }
 }
 
@@ -183,7 +197,7 @@ void readSupports(ModelReading& r) {
     }
 }
 
-// 12. Spring supports, constants stored in kN/ft.
+// 12. Spring supports, constants stored in the program's units.
 void readSprings(ModelReading& r) {
     if (r.model.springCount == 0) return;
     r.input.setSection("spring supports");
@@ -193,7 +207,7 @@ void readSprings(ModelReading& r) {
         const Int16 joint = r.input.readInteger("an integer spring support joint number");
         const float constant = r.input.readReal("the spring constant (kN/m)");
         checkSpringJoint(r.input, r.model, joint);
-        r.model.springStiffness(2 * joint - 1) = constant / kFeetPerMetre;
+        r.model.springStiffness(2 * joint - 1) = constant / r.style.units.lengthPerMetre;
         r.model.springFlag(joint) = 1;
         if (!(constant > 0.0f)) r.warnings.push_back(springNotPositive(r.model, joint, constant));
     }
@@ -266,13 +280,13 @@ void completeMemberRecords(const BridgeModel& model, MembersFile& members) {
 
 void readBridgeModel(ModelReading& r) {
     BridgeModel& model = r.model;
-    const CountLines lines = readHeaderSections(r.input, model);   // 1.
-    echoHeading(r.report, model, r.inputFileName, r.date);         // 3.
+    const CountLines lines = readHeaderSections(r.input, r.style.layout, model);  // 1.
+    echoHeading(r.report, model, r.inputFileName, r.date, r.style.echo);         // 3.
     checkCounts(r.input, model, lines);
     setDerivedCounts(model);
     createModelTables(model);                                      // 2.
     readCoordinates(r);                                            // 4.
-    convertCoordinatesToFeet(model);                               // 5.
+    convertCoordinates(model, r.style.units);                      // 5.
     readModulus(r);                                                // 6.
     readInertiaGroups(r);                                          // 7.
     mirrorInertias(model);                                         // 8.
@@ -280,13 +294,13 @@ void readBridgeModel(ModelReading& r) {
     readHinges(r);                                                 // 10.
     readSupports(r);                                               // 11.
     readSprings(r);                                                // 12.
-    echoSupports(r.report, model);                                 // 13.
+    echoSupports(r.report, model, r.style);                        // 13.
     writeWarnings(r);
     checkSpringsAreSupports(r.input, model);
     buildSpanTable(model);                                         // 14.
     completeMemberRecords(model, r.members);                       // 15.
-    echoModelTables(r.report, model, r.members);                   // 16.
-    checkMemberLengths(r.input, model, r.members);
+    echoModelTables(r.report, model, r.members, r.style);          // 16.
+    checkMemberLengths(r.input, model, r.members, r.style.units);
 }
 
 }  // namespace bridge

@@ -11,6 +11,7 @@
 #include "common/report_channel.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
+#include "model/reading_style.h"
 
 namespace bridge {
 
@@ -25,6 +26,8 @@ struct ModelReading {
     // as given are taken. They are on the report already; the program shows
     // them on the console as well.
     std::vector<std::string> warnings{};
+    // The program's layout of the file, its units and its echo.
+    ModelReadingStyle style{};
 };
 
 void readBridgeModel(ModelReading& reading);

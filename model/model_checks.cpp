@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "model/units.h"
 
 namespace bridge {
 
@@ -22,9 +21,9 @@ namespace {
     throw InputError(input.messageAboutFile(text));
 }
 
-std::string metres(float feet) {
+std::string metres(float stored, const ModelUnits& units) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(feet / kFeetPerMetre));
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(stored / units.lengthPerMetre));
     return text;
 }
 
@@ -168,19 +167,19 @@ void checkSpringsAreSupports(const InputChannel& input, const BridgeModel& model
 }
 
 void checkMemberLengths(const InputChannel& input, const BridgeModel& model,
-                        const MembersFile& members) {
+                        const MembersFile& members, const ModelUnits& units) {
     for (int m = 1; m <= model.memberCount; ++m) {
         const float length = members.read(m).length;
         if (!(length > 0.0f) || !std::isfinite(length)) {
             stopFile(input, "expected joints in increasing x order, found member " + std::to_string(m) +
                             " (joints " + std::to_string(m) + " to " + std::to_string(m + 1) +
-                            ") with length " + metres(length) +
+                            ") with length " + metres(length, units) +
                             " m; is every joint placed by a coordinate line?");
         }
     }
     if (model.truckCount > 0 && model.jointX(1) != 0.0f) {
         stopFile(input, "expected joint 1 at x = 0 (truck positions are measured from 0), found x = " +
-                        metres(model.jointX(1)) + " m");
+                        metres(model.jointX(1), units) + " m");
     }
 }
 

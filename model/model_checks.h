@@ -8,6 +8,7 @@
 #include "common/input_channel.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
+#include "model/reading_style.h"
 
 namespace bridge {
 
@@ -32,7 +33,8 @@ void checkHinge(const InputChannel& input, const BridgeModel& model, int index, 
 void checkSupportJoint(const InputChannel& input, const BridgeModel& model, int joint);
 void checkSpringJoint(const InputChannel& input, const BridgeModel& model, int joint);
 void checkSpringsAreSupports(const InputChannel& input, const BridgeModel& model);
+// Lengths are given in the messages in metres, converted from `units`.
 void checkMemberLengths(const InputChannel& input, const BridgeModel& model,
-                        const MembersFile& members);
+                        const MembersFile& members, const ModelUnits& units);
 
 }  // namespace bridge

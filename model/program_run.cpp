@@ -54,9 +54,9 @@ void openRun(ProgramRun& run, const StartupScreen& screen) {
     run.inputOpened = true;
 }
 
-void readRunModel(ProgramRun& run) {
-    ModelReading reading{run.input, run.report, run.members, run.model, run.inputFileName,
-                         todayMonthDayYear()};
+void readRunModel(ProgramRun& run, const ModelReadingStyle& style) {
+    ModelReading reading{run.input,         run.report,          run.members, run.model,
+                         run.inputFileName, todayMonthDayYear(), {},          style};
     readBridgeModel(reading);
     for (const std::string& warning : reading.warnings) run.console.writeLine(warning);
 }

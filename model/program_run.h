@@ -18,6 +18,7 @@
 #include "common/startup_dialogue.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
+#include "model/reading_style.h"
 
 namespace bridge {
 
@@ -40,8 +41,9 @@ struct ProgramRun {
 // MEMBERS on channel 2 and the input data file on channel 3.
 void openRun(ProgramRun& run, const StartupScreen& screen);
 
-// The model with its echo; the reading's warnings are shown on the console too.
-void readRunModel(ProgramRun& run);
+// The model with its echo, in the program's layout, units and echo; the
+// reading's warnings are shown on the console too.
+void readRunModel(ProgramRun& run, const ModelReadingStyle& style);
 
 // A line that the console and the report both show; on the report an empty
 // line follows it.

@@ -11,27 +11,9 @@ namespace bridge {
 
 namespace {
 
-const StartupScreen kProgramAScreen{
-    {
-        "                       CONTINUOUS BEAM BRIDGE ANALYSIS ",
-        "",
-        "     Joints are numbered consecutively (starting with 1) from left",
-        "     Members are numbered consecutively (starting with 1) from left",
-        "",
-        "",
-        "            SI UNITS:",
-        "                     LOADS                   kN",
-        "                     DISTANCE                m",
-        "                     MOMENT OF INERTIA       m^4",
-        "                     MODULUS OF ELASTICITY   MPa",
-        "",
-        "                  TRUCK MOVES ACROSS BRIDGE IN ONE FOOT  INCREMENTS",
-    },
-    {
-        "                THE AUTHOR ACCEPTS NO LIABILITY WHATSOEVER ",
-        "                    RELATED TO THE USE OF THIS PROGRAM",
-    },
-};
+const StartupScreen kProgramAScreen = bridgeStartupScreen(
+    "                       CONTINUOUS BEAM BRIDGE ANALYSIS ",
+    "                  TRUCK MOVES ACROSS BRIDGE IN ONE FOOT  INCREMENTS");
 
 // 9. The real type of the run: single precision unless the guard finds its
 // round-off visible, then double, said once after the echo.
@@ -73,7 +55,7 @@ int runProgramA(Console& console, const std::string& handOverDump) {
     // A normal end does not return: ORVALDA2 replaces this program.
     return runStoppable(run, [&run, &handOverDump] {
         openRun(run, kProgramAScreen);                      // 2.-7.
-        readRunModel(run);                                  // 8.
+        readRunModel(run, ModelReadingStyle{});             // 8. kN and feet
         if (chooseRealType(run) == RealType::kDouble) {     // 9., 10., 11.
             analyseAndHandOver<double>(run, handOverDump);
         } else {
