@@ -2,27 +2,6 @@
 
 namespace bridge {
 
-namespace {
-
-// The first position starts both extremes of every point; a later one
-// replaces an extreme only when strictly beyond it.
-void joinExtremes(int position, float at, const Table1<float>& values,
-                  Table1<EnvelopeEntry>& extremes) {
-    const int points = values.size();
-    if (position == 1) {
-        for (int k = 1; k <= points; ++k) startEntry(extremes(k), values(k), at);
-        return;
-    }
-    for (int k = 1; k <= points; ++k) {
-        const float value = values(k);
-        EnvelopeEntry& entry = extremes(k);
-        keepMaximum(entry, value, at);
-        keepMinimum(entry, value, at);
-    }
-}
-
-}  // namespace
-
 void MemoryPositionStore::begin(int /*positionCount*/, const PositionRecord& shape,
                                 const EnvelopeRunParameters& parameters) {
     parameters_ = parameters;

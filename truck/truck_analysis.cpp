@@ -5,15 +5,16 @@
 namespace bridge {
 
 template <class Real>
-void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
+void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
+                      const TruckLoadingStyle& style, PositionStore& store, InputChannel& input,
                       ReportChannel& report, Console& console) {
     if (model.truckCount <= 0) return;
     requireBridgeFromZero(model);
-    const TruckLoadingStyle style;
+    for (const std::string& line : style.consoleTitle) console.writeLine(line);
+    for (const std::string& line : style.reportBanner) report.writeLine(line);
     TruckDefinition truck;
     TruckEnvelope envelope;
     sizeTruckEnvelope(model, envelope);
-    MemoryPositionStore store;
     for (int ordinal = 1; ordinal <= model.truckCount; ++ordinal) {
         readTruckDefinition(ordinal, style.echo, input, report, truck);
         runTruckEnvelope(model, engine, truck, style.run, store, console, envelope);
@@ -21,6 +22,17 @@ void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputCha
     }
 }
 
+template <class Real>
+void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
+                      ReportChannel& report, Console& console) {
+    MemoryPositionStore store;
+    runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console);
+}
+
+template void runTruckAnalysis(BridgeModel&, AnalysisEngine<float>&, const TruckLoadingStyle&,
+                               PositionStore&, InputChannel&, ReportChannel&, Console&);
+template void runTruckAnalysis(BridgeModel&, AnalysisEngine<double>&, const TruckLoadingStyle&,
+                               PositionStore&, InputChannel&, ReportChannel&, Console&);
 template void runTruckAnalysis(BridgeModel&, AnalysisEngine<float>&, InputChannel&,
                                ReportChannel&, Console&);
 template void runTruckAnalysis(BridgeModel&, AnalysisEngine<double>&, InputChannel&,

@@ -1,9 +1,11 @@
 #pragma once
-// Program A's truck loading: every truck of the input data file in turn is
-// read and echoed, moved across the bridge in one-foot steps and its
-// envelopes printed. Runs after the stiffness has been assembled, supported
-// and factored; the input channel stands at the first truck section and is
-// left after the last one.
+// Truck loading: every truck of the input data file in turn is read and
+// echoed, moved across the bridge and its envelopes printed. Runs after the
+// stiffness has been assembled, supported and factored; the input channel
+// stands at the first truck section and is left after the last one.
+
+#include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/input_channel.h"
@@ -18,14 +20,25 @@ namespace bridge {
 
 // Everything a truck loading run can vary: the echo, the stepping and the
 // report. The defaults are program A's: kN and feet, one-foot steps,
-// results in metres.
+// results in metres, no title before the first truck.
 struct TruckLoadingStyle {
     TruckEchoStyle echo;
     EnvelopeRunParameters run;
     EnvelopeReportStyle report;
+    // Written once, before the first truck: lines on the console, then on the report.
+    std::vector<std::string> consoleTitle;
+    std::vector<std::string> reportBanner;
 };
 
-// Trucks 1..truckCount of the model, in the run's real type.
+// Trucks 1..truckCount of the model in `style`, each position's results
+// kept by `store` until the truck's extremes are found; in the run's real
+// type.
+template <class Real>
+void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
+                      const TruckLoadingStyle& style, PositionStore& store, InputChannel& input,
+                      ReportChannel& report, Console& console);
+
+// Program A's: its style, the positions kept in memory.
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
                       ReportChannel& report, Console& console);

@@ -30,6 +30,21 @@ void solveLoadCase(AnalysisEngine<Real>& engine) {
 
 }  // namespace
 
+void joinExtremes(int position, float at, const Table1<float>& values,
+                  Table1<EnvelopeEntry>& extremes) {
+    const int points = values.size();
+    if (position == 1) {
+        for (int k = 1; k <= points; ++k) startEntry(extremes(k), values(k), at);
+        return;
+    }
+    for (int k = 1; k <= points; ++k) {
+        const float value = values(k);
+        EnvelopeEntry& entry = extremes(k);
+        keepMaximum(entry, value, at);
+        keepMinimum(entry, value, at);
+    }
+}
+
 void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope) {
     envelope.momentEnvelope.resize(model.pointCount);
     envelope.shearEnvelope.resize(model.shearPointCount);

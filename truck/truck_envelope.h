@@ -98,6 +98,13 @@ inline void keepMinimum(EnvelopeEntry& entry, float value, float position) {
     }
 }
 
+// The values of position p (axle 1 at `at`), in point order, join the
+// extremes of their points: the first position starts them, a later one
+// replaces an extreme only when strictly beyond it. Fed the positions in
+// order, every point keeps the first extremes of a scan over all positions.
+void joinExtremes(int position, float at, const Table1<float>& values,
+                  Table1<EnvelopeEntry>& extremes);
+
 // Position of axle 1 from the left end at position p.
 inline float truckPosition(int position, const EnvelopeRunParameters& parameters) {
     return static_cast<float>(position - 1) / parameters.positionsPerUnit;
