@@ -1,9 +1,18 @@
 #include "common/raw_real_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/run_stop.h"
 #include "common/scratch_file.h"
 
 namespace bridge {
+
+namespace {
+
+constexpr std::size_t kRealBytes = 4;
+
+}  // namespace
 
 RawRealFile::~RawRealFile() { close(); }
 
@@ -14,41 +23,101 @@ void RawRealFile::open(const std::string& path) {
     file_ = openScratchFile(path);
 }
 
+void RawRealFile::create(const std::string& path) {
+    close();
+    path_ = path;
+    writing_ = false;
+    file_ = openScratchFile(path, true);
+}
+
 void RawRealFile::close() { closeScratchFile(file_); }
 
 void RawRealFile::closeAndDelete() {
+    // Only a file this object had open is deleted: whatever stands under the
+    // name when opening failed (a folder, say) is not the program's.
+    const bool wasOpen = file_ != nullptr;
     close();
-    if (!path_.empty()) std::remove(path_.c_str());
+    if (wasOpen) std::remove(path_.c_str());
+}
+
+void RawRealFile::failWriting() const {
+    const int error = errno;
+    throw RunStop("cannot write to the scratch file " + path_ +
+                  (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+}
+
+void RawRealFile::failReading() const {
+    if (file_ != nullptr && std::ferror(file_) != 0) {
+        const int error = errno;
+        throw RunStop("cannot read from the scratch file " + path_ + ": " + std::strerror(error));
+    }
+    throw RunStop("cannot read a value from the scratch file " + path_ +
+                  ": the file ends before it");
 }
 
 void RawRealFile::switchDirection(bool writing) {
-    if (file_ != nullptr && writing != writing_) std::fseek(file_, 0, SEEK_CUR);
+    if (file_ != nullptr && writing != writing_) {
+        // Leaving the writing side pushes out what is buffered: its failure
+        // is a failure to write.
+        errno = 0;
+        if (std::fseek(file_, 0, SEEK_CUR) != 0 && writing_) failWriting();
+    }
     writing_ = writing;
 }
 
 void RawRealFile::writeReal(float value) {
     switchDirection(true);
-    unsigned char bytes[4];
+    unsigned char bytes[kRealBytes];
     putLittleEndianReal(bytes, value);
-    if (file_ == nullptr || std::fwrite(bytes, 1, 4, file_) != 4) {
-        throw RunStop("cannot write to the scratch file " + path_);
-    }
+    errno = 0;
+    if (file_ == nullptr || std::fwrite(bytes, 1, kRealBytes, file_) != kRealBytes) failWriting();
 }
 
 float RawRealFile::readReal() {
     switchDirection(false);
-    unsigned char bytes[4];
-    if (file_ == nullptr || std::fread(bytes, 1, 4, file_) != 4) {
-        throw RunStop("cannot read a value from the scratch file " + path_);
-    }
+    unsigned char bytes[kRealBytes];
+    errno = 0;
+    if (file_ == nullptr || std::fread(bytes, 1, kRealBytes, file_) != kRealBytes) failReading();
     return getLittleEndianReal(bytes);
 }
 
+void RawRealFile::writeReals(const Table1<float>& values) {
+    switchDirection(true);
+    const std::size_t count = static_cast<std::size_t>(values.size());
+    bytes_.resize(count * kRealBytes);
+    for (int i = 1; i <= values.size(); ++i) {
+        putLittleEndianReal(&bytes_[static_cast<std::size_t>(i - 1) * kRealBytes], values(i));
+    }
+    errno = 0;
+    if (file_ == nullptr || std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
+        failWriting();
+    }
+}
+
+void RawRealFile::readReals(Table1<float>& values) {
+    switchDirection(false);
+    const std::size_t count = static_cast<std::size_t>(values.size());
+    bytes_.resize(count * kRealBytes);
+    errno = 0;
+    if (file_ == nullptr || std::fread(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
+        failReading();
+    }
+    for (int i = 1; i <= values.size(); ++i) {
+        values(i) = getLittleEndianReal(&bytes_[static_cast<std::size_t>(i - 1) * kRealBytes]);
+    }
+}
+
 void RawRealFile::setPosition(long byte) {
+    if (file_ != nullptr && writing_) flush();
     if (file_ == nullptr || byte < 1 || std::fseek(file_, byte - 1, SEEK_SET) != 0) {
         throw RunStop("cannot set the position of the scratch file " + path_ + " to byte " +
                       std::to_string(byte));
     }
+}
+
+void RawRealFile::flush() {
+    errno = 0;
+    if (file_ != nullptr && std::fflush(file_) != 0) failWriting();
 }
 
 }  // namespace bridge

@@ -42,8 +42,8 @@ std::string scratchFileNamed(const std::string& path) {
     return std::string();
 }
 
-std::FILE* openScratchFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
+std::FILE* openScratchFile(const std::string& path, bool fresh) {
+    std::FILE* file = fresh ? nullptr : std::fopen(path.c_str(), "r+b");
     if (file == nullptr) file = std::fopen(path.c_str(), "w+b");
     if (file == nullptr) {
         const int error = errno;

@@ -19,9 +19,11 @@ inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", 
 // directory, or an empty text when it names none of them.
 std::string scratchFileNamed(const std::string& path);
 
-// Opens or creates `path`; a file that cannot be opened stops the run (a
-// working directory that refuses new files is named as such).
-std::FILE* openScratchFile(const std::string& path);
+// Opens or creates `path` for reading and writing; a file that cannot be
+// opened stops the run (a working directory that refuses new files is named
+// as such). An existing file keeps its contents, unless `fresh` asks for it
+// to be emptied first.
+std::FILE* openScratchFile(const std::string& path, bool fresh = false);
 // Closes the file if it is open and clears the handle.
 void closeScratchFile(std::FILE*& file);
 

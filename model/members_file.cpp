@@ -28,8 +28,11 @@ MembersFile::~MembersFile() { close(); }
 
 void MembersFile::open(const std::string& path) {
     close();
-    path_ = path;
+    // The name is taken once the file is open: a stop deletes only a file
+    // this run opened, never what stood under the name when opening failed.
+    path_.clear();
     file_ = openScratchFile(path);
+    path_ = path;
     records_.clear();
     unsigned char bytes[kMemberRecordBytes];
     while (std::fread(bytes, 1, kMemberRecordBytes, file_) == kMemberRecordBytes) {

@@ -70,5 +70,48 @@ TEST(RawRealFile, ValuesAreFourBytesLeastSignificantFirstAndPositionsCountFromOn
     EXPECT_FALSE(std::ifstream(path).good());
 }
 
+TEST(RawRealFile, TablesMoveAsTheirValuesInOrderAndCreateEmptiesTheFile) {
+    const std::string path = ::testing::TempDir() + "raw_real_file_tables";
+    std::ofstream(path, std::ios::binary) << "an earlier run's longer contents";
+    RawRealFile file;
+    file.create(path);
+    Table1<float> values(3);
+    values(1) = 1.0f;
+    values(2) = -2.5f;
+    values(3) = 0.1f;
+    file.writeReals(values);
+    file.writeReal(4.0f);
+    file.flush();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The same bytes as value by value, and nothing of the old contents.
+    EXPECT_EQ(bytes, std::string("\x00\x00\x80\x3f\x00\x00\x20\xc0\xcd\xcc\xcc\x3d"
+                                 "\x00\x00\x80\x40", 16));
+    file.setPosition(5);
+    Table1<float> back(2);
+    file.readReals(back);
+    EXPECT_EQ(back(1), -2.5f);
+    EXPECT_EQ(back(2), 0.1f);
+    EXPECT_THROW(file.readReals(back), RunStop);  // one value left, two asked for
+    file.closeAndDelete();
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
+TEST(RawRealFile, AFullDiskStopsTheRunNamingTheFile) {
+    if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full here";
+    RawRealFile file;
+    file.create("/dev/full");
+    Table1<float> values(1000);
+    try {
+        file.writeReals(values);
+        file.flush();
+        FAIL() << "writing to a full disk went unnoticed";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(std::string(stop.what()),
+                  "cannot write to the scratch file /dev/full: No space left on device");
+    }
+    file.close();
+}
+
 }  // namespace
 }  // namespace bridge
