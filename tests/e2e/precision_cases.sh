@@ -3,11 +3,14 @@
 # meshed with 20, 100 or 500 members per span. Single precision is accurate
 # at 20 (the report carries no note); at 100 its round-off would show and at
 # 500 it cannot factorise the matrix, so those runs compute in double, say
-# so once after the echo, and print the exact values.
-# Usage: precision_cases.sh ORVALDA1 MEMBERS_PER_SPAN
+# so once after the echo, and print the exact values. Program A steps the
+# axle one foot at a time in a model kept in feet, program C (ORVALDB) 1/1.64 m
+# at a time in metres.
+# Usage: precision_cases.sh ORVALDA1|ORVALDB MEMBERS_PER_SPAN [A|C]
 set -u
 exe=$1
 n=$2
+program=${3:-A}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,15 +19,23 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 joints=$((3 * n + 1))
 dx=$(awk -v n="$n" 'BEGIN { printf "%.9g", 30 / n }')
-cat > mesh.dat <<DATA
-THREE SPANS
-ONE AXLE
-$joints,0,4,0,1
+if [ "$program" = C ]; then
+    header="$joints,0,4,0
+SYMMETRY,$joints"
+    truck_line='LIVE LOAD:'
+else
+    header="$joints,0,4,0,1
 SYMMETRY,$joints
 LANE,N
 DEAD,N
 PRESTRESS,N
-SETTLEMENT,N
+SETTLEMENT,N"
+    truck_line='LIVE LOAD TYPE'
+fi
+cat > mesh.dat <<DATA
+THREE SPANS
+ONE AXLE
+$header
 POINTS,0
 COORDINATES,1
 $joints,1,0,$dx
@@ -51,36 +62,41 @@ else
     [ "$(grep -c '^NOTE: .*RESULTS COMPUTED IN DOUBLE PRECISION$' console.txt)" = 1 ] ||
         fail "the console does not say the run computed in double"
     # The note stands after the echo and before the truck.
-    awk '/Beam Moment of Inertia/ { echo = NR } /^NOTE: / { note = NR } /LIVE LOAD TYPE/ { truck = NR }
+    awk -v t="$truck_line" '/Beam Moment of Inertia/ { echo = NR } /^NOTE: / { note = NR } index($0, t) { truck = NR }
          END { exit !(echo < note && note < truck) }' report.txt || fail "note out of place"
 
     # Hand calculation (three-moment equation, equal spans L = 30 m = 98.4252 ft,
-    # P = 100 kN, axle on whole feet). Axle at a in span 1:
+    # P = 100 kN; program A's axle on whole feet, program C's on steps of
+    # 1/1.64 m, L = 30 m, moments printed as computed). Axle at a in span 1:
     #   M_B = -(4/15) P a (L^2 - a^2) / L^2,  M_C = -M_B / 4,
     #   moment at x = L/2 (a <= x): P a (L - x) / L + M_B x / L;
-    # the largest is at a = 49 ft: 1958.6 kN.ft = 597.0 kN.m.
+    # the largest is at a = 49 ft: 1958.6 kN.ft = 597.0 kN.m (program C:
+    # at a = 25 / 1.64 m, 587.0 kN.m).
     #   reaction at B: P a / L - 9/4 M_B / L.
     # Axle at b from B in span 2 (c = L - b): r1 = -P b c (L + c) / L^2,
     # r2 = -P b c (L + b) / L^2, M_B = (4 r1 - r2) / 15, M_C = (4 r2 - r1) / 15,
     #   reaction at B: -M_B / L + P c / L + (M_C - M_B) / L.
     # The largest reaction at B: over the axle positions of spans 1 and 2
     # (the influence line peaks inside span 1, not over B).
-    expected=$(awk 'function mb1(a) { return -(4/15) * P * a * (L*L - a*a) / (L*L) }
-        BEGIN { P = 100; L = 30 * 3.28084; x = L / 2
+    if [ "$program" = C ]; then unit=1; step=$(awk 'BEGIN { printf "%.17g", 1 / 1.64 }'); else unit=3.28084; step=1; fi
+    expected=$(awk -v unit="$unit" -v step="$step" 'function mb1(a) { return -(4/15) * P * a * (L*L - a*a) / (L*L) }
+        BEGIN { P = 100; L = 30 * unit; x = L / 2
                 best = 0; rb = 0
-                for (a = 1; a < L; a++) {
+                for (k = 1; k * step < L; k++) {
+                    a = k * step
                     m = (a <= x) ? P*a*(L-x)/L + mb1(a)*x/L : P*(L-a)*x/L + mb1(a)*x/L
                     if (m > best) best = m
                     r = P*a/L - 9/4*mb1(a)/L
                     if (r > rb) rb = r
                 }
-                for (p = int(L) + 1; p < 2 * L; p++) {
-                    b = p - L; c = L - b; r1 = -P*b*c*(L+c)/(L*L); r2 = -P*b*c*(L+b)/(L*L)
+                for (k = 1; k * step < 2 * L; k++) {
+                    if (k * step <= L) continue
+                    b = k * step - L; c = L - b; r1 = -P*b*c*(L+c)/(L*L); r2 = -P*b*c*(L+b)/(L*L)
                     m_b = (4*r1 - r2)/15; m_c = (4*r2 - r1)/15
                     r = -m_b/L + P*c/L + (m_c - m_b)/L
                     if (r > rb) rb = r
                 }
-                printf "%.3f %.3f\n", best / 3.28084, rb }')
+                printf "%.3f %.3f\n", best / unit, rb }')
     moment=${expected% *}
     reaction=${expected#* }
     # The moment row at x = 15.0 m (the middle of span 1), its MAX MOM field.

@@ -1,0 +1,132 @@
+#include "programc/program_c.h"
+
+#include <string>
+
+#include "engine/analysis_engine.h"
+#include "engine/precision_guard.h"
+#include "model/program_run.h"
+#include "programc/scratch_position_store.h"
+
+namespace bridge {
+
+namespace {
+
+const StartupScreen kProgramCScreen = bridgeStartupScreen(
+    "      ANALYSIS OF CONTINUOUS BEAM BRIDGE, SI UNITS BRITISH LOADING",
+    "           TRUCK MOVES ACROSS BRIDGE IN TWO FOOT  INCREMENTS");
+
+// Truck positions per metre of bridge: steps of 1/1.64 m, about two feet.
+constexpr float kPositionsPerMetre = 1.64f;
+
+// The file gives neither a truck count nor analysis flags; the model stays
+// in kN and metres, only the modulus goes from MPa to kN/m^2.
+ModelReadingStyle makeProgramCReading() {
+    ModelReadingStyle style;
+    style.layout.truckCountInFile = false;
+    style.layout.analysisFlags = false;
+    style.units.lengthPerMetre = 1.0f;
+    style.units.inertiaPerM4 = 1.0f;
+    style.units.modulusPerMpa = 1000.0f;
+    style.echo.truckCountLine = false;
+    style.echo.symmetryLine = false;
+    style.echo.truckStepLine = "            TRUCK MOVES ACROSS BRIDGE IN TWO FOOT INCREMENTS";
+    style.echo.modulusText = "                    MODULUS OF ELASTICITY (Mpa)= ";
+    style.echo.modelTablesAlways = true;
+    style.echo.beamUnits = "                                       (m^4)          (m)";
+    style.echo.beamRow = "        ###       ###        ###    #######.#      ####.##";
+    style.echo.springSupportRow = "                     ###               ##########";
+    style.echo.inertiaGroupRow = "           ###               ###             #######.#";
+    return style;
+}
+
+// Spacings, positions and results in metres as read and as printed.
+TruckLoadingStyle makeBritishLoading() {
+    TruckLoadingStyle style;
+    style.echo.storedPerMetre = 1.0f;
+    style.echo.loadTypeText = "                    LIVE LOAD: ";
+    style.echo.ordinalInLoadType = false;
+    style.echo.leftToRightSpacingColumn = 12;
+    style.run.positionsPerUnit = kPositionsPerMetre;
+    style.run.progressInterval = 25;
+    style.run.progressHeading = "DISTANCE FROM LEFT";
+    style.report.storedPerPrinted = 1.0f;
+    style.report.roundShearPositions = false;
+    style.report.momentTitleColumn = 26;
+    style.report.momentNoteColumn = 20;
+    style.report.momentHeading =
+        "   JT No.  LOC     X      MAX MOM  pos front axle   MIN MOM     pos front axle";
+    style.report.momentUnits =
+        "                  (m)     (kN.m)  frm brdg left     (kN.m)    frm brdg left";
+    style.report.shearUnits =
+        "              (m)        (kN)    frm brdg left         (kN)    frm brdg left";
+    style.report.reactionUnits =
+        "              (m)        (kN)    frm brdg left       (kN)     frm brdg left";
+    style.consoleTitle = {"", "", "TRUCK LOADING: moving concentrated loads for moment & shear"};
+    const std::string margin(4, ' ');  // the banner starts at column 5
+    style.reportBanner = {
+        "",
+        margin + std::string(70, '/'),
+        margin + "                LIVE LOAD : a) FULL TRUCK",
+        margin + "                            b) IMPACT NOT INCLUDED",
+        margin + std::string(70, '\\'),
+    };
+    return style;
+}
+
+// The real type of the run: single precision unless the guard finds its
+// round-off visible, then double, said once after the echo.
+RealType chooseRealType(ProgramRun& run) {
+    const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
+    if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
+    return check.realType;
+}
+
+// The stiffness set up once, then the one truck through the scratch files,
+// which exist only while it runs.
+template <class Real>
+void analyse(ProgramRun& run) {
+    AnalysisEngine<Real> engine(run.model, run.members);
+    setUpStiffness(engine);
+    ScratchPositionStore store(run.console);
+    store.open();
+    runTruckAnalysis(run.model, engine, britishLoading(), store, run.input, run.report,
+                     run.console);
+    store.closeAndDelete();
+}
+
+// The console says the program ends; MEMBERS is scratch and goes.
+void endRun(ProgramRun& run) {
+    for (int i = 0; i < 6; ++i) run.console.endLine();
+    run.console.writeLine("EXIT PROGRAM");
+    run.members.closeAndDelete();
+    run.input.close();
+}
+
+}  // namespace
+
+const ModelReadingStyle& programCReading() {
+    static const ModelReadingStyle style = makeProgramCReading();
+    return style;
+}
+
+const TruckLoadingStyle& britishLoading() {
+    static const TruckLoadingStyle style = makeBritishLoading();
+    return style;
+}
+
+int runProgramC(Console& console) {
+    ProgramRun run(console);
+    return runStoppable(run, [&run] {
+        openRun(run, kProgramCScreen);                      // start-up and questions
+        readRunModel(run, programCReading());               // reading and echo, kN and m
+        if (chooseRealType(run) == RealType::kDouble) {     // stiffness, British loading
+            analyse<double>(run);
+        } else {
+            analyse<float>(run);
+        }
+        endRun(run);
+        closeReport(run);
+    });
+}
+
+}  // namespace bridge

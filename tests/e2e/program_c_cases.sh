@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# End-to-end cases of ORVALDB driven through standard input.
+# Usage: program_c_cases.sh ORVALDB FIXTURES_DIR CASE
+set -u
+exe=$1
+fixtures=$2
+case_name=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+fail() { echo "FAIL: $*"; exit 1; }
+today=$(date +%m-%d-%Y)
+
+run() {  # input-file: answers the questions for a report in report.txt
+    printf '\nF\nreport.txt\n%s\n' "$1" | "$exe" > console.txt
+}
+
+no_scratch_left() {
+    for f in ARMOM\$ ARSHR\$ AREAC\$ MEMBERS; do
+        [ -e "$f" ] && fail "$f left behind"
+    done
+    return 0
+}
+
+# The report's last lines after a stop: an empty line, then RUN STOPPED.
+expect_stop() {  # message
+    grep -qxF "$1" console.txt || fail "console does not say: $1; it ends: $(tail -3 console.txt)"
+    tail -1 report.txt | grep -qxF "RUN STOPPED: $1" ||
+        fail "report does not end with the stop: $(tail -2 report.txt | cat -A)"
+}
+
+# The report line that starts with the given fields (blanks squeezed).
+row() {  # table-title first-fields
+    awk -v title="$1" -v start="$2" '
+        index($0, title) { t = 1; next }
+        /MAXIMUM AND MINIMUM/ { t = 0 }
+        t { line = $0; gsub(/ +/, " ", line); sub(/^ /, "", line)
+            if (index(line, start) == 1) { print line; exit } }' report.txt
+}
+
+case "$case_name" in
+simple_span)
+    # The whole report, worked out by hand (simple_span_c.derivation.md);
+    # the scratch files and MEMBERS are gone afterwards.
+    cp "$fixtures/simple_span_c.dat" .
+    run simple_span_c.dat || fail "exit status $?"
+    sed "s/@DATE@/$today/" "$fixtures/simple_span_c.expected.txt" > expected.txt
+    if ! cmp -s expected.txt report.txt; then
+        diff <(cat -A expected.txt) <(cat -A report.txt) | head -40
+        fail "report differs from simple_span_c.expected.txt"
+    fi
+    no_scratch_left
+    tail -2 console.txt | head -1 | grep -qx 'EXIT PROGRAM' || fail "no EXIT PROGRAM: $(tail -3 console.txt)"
+    ;;
+thirty_metres)
+    # A 30 m span crossed by a 10 m truck (100 kN in front, 10 kN behind):
+    # INT(30 + 10 + 2) x 1.64 = 68.88, 69 positions, so the position progress
+    # shows 25 and 50. Moment at joint 2 (0.5 m): largest with the front axle
+    # at 1/1.64 m (position 2), 100 x 0.5 x (30 - 0.61) / 30 = 49.0, printed at
+    # 0.6. Shear right of joint 1 and the reaction there: 100 with the axle on
+    # joint 1 (position 1, printed 0.0); both first 0 at position 67, the rear
+    # axle off the bridge (66 / 1.64 = 40.24). Largest reaction at joint 3:
+    # front axle at 49 / 1.64 = 29.88, rear at 19.88:
+    # (100 x 29.88 + 10 x 19.88) / 30 = 106.2.
+    cp "$fixtures/thirty_metres_c.dat" .
+    # Scratch files of an earlier run, longer than this run's, are replaced.
+    for f in ARMOM\$ ARSHR\$ AREAC\$; do head -c 100000 /dev/zero | tr '\0' 'x' > "$f"; done
+    run thirty_metres_c.dat || fail "exit status $?"
+    grep -qx 'DISTANCE FROM LEFT 25  50 ' console.txt || fail "position progress: $(grep DISTANCE console.txt)"
+    [ "$(row 'MOMENTS' '2 2 ')" = "2 2 0.5 49.0 0.6 0.0 0.0" ] || fail "moment row: $(row MOMENTS '2 2 ')"
+    [ "$(row 'SHEARS' '1 ')" = "1 0.0 100.0 0.0 0.0 40.2" ] || fail "shear row: $(row SHEARS '1 ')"
+    [ "$(row 'VERTICAL REACTIONS' '1 ')" = "1 0.0 100.0 0.0 0.0 40.2" ] ||
+        fail "reaction row 1: $(row 'VERTICAL REACTIONS' '1 ')"
+    [ "$(row 'VERTICAL REACTIONS' '3 ')" = "3 30.0 106.2 29.9 0.0 0.0" ] ||
+        fail "reaction row 3: $(row 'VERTICAL REACTIONS' '3 ')"
+    # Spacings in metres as read, under the heading at column 12.
+    grep -qx '           DISTANCE BETWEEN AXLES(meters)' report.txt || fail "spacing heading"
+    grep -qx '         10.00' report.txt || fail "spacing line"
+    grep -qx '    10.00     100.00  ' report.txt || fail "loads line"
+    no_scratch_left
+    ;;
+scratch_name_taken_by_a_folder)
+    # A folder where ARMOM$ belongs: the run stops naming the file, after the
+    # echo; the folder stays, nothing else is left.
+    cp "$fixtures/thirty_metres_c.dat" .
+    mkdir 'ARMOM$'
+    run thirty_metres_c.dat && fail "exit status 0"
+    expect_stop 'cannot open the scratch file ARMOM$: Is a directory'
+    [ -d 'ARMOM$' ] || fail "the folder ARMOM\$ was removed"
+    rmdir 'ARMOM$'
+    no_scratch_left
+    ;;
+full_disk)
+    # The shears cannot be written (ARSHR$ leads to /dev/full).
+    [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 0; }
+    cp "$fixtures/thirty_metres_c.dat" .
+    ln -s /dev/full 'ARSHR$'
+    run thirty_metres_c.dat && fail "exit status 0"
+    expect_stop 'cannot write to the scratch file ARSHR$: No space left on device'
+    no_scratch_left
+    ;;
+members_name_taken_by_a_folder)
+    cp "$fixtures/thirty_metres_c.dat" .
+    mkdir MEMBERS
+    run thirty_metres_c.dat && fail "exit status 0"
+    grep -qxF 'cannot open the scratch file MEMBERS: Is a directory' console.txt ||
+        fail "console: $(tail -2 console.txt)"
+    [ -d MEMBERS ] || fail "the folder MEMBERS was removed"
+    [ -e report.txt ] && fail "a report was kept of a run that read nothing"
+    rmdir MEMBERS
+    no_scratch_left
+    ;;
+unstable_structure)
+    # One support only: the beam turns about it. The stop comes before any
+    # scratch file exists.
+    sed -e 's/^3,0,2,0$/3,0,1,0/' -e '/^3$/d' "$fixtures/thirty_metres_c.dat" > one_support.dat
+    run one_support.dat && fail "exit status 0"
+    grep -qx 'STRUCTURE UNSTABLE;NO SOLUTION' console.txt || fail "console: $(tail -3 console.txt)"
+    grep -qx 'RUN STOPPED: STRUCTURE UNSTABLE;NO SOLUTION' report.txt || fail "report: $(tail -3 report.txt)"
+    grep -q 'TRUCK LOADING' console.txt && fail "the truck started on an unstable structure"
+    no_scratch_left
+    ;;
+program_a_file)
+    # An input file of program A (five counts, analysis flags): its fifth
+    # count stands where program C's symmetry label belongs.
+    cp "$fixtures/two_trucks.dat" .
+    run two_trucks.dat && fail "exit status 0"
+    expect_stop 'input data file "two_trucks.dat", line 3 (symmetry): expected the label of the symmetry joint, found the number "2"; are there more than four counts?'
+    no_scratch_left
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
