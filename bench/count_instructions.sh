@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Counts instructions under callgrind (exact, so the figures hold on a busy
 # machine) and prints one table: builds the Release programs, runs ORVALDA1
-# on the benchmark and the large bridge with and without their truck, then
-# formats report numbers alone.
+# (and the ORVALDA2 it hands over to) on the benchmark and the large bridge
+# with and without their truck, then formats report numbers alone.
 #   bench/count_instructions.sh [BUILD_DIR]
 #
 # Net per position: the run with the truck minus the same run without it,
@@ -43,9 +43,13 @@ run() {
     name=$(basename "$input" .dat)
     [ "$input" -ef "$work/$name.dat" ] || cp "$input" "$work/$name.dat"
     local answers="\nF\n$name.report\n$name.dat\n"
-    (cd "$work" && printf "$answers" | valgrind --tool=callgrind --compress-strings=no \
-        --compress-pos=no --callgrind-out-file="$name.cg" "$program" >/dev/null 2>&1)
-    total=$(sed -n 's/^summary: //p' "$work/$name.cg")
+    # ORVALDA1 replaces itself with ORVALDA2: its counts are written just
+    # before, ORVALDA2's into a file of their own; the run is both.
+    (cd "$work" && printf "$answers" | valgrind --tool=callgrind --trace-children=yes \
+        --dump-before=execve --compress-strings=no --compress-pos=no \
+        --callgrind-out-file="$name.cg.%p" "$program" >/dev/null 2>&1)
+    cat "$work/$name".cg.* > "$work/$name.cg"
+    total=$(awk '/^summary: / { n += $2 } END { print n + 0 }' "$work/$name.cg")
     positions=$(calls "$work/$name.cg" 'bridge::placeAxles<')
     printing=$(inclusive "$work/$name.cg" 'bridge::printTruckEnvelope(')
     # Envelope rows: the lines of five or more numbers after the first table title.
