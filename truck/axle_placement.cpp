@@ -15,12 +15,16 @@ namespace {
 // The member that carries an axle standing at x (0 <= x <= L), 0 when none
 // does. Axle i; `pastLength`: axle 1 stands more than L - one step from the
 // left end. The comparisons are exact single-precision comparisons.
-int carryingMember(const BridgeModel& model, const TruckDefinition& truck, int axle, float x,
-                   bool pastLength) {
+int carryingMember(const BridgeModel& model, const TruckDefinition& truck, bool rightToLeft,
+                   int axle, float x, bool pastLength) {
     const int lastMember = model.memberCount;
-    const bool rightToLeft = truck.directionCode == kRightToLeft;
-    for (int m = 1; m <= lastMember; ++m) {
-        const float right = model.jointX(m + 1);
+    const TableView<const float> jointX = model.jointX.stretch(2, lastMember + 1);
+    // A member whose right joint stands left of the axle never carries it:
+    // those are passed over first, the rules below decide from the next one.
+    int m = 1;
+    while (m <= lastMember && x > jointX(m + 1)) ++m;
+    for (; m <= lastMember; ++m) {
+        const float right = jointX(m + 1);
         if (x == right) {
             if (axle == 1) return m;
             // The leftmost axle on a joint goes to the member on its right;
@@ -73,11 +77,12 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
     for (int i = 2; i <= n; ++i) axlePosition(i) = axlePosition(i - 1) - truck.axleSpacing(i - 1);
     const bool pastLength = static_cast<float>(position) / parameters.positionsPerUnit > length;
     // 2.-4. One row per axle on the bridge (both ends included).
+    const bool rightToLeft = truck.directionCode == kRightToLeft;
     loadCase.concLoadCount = 0;
     for (int i = 1; i <= n; ++i) {
         const float x = axlePosition(i);
         if (x > length || x < 0.0f) continue;
-        const int member = carryingMember(model, truck, i, x, pastLength);
+        const int member = carryingMember(model, truck, rightToLeft, i, x, pastLength);
         if (member == 0) continue;
         addAxleLoad(loadCase, member, truck.axleLoad(i), x - model.jointX(member));
     }

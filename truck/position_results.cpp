@@ -22,29 +22,33 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
     const int ni = model.intermediatePoints;
     const int nm = model.memberCount;
     const Real parts = static_cast<Real>(ni + 1);
+    const TableView<const float> x = model.jointX.stretch(1, nm + 1);
+    const TableView<const Real> startMoment = results.startMoment.stretch(1, nm);
+    const TableView<const Real> startShear = results.startShear.stretch(1, nm);
+    // The points of every member: its start joint and its intermediate points.
+    const TableView<Real> moment = moments.stretch(1, firstPointOf(nm + 1, ni) - 1);
     for (int m = 1; m <= nm; ++m) {
         const int first = firstPointOf(m, ni);
-        const Real startMoment = -results.startMoment(m);
-        moments(first) = startMoment;
+        const Real atStart = -startMoment(m);
+        moment(first) = atStart;
         if (ni == 0) continue;
-        const Real shear = results.startShear(m);
-        const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
-        for (int j = 1; j <= ni; ++j) {
-            moments(first + j) = startMoment + static_cast<Real>(j) * shear * d;
-        }
+        const Real shear = startShear(m);
+        const Real d = (Real(x(m + 1)) - Real(x(m))) / parts;
+        for (int j = 1; j <= ni; ++j) moment(first + j) = atStart + static_cast<Real>(j) * shear * d;
     }
     // The axle loads, row by row, on the points of their member at or right of them.
     if (ni > 0) {
         for (int row = 1; row <= loadCase.concLoadCount; ++row) {
-            const int m =
-                static_cast<int>(roundHalfEven(static_cast<float>(loadCase.concLoadTable(row, 1))));
-            const Real load = loadCase.concLoadTable(row, 2);
-            const Real a = loadCase.concLoadTable(row, 3);
+            const TableView<const Real> axle = loadCase.concLoadTable.row(row);
+            const int m = static_cast<int>(roundHalfEven(static_cast<float>(axle(1))));
+            const Real load = axle(2);
+            const Real a = axle(3);
             const int first = firstPointOf(m, ni);
+            const TableView<Real> points = moments.stretch(first + 1, first + ni);
             const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
             for (int j = 1; j <= ni; ++j) {
-                const Real x = static_cast<Real>(j) * d;
-                if (a <= x) moments(first + j) = moments(first + j) + (x - a) * load;
+                const Real xj = static_cast<Real>(j) * d;
+                if (a <= xj) points(first + j) = points(first + j) + (xj - a) * load;
             }
         }
     }
@@ -54,17 +58,20 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
 template <class Real>
 void collectShears(const BridgeModel& model, const EngineResults<Real>& results,
                    Table1<float>& shears) {
+    const TableView<const Real> startShear = results.startShear.stretch(1, model.memberCount);
+    const TableView<const Real> endShear = results.endShear.stretch(1, model.memberCount);
+    const TableView<float> shear = shears.stretch(1, model.shearPointCount);
     walkShearPoints(model, [&](int point, int joint, ShearSide side) {
         switch (side) {
             case ShearSide::kRightOfJoint:
             case ShearSide::kRightOfSupport:
-                shears(point) = static_cast<float>(results.startShear(joint));
+                shear(point) = static_cast<float>(startShear(joint));
                 break;
             case ShearSide::kLeftOfSupport:
-                shears(point) = static_cast<float>(-results.endShear(joint - 1));
+                shear(point) = static_cast<float>(-endShear(joint - 1));
                 break;
             case ShearSide::kLastJoint:
-                shears(point) = static_cast<float>(-results.endShear(model.memberCount));
+                shear(point) = static_cast<float>(-endShear(model.memberCount));
                 break;
         }
     });
@@ -73,8 +80,10 @@ void collectShears(const BridgeModel& model, const EngineResults<Real>& results,
 template <class Real>
 void collectReactions(const BridgeModel& model, const EngineResults<Real>& results,
                       Table1<float>& reactions) {
+    const TableView<const Real> jointReaction = results.jointReaction.stretch(1, model.jointCount);
+    const TableView<float> reaction = reactions.stretch(1, model.supportCount);
     walkSupports(model, [&](int support, int joint) {
-        reactions(support) = static_cast<float>(results.jointReaction(joint));
+        reaction(support) = static_cast<float>(jointReaction(joint));
     });
 }
 

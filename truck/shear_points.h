@@ -20,10 +20,11 @@ enum class ShearSide {
 template <class Visit>
 void walkShearPoints(const BridgeModel& model, Visit&& visit) {
     const int last = model.shearPointCount;
+    const TableView<const Int16> supportFlag = model.supportFlag.stretch(1, model.jointCount);
     int point = 1;
     visit(point, 1, ShearSide::kRightOfJoint);
     for (int j = 2; j <= model.jointCount - 1 && point < last - 1; ++j) {
-        if (model.supportFlag(j) == 0) {
+        if (supportFlag(j) == 0) {
             visit(++point, j, ShearSide::kRightOfJoint);
             continue;
         }
@@ -37,9 +38,10 @@ void walkShearPoints(const BridgeModel& model, Visit&& visit) {
 // Calls visit(support, joint) for the supports 1..supportCount in joint order.
 template <class Visit>
 void walkSupports(const BridgeModel& model, Visit&& visit) {
+    const TableView<const Int16> supportFlag = model.supportFlag.stretch(1, model.jointCount);
     int support = 0;
     for (int j = 1; j <= model.jointCount && support < model.supportCount; ++j) {
-        if (model.supportFlag(j) != 0) visit(++support, j);
+        if (supportFlag(j) != 0) visit(++support, j);
     }
 }
 

@@ -33,15 +33,16 @@ void solveLoadCase(AnalysisEngine<Real>& engine) {
 void joinExtremes(int position, float at, const Table1<float>& values,
                   Table1<EnvelopeEntry>& extremes) {
     const int points = values.size();
+    const TableView<const float> value = values.all();
+    const TableView<EnvelopeEntry> entry = extremes.stretch(1, points);
     if (position == 1) {
-        for (int k = 1; k <= points; ++k) startEntry(extremes(k), values(k), at);
+        for (int k = 1; k <= points; ++k) startEntry(entry(k), value(k), at);
         return;
     }
+#pragma GCC unroll 4
     for (int k = 1; k <= points; ++k) {
-        const float value = values(k);
-        EnvelopeEntry& entry = extremes(k);
-        keepMaximum(entry, value, at);
-        keepMinimum(entry, value, at);
+        keepMaximum(entry(k), value(k), at);
+        keepMinimum(entry(k), value(k), at);
     }
 }
 
