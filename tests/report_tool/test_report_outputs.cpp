@@ -39,16 +39,19 @@ bool haveCommand(const std::string& name) { return shell("command -v " + name + 
 
 const std::string kTool = REPORT_TOOL_PATH;
 
-// Reports of the shipped example and of the fixtures, made once by the
-// programs themselves with scripted console answers.
+// Reports of the shipped example and of every fixture input, made once by
+// the programs themselves with scripted console answers.
 class RealReports : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         work_ = fs::temp_directory_path() / ("report_tool_test." + std::to_string(getpid()));
         fs::create_directories(work_);
         const fs::path source = SOURCE_DIR;
-        for (const fs::path& input : {source / "examples/three_span_bridge.dat", source / "tests/fixtures/two_trucks.dat",
-                                     source / "tests/fixtures/echo_small.dat"}) {
+        std::vector<fs::path> inputs{source / "examples/three_span_bridge.dat"};
+        for (const auto& entry : fs::directory_iterator(source / "tests/fixtures")) {
+            if (entry.path().extension() == ".dat") inputs.push_back(entry.path());
+        }
+        for (const fs::path& input : inputs) {
             const fs::path folder = work_ / input.stem();
             fs::create_directories(folder);
             fs::copy_file(input, folder / input.filename());
@@ -89,6 +92,9 @@ TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
             // Program B's dead load and settlement: 14 members of two ends each.
             EXPECT_EQ(report_tool_test::csvRows(files["dead_end_forces.csv"]).size(), 1u + 28u);
             EXPECT_EQ(report_tool_test::csvRows(files["settlement_displacements.csv"]).size(), 1u + 15u);
+        }
+        if (name == "prestress_two_spans") {
+            EXPECT_TRUE(files.count("prestress_moments.csv"));
         }
     }
 }
