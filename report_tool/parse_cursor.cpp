@@ -61,12 +61,8 @@ void LineCursor::expectBlank(std::string_view what) {
 
 // The runs' own notes and warnings stand between tables, before the table
 // they are about; reading passes over them as over blank lines.
-static bool isRunMessage(const ReportLine& line) {
-    return line.controls.empty() && (line.text.rfind("NOTE: ", 0) == 0 || line.text.rfind("WARNING: ", 0) == 0);
-}
-
 void LineCursor::skipBlanks() {
-    while (!atEnd() && (lines_[pos_].isBlank() || isRunMessage(lines_[pos_]))) ++pos_;
+    while (!atEnd() && (lines_[pos_].isBlank() || lines_[pos_].isRunMessage())) ++pos_;
 }
 
 bool LineCursor::skipBlanksTo(std::string_view exact) {

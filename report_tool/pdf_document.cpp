@@ -35,12 +35,14 @@ struct TextLayout {
     double advance;   // one column
 };
 
-TextLayout layoutFor(const ParsedReport& report, PageSize page) {
-    std::size_t columns = 80;
-    for (const ReportLine& line : report.lines) columns = std::max(columns, columnCount(line.text));
+// The printer's 80 columns fill the width; a longer line (a run's note) is
+// drawn narrower on its own, so that the tables keep their size.
+constexpr std::size_t kPageColumns = 80;
+
+TextLayout layoutFor(PageSize page) {
     TextLayout layout{};
     layout.pitch = (page.height - 2 * kMargin) / kLinesPerPage;
-    const double byWidth = (page.width - 2 * kMargin) / (static_cast<double>(columns) * kMonoAdvance);
+    const double byWidth = (page.width - 2 * kMargin) / (static_cast<double>(kPageColumns) * kMonoAdvance);
     layout.fontSize = std::min(layout.pitch * 0.86, byWidth);
     layout.advance = layout.fontSize * kMonoAdvance;
     return layout;
@@ -49,6 +51,13 @@ TextLayout layoutFor(const ParsedReport& report, PageSize page) {
 // Each word at its own column, so the columns stand where the printer put
 // them whatever the font's advance.
 void drawLine(cairo_t* cr, const ReportLine& line, double baseline, const TextLayout& layout) {
+    const std::size_t columns = columnCount(line.text);
+    cairo_save(cr);
+    if (columns > kPageColumns) {
+        cairo_translate(cr, kMargin, 0);
+        cairo_scale(cr, static_cast<double>(kPageColumns) / static_cast<double>(columns), 1);
+        cairo_translate(cr, -kMargin, 0);
+    }
     std::size_t column = 0;
     for (const TextRun& run : line.runs) {
         cairo_select_font_face(cr, kMonoFont, CAIRO_FONT_SLANT_NORMAL,
@@ -81,6 +90,7 @@ void drawLine(cairo_t* cr, const ReportLine& line, double baseline, const TextLa
             cairo_stroke(cr);
         }
     }
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -107,7 +117,7 @@ std::vector<std::size_t> pageStarts(const ParsedReport& report) {
 
 std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& diagrams, Paper paper) {
     const PageSize page = pageSize(paper);
-    const TextLayout layout = layoutFor(report, page);
+    const TextLayout layout = layoutFor(page);
     std::string bytes;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, page.width, page.height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report.bridge.title1.c_str());

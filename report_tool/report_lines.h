@@ -33,6 +33,10 @@ struct ReportLine {
     std::vector<PrinterControl> controls;  // the sequences the line holds
 
     bool isBlank() const { return text.empty() && controls.empty(); }
+    // A note or warning of the run, written before the table it is about.
+    bool isRunMessage() const {
+        return controls.empty() && (text.rfind("NOTE: ", 0) == 0 || text.rfind("WARNING: ", 0) == 0);
+    }
     // A line that holds nothing but this one sequence.
     bool isOnly(PrinterControl control) const {
         return text.empty() && controls.size() == 1 && controls.front() == control;
