@@ -197,6 +197,32 @@ TEST_F(RealReports, PagesHoldSixtySixLinesAndNeverPartAHeadingFromItsFirstRow) {
     }
 }
 
+TEST_F(RealReports, DeadLoadDiagramFollowsTheStaticsOfThePrintedEndForces) {
+    // Two 10 m spans under w = 12 kN/m: end reactions 3/8 wL = 45 kN, so
+    // M(x) = 45 x - 6 x^2 in span 1: 75 kN.m at 5 m, 84.4 at 3.75 m (the
+    // peak, 9/128 wL^2), -wL^2/8 = -150 over the middle support; symmetric.
+    const ParsedReport parsed = parseReport(decodeReport(slurp(reports_.at("dead_two_spans"))));
+    const auto diagrams = buildDiagrams(parsed);
+    const auto moments = std::find_if(diagrams.begin(), diagrams.end(),
+                                      [](const Diagram& d) { return d.name == "dead_moments"; });
+    ASSERT_NE(moments, diagrams.end());
+    const Series& curve = moments->series.at(0);
+    auto at = [&](double x) {
+        for (std::size_t i = 0; i < curve.x.size(); ++i) {
+            if (std::abs(curve.x[i] - x) < 1e-9) return curve.y[i];
+        }
+        ADD_FAILURE() << "no point at x = " << x;
+        return 0.0;
+    };
+    EXPECT_NEAR(at(0), 0, 0.01);
+    EXPECT_NEAR(at(3.75), 84.375, 0.05);
+    EXPECT_NEAR(at(5), 75, 0.05);
+    EXPECT_NEAR(at(10), -150, 0.05);
+    EXPECT_NEAR(at(15), 75, 0.05);
+    EXPECT_NEAR(at(20), 0, 0.05);
+    EXPECT_EQ(moments->supportX, (std::vector<double>{0, 10, 20}));
+}
+
 // Pixels of a colour (within a tolerance) in a screenshot.
 struct PixelCount {
     std::size_t count = 0;
