@@ -55,10 +55,19 @@ protected:
             const fs::path folder = work_ / input.stem();
             fs::create_directories(folder);
             fs::copy_file(input, folder / input.filename());
+            // Program C's inputs are named *_c.dat.
+            const bool british = input.stem().string().ends_with("_c");
+#ifdef ORVALDB_PATH
+            const std::string program = british ? ORVALDB_PATH : ORVALDA1_PATH;
+#else
+            if (british) continue;
+            const std::string program = ORVALDA1_PATH;
+#endif
+            if (british) british_.push_back(input.stem().string());
             // ENTER, a report file, its name, the input, and a yes to the
             // nodal moments should the lane loading ask.
             const std::string command = "cd '" + folder.string() + "' && printf '\\nF\\nreport.txt\\n" +
-                                        input.filename().string() + "\\nY\\n' | '" + ORVALDA1_PATH +
+                                        input.filename().string() + "\\nY\\n' | '" + program +
                                         "' > console.txt 2>&1";
             ASSERT_EQ(shell(command), 0) << slurp(folder / "console.txt");
             reports_[input.stem().string()] = folder / "report.txt";
@@ -66,20 +75,29 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(work_); }
 
+    static bool isBritish(const std::string& name) {
+        return std::find(british_.begin(), british_.end(), name) != british_.end();
+    }
+
     static fs::path work_;
     static std::map<std::string, fs::path> reports_;
+    static std::vector<std::string> british_;  // reports of program C
 };
 
 fs::path RealReports::work_;
 std::map<std::string, fs::path> RealReports::reports_;
+std::vector<std::string> RealReports::british_;
 
 TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
+#ifdef ORVALDB_PATH
+    EXPECT_TRUE(reports_.count("simple_span_c")) << "program C's fixture report is missing";
+#endif
     for (const auto& [name, report] : reports_) {
         const fs::path folder = work_ / name / "csv";
         ASSERT_EQ(shell("'" + kTool + "' csv '" + report.string() + "' '" + folder.string() + "'"), 0) << name;
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename()] = slurp(entry.path());
-        for (const std::string& failure : report_tool_test::roundTripFailures(slurp(report), files, false)) {
+        for (const std::string& failure : report_tool_test::roundTripFailures(slurp(report), files, isBritish(name))) {
             ADD_FAILURE() << name << ": " << failure;
         }
         if (name == "three_span_bridge") {
@@ -92,6 +110,9 @@ TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
             // Program B's dead load and settlement: 14 members of two ends each.
             EXPECT_EQ(report_tool_test::csvRows(files["dead_end_forces.csv"]).size(), 1u + 28u);
             EXPECT_EQ(report_tool_test::csvRows(files["settlement_displacements.csv"]).size(), 1u + 15u);
+        }
+        if (name == "simple_span_c") {
+            EXPECT_TRUE(files.count("truck1_moments.csv") && files.count("truck1_reactions.csv"));
         }
         if (name == "prestress_two_spans") {
             EXPECT_TRUE(files.count("prestress_moments.csv"));
