@@ -2,19 +2,28 @@
 # Counts instructions under callgrind (exact, so the figures hold on a busy
 # machine) and prints one table: builds the Release programs, runs ORVALDA1
 # (and the ORVALDA2 it hands over to) on the benchmark and the large bridge
-# with and without their truck, then formats report numbers alone.
+# with and without their truck, ORVALDB on the same bridges and trucks
+# (bench/*_bridge_c.dat), then formats report numbers alone.
 #   bench/count_instructions.sh [BUILD_DIR]
 #
 # Net per position: the run with the truck minus the same run without it,
 # divided by the truck positions, so it holds the truck's echo, envelope
 # and report. Per printed row: the envelope tables' printing divided by the
 # rows they print. Peak memory: the largest resident size of a native run.
+#
+# ORVALDB keeps every position's results in its scratch files and reads
+# each file back once: its instructions per stored value (positions x
+# values per position) stay level from the benchmark to the large bridge,
+# and its whole run is set beside ORVALDA1's whole run on the same bridge.
+# Its heap peak (massif) follows the result points, not the positions: the
+# benchmark bridge under a truck ten times as long (one spacing of 3000 m)
+# has ten times the positions and the same heap peak.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-program="$build/programa/ORVALDA1"
-[ -x "$build/bin/ORVALDA1" ] && program="$build/bin/ORVALDA1"
+programA="$build/bin/ORVALDA1"
+programC="$build/bin/ORVALDB"
 bench="$build/bench/format_bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,10 +45,11 @@ inclusive() {
         hit && /^calls=/ { getline; n += $2; hit = 0 } END { print n + 0 }' "$1"
 }
 
-# Runs ORVALDA1 on the input file $1 in $work; sets total, positions,
-# printing, rows and peak for it.
+# Runs the program $2 (ORVALDA1 unless given) on the input file $1 in
+# $work; sets total, positions, printing, rows, peak and wall (seconds of
+# a native run) for it.
 run() {
-    local input=$1 name
+    local input=$1 program=${2:-$programA} name
     name=$(basename "$input" .dat)
     [ "$input" -ef "$work/$name.dat" ] || cp "$input" "$work/$name.dat"
     local answers="\nF\n$name.report\n$name.dat\n"
@@ -56,12 +66,15 @@ run() {
     rows=$(awk '/MAXIMUM AND MINIMUM MOMENTS/ { on = 1 }
         on { n = 0; for (i = 1; i <= NF; ++i) if ($i ~ /^-?[0-9]+(\.[0-9]+)?$/) ++n; if (n >= 5) ++r }
         END { print r + 0 }' "$work/$name.report")
-    peak=$(cd "$work" && printf "$answers" | /usr/bin/time -f %M "$program" 2>&1 >/dev/null | tail -1)
+    local measured
+    measured=$(cd "$work" && printf "$answers" | /usr/bin/time -f '%M %e' "$program" 2>&1 >/dev/null | tail -1)
+    peak=${measured% *}
+    wall=${measured#* }
 }
 
 printf '%-34s %13s %9s %12s %6s %10s %10s\n' "ORVALDA1 run" "instructions" "positions" \
     "net/position" "rows" "per row" "peak KiB"
-declare -A net
+declare -A net withTruck
 for bridge in benchmark large; do
     withoutTruck "$here/bench/${bridge}_bridge.dat" > "$work/${bridge}_no_truck.dat"
     run "$work/${bridge}_no_truck.dat"
@@ -69,11 +82,65 @@ for bridge in benchmark large; do
     printf '%-34s %13d %9s %12s %6s %10s %10d\n' "$bridge bridge, no truck" $total - - - - $peak
     run "$here/bench/${bridge}_bridge.dat"
     net[$bridge]=$(( (total - base) / positions ))
+    withTruck[$bridge]=$total
     printf '%-34s %13d %9d %12d %6d %10d %10d\n' "$bridge bridge, with truck" $total $positions \
         ${net[$bridge]} $rows $((printing / rows)) $peak
 done
 awk -v l=${net[large]} -v b=${net[benchmark]} \
     'BEGIN { printf "%-34s %13.2f\n", "large / benchmark, net/position", l / b }'
+
+# The values ORVALDB stores per position: moment points, shear points and
+# supports, from the counts and the intermediate points of the input file.
+storedPerPosition() {
+    awk -F, 'NR == 3 { joints = $1; supports = $3 } /^INTERMEDIATE POINTS/ { ni = $2 }
+        /^SUPPORTS$/ { getline; n = split($0, s, ","); ends = (s[1] == 1) + (s[n] == joints) }
+        END { print ni * (joints - 1) + joints + supports + joints - ends + supports }' "$1"
+}
+
+# Program C's file of the same bridge and truck: the counts without the
+# truck count, no analysis flags.
+asProgramC() {
+    awk 'NR == 3 { n = split($0, f, ","); $0 = f[1]; for (i = 2; i < n; ++i) $0 = $0 "," f[i] }
+         NR >= 5 && NR <= 8 { next } { print }' "$1"
+}
+for bridge in benchmark large; do
+    cmp -s <(asProgramC "$here/bench/${bridge}_bridge.dat") "$here/bench/${bridge}_bridge_c.dat" || {
+        echo "bench/${bridge}_bridge_c.dat is not bench/${bridge}_bridge.dat in program C's layout" >&2
+        exit 1
+    }
+done
+
+echo
+# The largest heap of ORVALDB on the input file $1 (in $work), in bytes.
+heapPeak() {
+    local name
+    name=$(basename "$1" .dat)
+    (cd "$work" && printf "\nF\n$name.heap.report\n$name.dat\n" | valgrind --tool=massif \
+        --massif-out-file="$name.massif" "$programC" >/dev/null 2>&1)
+    sed -n 's/^mem_heap_B=//p' "$work/$name.massif" | sort -n | tail -1
+}
+
+sed 's/^6$/3000/' "$here/bench/benchmark_bridge_c.dat" > "$work/long_truck_c.dat"
+printf '%-34s %13s %9s %12s %10s %8s %8s %10s %11s\n' "ORVALDB run" "instructions" "positions" \
+    "values" "per value" "C / A" "wall s" "peak KiB" "heap bytes"
+declare -A perValue
+for bridge in benchmark large long_truck; do
+    input="$here/bench/${bridge}_bridge_c.dat"
+    [ $bridge = long_truck ] && input="$work/long_truck_c.dat"
+    run "$input" "$programC"
+    values=$(( positions * $(storedPerPosition "$input") ))
+    perValue[$bridge]=$(awk -v t=$total -v v=$values 'BEGIN { printf "%.1f", t / v }')
+    ratio=-
+    [ -n "${withTruck[$bridge]:-}" ] &&
+        ratio=$(awk -v c=$total -v a=${withTruck[$bridge]} 'BEGIN { printf "%.2f", c / a }')
+    label="$bridge bridge"
+    [ $bridge = long_truck ] && label="benchmark bridge, 10x truck"
+    printf '%-34s %13d %9d %12d %10s %8s %8s %10d %11d\n' "$label" $total $positions $values \
+        ${perValue[$bridge]} $ratio $wall $peak "$(heapPeak "$input")"
+    [ -z "$(ls "$work" | grep -F '$')" ] || { echo "scratch files left behind" >&2; exit 1; }
+done
+awk -v l=${perValue[large]} -v b=${perValue[benchmark]} \
+    'BEGIN { printf "%-34s %13.2f\n", "large / benchmark, per value", l / b }'
 
 # Instructions inside the functions matching $1 for: format_bench $2 $3.
 counted() {
