@@ -20,7 +20,7 @@
 # has ten times the positions and the same heap peak.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(realpath -m "${1:-$here/build}")  # the runs happen in another folder
 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 programA="$build/bin/ORVALDA1"
 programC="$build/bin/ORVALDB"
