@@ -1,5 +1,5 @@
 // orvald-report: the report of a run as text, web page, PDF, CSV or diagrams.
-#include <map>
+#include <cctype>
 
 #include <CLI/CLI.hpp>
 #include <cairo.h>
@@ -17,16 +17,13 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     std::string report;
     std::string out;
-    Attributes attributes = Attributes::Auto;
-    Paper paper = Paper::A4;
-    const std::map<std::string, Attributes> attributeNames{
-        {"auto", Attributes::Auto}, {"always", Attributes::Always}, {"never", Attributes::Never}};
-    const std::map<std::string, Paper> paperNames{{"a4", Paper::A4}, {"letter", Paper::Letter}};
+    std::string attributes = "auto";
+    std::string paper = "a4";
 
     CLI::App* view = app.add_subcommand("view", "print the report as UTF-8 text");
     view->add_option("REPORT", report, "report file")->required();
-    view->add_option("--attributes", attributes, "bold and underline as terminal attributes (auto: on a terminal)")
-        ->transform(CLI::CheckedTransformer(attributeNames, CLI::ignore_case));
+    view->add_option("--attributes", attributes, "bold and underline as terminal attributes: auto (on a terminal), always, never")
+        ->check(CLI::IsMember({"auto", "always", "never"}, CLI::ignore_case));
     CLI::App* html = app.add_subcommand("html", "write the report as one self-contained web page");
     html->add_option("REPORT", report, "report file")->required();
     html->add_option("OUT", out, "the page to write (OUT.html)")->required();
@@ -40,7 +37,7 @@ int main(int argc, char** argv) {
     pdf->add_option("REPORT", report, "report file")->required();
     pdf->add_option("OUT", out, "the PDF to write (OUT.pdf)")->required();
     pdf->add_option("--paper", paper, "page size: a4 or letter (66 lines a page either way)")
-        ->transform(CLI::CheckedTransformer(paperNames, CLI::ignore_case));
+        ->check(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
 
     try {
         app.parse(argc, argv);
@@ -50,11 +47,17 @@ int main(int argc, char** argv) {
         app.exit(error);
         return kExitUsage;
     }
-    const int status = view->parsed()   ? viewCommand(report, attributes)
+    for (std::string* word : {&attributes, &paper}) {
+        for (char& c : *word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const Attributes styled = attributes == "always" ? Attributes::Always
+                              : attributes == "never" ? Attributes::Never
+                                                      : Attributes::Auto;
+    const int status = view->parsed()   ? viewCommand(report, styled)
                        : html->parsed() ? htmlCommand(report, out)
                        : csv->parsed()  ? csvCommand(report, out)
                        : plot->parsed() ? plotCommand(report, out)
-                                        : pdfCommand(report, out, paper);
+                                        : pdfCommand(report, out, paper == "letter" ? Paper::Letter : Paper::A4);
     // The font caches cairo and fontconfig keep for the process, released so
     // that a leak checker sees only real leaks.
     cairo_debug_reset_static_data();
