@@ -56,8 +56,10 @@ double tickStep(double span, int count) {
     return (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
 }
 
-// Widens a range to whole ticks; a flat range becomes one around its value.
-double roundOut(Range& range, int count) {
+// The tick step of a range; `widen` takes the range out to whole ticks (the
+// values axis), otherwise it stays as the data run (the bridge's length).
+// A flat range becomes one around its value.
+double tickRange(Range& range, int count, bool widen) {
     if (range.low > range.high) range = {0, 1};
     if (range.high - range.low < 1e-9) {
         const double pad = std::max(1.0, std::fabs(range.low) * 0.1);
@@ -65,10 +67,14 @@ double roundOut(Range& range, int count) {
         range.high += pad;
     }
     const double step = tickStep(range.high - range.low, count);
-    range.low = std::floor(range.low / step + 1e-9) * step;
-    range.high = std::ceil(range.high / step - 1e-9) * step;
+    if (widen) {
+        range.low = std::floor(range.low / step + 1e-9) * step;
+        range.high = std::ceil(range.high / step - 1e-9) * step;
+    }
     return step;
 }
+
+double firstTick(double low, double step) { return std::ceil(low / step - 1e-9) * step; }
 
 std::string tickLabel(double value, double step) {
     char buffer[32];
@@ -93,8 +99,8 @@ void drawDiagram(cairo_t* cr, const Diagram& diagram, double width, double heigh
         for (const double v : s.y) yr.take(v);
     }
     for (const double v : diagram.supportX) xr.take(v);
-    const double xStep = roundOut(xr, 10);
-    const double yStep = roundOut(yr, 6);
+    const double xStep = tickRange(xr, 10, false);
+    const double yStep = tickRange(yr, 6, true);
     const double plotW = width - kLeft - kRight;
     const double plotH = height - kTop - kBottom;
     auto px = [&](double x) { return kLeft + (x - xr.low) / (xr.high - xr.low) * plotW; };
@@ -114,7 +120,7 @@ void drawDiagram(cairo_t* cr, const Diagram& diagram, double width, double heigh
         colour(cr, 0x000000);
         text(cr, tickLabel(y, yStep), kLeft - 6, py(y), 1, 0.5);
     }
-    for (double x = xr.low; x <= xr.high + xStep * 1e-6; x += xStep) {
+    for (double x = firstTick(xr.low, xStep); x <= xr.high + xStep * 1e-6; x += xStep) {
         colour(cr, 0xE3E3E3);
         cairo_move_to(cr, px(x), kTop);
         cairo_line_to(cr, px(x), kTop + plotH);
