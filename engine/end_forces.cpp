@@ -1,3 +1,4 @@
+#include "common/lanes.h"
 #include "engine/analysis_engine.h"
 
 namespace bridge {
@@ -36,17 +37,20 @@ void AnalysisEngine<Real>::computeMemberEndForces() {
         const Real d3 = d(2 * e - 1);
         const Real d4 = d(2 * e);
         // Force i is the sum over c = 1..4 of K(i, c) d(c), from 0, in that
-        // order. K is symmetric, so K(i, c) is read as K(c, i): row c of the
-        // kept matrix gives the c-th term of all four sums.
-        const Real f1 = Real(0) + k(1) * d1 + k(5) * d2 + k(9) * d3 + k(13) * d4;
-        const Real f2 = Real(0) + k(2) * d1 + k(6) * d2 + k(10) * d3 + k(14) * d4;
-        const Real f3 = Real(0) + k(3) * d1 + k(7) * d2 + k(11) * d3 + k(15) * d4;
-        const Real f4 = Real(0) + k(4) * d1 + k(8) * d2 + k(12) * d3 + k(16) * d4;
+        // order. K is symmetric, so row c of the kept matrix is its column
+        // c: lane i of row c times d(c) is the c-th term of force i, and the
+        // four sums grow side by side.
+        Lanes<Real> row1, row2, row3, row4;
+        loadLanes(row1, k, 1);
+        loadLanes(row2, k, 5);
+        loadLanes(row3, k, 9);
+        loadLanes(row4, k, 13);
+        const Lanes<Real> f = Lanes<Real>{} + row1 * d1 + row2 * d2 + row3 * d3 + row4 * d4;
         // Column 4 of the fixed-end actions is clockwise positive, hence the plus sign.
-        startShear(m) = f1 - fixedEnd(1);
-        startMoment(m) = f2 - fixedEnd(2);
-        endShear(m) = f3 - fixedEnd(3);
-        endMoment(m) = f4 + fixedEnd(4);
+        startShear(m) = f[0] - fixedEnd(1);
+        startMoment(m) = f[1] - fixedEnd(2);
+        endShear(m) = f[2] - fixedEnd(3);
+        endMoment(m) = f[3] + fixedEnd(4);
     }
 }
 
