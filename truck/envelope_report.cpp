@@ -33,22 +33,31 @@ void writeTitle(ReportChannel& report, int column, const std::string& title) {
     report.writeLine(kBoldOff);
 }
 
-std::vector<FieldValue> momentValues(const EnvelopeEntry& stored, float x,
-                                     const TruckDefinition& truck,
-                                     const EnvelopeReportStyle& style) {
+// The fields of one row. A table fills the same one for each of its rows,
+// so that its rows cost no allocation of their own.
+using RowValues = std::vector<FieldValue>;
+
+void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinition& truck,
+                        const EnvelopeReportStyle& style, RowValues& values) {
     EnvelopeEntry entry = frontAxleEntry(truck, stored);
     if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
     if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
     const float k = style.storedPerPrinted;
-    return {x / k, entry.maxValue / k, entry.maxPosition / k, entry.minValue / k,
-            entry.minPosition / k};
+    values.emplace_back(x / k);
+    values.emplace_back(entry.maxValue / k);
+    values.emplace_back(entry.maxPosition / k);
+    values.emplace_back(entry.minValue / k);
+    values.emplace_back(entry.minPosition / k);
 }
 
 void writeJointMomentRow(const BridgeModel& model, int joint, int point,
                          const EnvelopeEntry& entry, const TruckDefinition& truck,
-                         const EnvelopeReportStyle& style, ReportChannel& report) {
-    std::vector<FieldValue> values{long{joint}, long{point}};
-    for (FieldValue& v : momentValues(entry, model.jointX(joint), truck, style)) values.push_back(v);
+                         const EnvelopeReportStyle& style, RowValues& values,
+                         ReportChannel& report) {
+    values.clear();
+    values.emplace_back(long{joint});
+    values.emplace_back(long{point});
+    appendMomentValues(entry, model.jointX(joint), truck, style, values);
     const std::string& row =
         model.supportFlag(joint) != 0 ? fmtSupportMomentRow : fmtJointMomentRow;
     report.writeLine(formatTemplate(row, values));
@@ -68,24 +77,25 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
     report.endLine();
     const int ni = model.intermediatePoints;
     const float parts = static_cast<float>(ni + 1);
+    RowValues values;
     int point = 0;
     for (int m = 1; m <= model.memberCount; ++m) {
         ++point;
-        writeJointMomentRow(model, m, point, envelope.momentEnvelope(point), truck, style, report);
+        writeJointMomentRow(model, m, point, envelope.momentEnvelope(point), truck, style, values,
+                            report);
         const float start = model.jointX(m);
         const float span = model.jointX(m + 1) - start;
         for (int j = 1; j <= ni; ++j) {
             ++point;
             const float x = start + span * static_cast<float>(j) / parts;
-            std::vector<FieldValue> values{long{point}};
-            for (FieldValue& v : momentValues(envelope.momentEnvelope(point), x, truck, style)) {
-                values.push_back(v);
-            }
+            values.clear();
+            values.emplace_back(long{point});
+            appendMomentValues(envelope.momentEnvelope(point), x, truck, style, values);
             report.writeLine(formatTemplate(fmtPointMomentRow, values));
         }
     }
     writeJointMomentRow(model, model.jointCount, model.pointCount,
-                        envelope.momentEnvelope(model.pointCount), truck, style, report);
+                        envelope.momentEnvelope(model.pointCount), truck, style, values, report);
 }
 
 // Shear and reaction positions are front-axle positions, rounded to whole
@@ -97,9 +107,10 @@ float printedPosition(float position, const EnvelopeReportStyle& style) {
 
 std::string forceRow(const std::string& row, long joint, const std::string* sideMark, float x,
                      const EnvelopeEntry& stored, const TruckDefinition& truck,
-                     const EnvelopeReportStyle& style) {
+                     const EnvelopeReportStyle& style, RowValues& values) {
     const EnvelopeEntry entry = frontAxleEntry(truck, stored);
-    std::vector<FieldValue> values{joint};
+    values.clear();
+    values.emplace_back(joint);
     if (sideMark != nullptr) values.emplace_back(*sideMark);
     values.emplace_back(x / style.storedPerPrinted);
     values.emplace_back(entry.maxValue);
@@ -128,9 +139,10 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
     report.writeLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle");
     report.writeLine(style.shearUnits);
     report.endLine();
+    RowValues values;
     walkShearPoints(model, [&](int point, int joint, ShearSide side) {
         report.writeLine(forceRow(fmtShearRow, joint, &sideMarkOf(side), model.jointX(joint),
-                                  envelope.shearEnvelope(point), truck, style));
+                                  envelope.shearEnvelope(point), truck, style, values));
     });
 }
 
@@ -146,9 +158,10 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
     report.writeLine(style.reactionUnits);
     report.endLine();
     // Supports are numbered 1, 2, ... from the left, afresh for every table.
+    RowValues values;
     walkSupports(model, [&](int support, int joint) {
         report.writeLine(forceRow(fmtReactionRow, joint, nullptr, model.jointX(joint),
-                                  envelope.reactionEnvelope(support), truck, style));
+                                  envelope.reactionEnvelope(support), truck, style, values));
     });
 }
 
