@@ -401,9 +401,16 @@ void ReportChannel::adopt(const ReportHandOver& state) {
 
 void ReportChannel::write(const std::string& text) {
     put(text);
-    for (const char c : text) {
-        column_ = c == '\n' ? 0 : column_ + 1;
+    // The line goes on by the characters after the text's last line end
+    // (a forward search: most texts hold none).
+    std::size_t lineStart = 0;
+    bool newLine = false;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
+        lineStart = end + 1;
+        newLine = true;
     }
+    const int written = static_cast<int>(text.size() - lineStart);
+    column_ = newLine ? written : column_ + written;
 }
 
 // Lines end with LF alone, on the printer as in a file.
