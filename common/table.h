@@ -33,16 +33,16 @@ public:
 #ifndef NDEBUG
         if (i < first_ || i > last_) throwTableIndexError(i, last_);
 #endif
-        return cells_[i - first_];
+        return cells_[static_cast<std::ptrdiff_t>(i) - first_];
     }
-    int first() const { return first_; }
+    int first() const { return static_cast<int>(first_); }
     int last() const { return last_; }
 
 private:
     template <class>
     friend class TableView;
     T* cells_;  // element `first`
-    int first_;
+    std::ptrdiff_t first_;
     int last_;
 };
 

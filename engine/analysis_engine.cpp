@@ -17,6 +17,7 @@ AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& memb
     fixedEndActions_.resize(model.memberCount, 4);
     keptStiffness_.resize(model.memberCount, 16);
     keptJoints_.resize(model.memberCount, 2);
+    keptDofs_.resize(model.memberCount, 4);
 }
 
 // The constructor and the inline members; every other member is

@@ -175,6 +175,7 @@ private:
     Table2<Real> fixedEndActions_;     // 1..memberCount x 1..4, column 4 clockwise positive
     Table2<Real> keptStiffness_;       // 1..memberCount x 1..16: member m's matrix, row by row
     Table2<int> keptJoints_;           // 1..memberCount x 1..2: start joint, end joint
+    Table2<int> keptDofs_;             // 1..memberCount x 1..4: global DOF of member DOF 1..4
     bool memberTermsKept_ = false;
 };
 

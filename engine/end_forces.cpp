@@ -23,19 +23,17 @@ void AnalysisEngine<Real>::computeMemberEndForces() {
     const TableView<Real> endShear = results_.endShear.all();
     const TableView<Real> endMoment = results_.endMoment.all();
     const TableRowsView<const Real> kept = keptStiffness_.rows(1, memberCount);
-    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, memberCount);
+    const TableRowsView<const int> memberDofs = keptDofs_.rows(1, memberCount);
     const TableRowsView<const Real> fixedEndActions = fixedEndActions_.rows(1, memberCount);
     for (int m = 1; m <= memberCount; ++m) {
         // The matrix kept with the stiffness: a hinged member's is its hinged matrix.
         const TableView<const Real> k = kept.row(m);
-        const TableView<const int> joints = memberJoints.row(m);
+        const TableView<const int> dofs = memberDofs.row(m);
         const TableView<const Real> fixedEnd = fixedEndActions.row(m);
-        const int j = joints(1);
-        const int e = joints(2);
-        const Real d1 = d(2 * j - 1);
-        const Real d2 = d(2 * j);
-        const Real d3 = d(2 * e - 1);
-        const Real d4 = d(2 * e);
+        const Real d1 = d(dofs(1));
+        const Real d2 = d(dofs(2));
+        const Real d3 = d(dofs(3));
+        const Real d4 = d(dofs(4));
         // Force i is the sum over c = 1..4 of K(i, c) d(c), from 0, in that
         // order. K is symmetric, so row c of the kept matrix is its column
         // c: lane i of row c times d(c) is the c-th term of force i, and the

@@ -266,17 +266,15 @@ void AnalysisEngine<Real>::addEquivalentJointLoads() {
     // Column 4 is clockwise positive, hence the subtraction at the end rotation.
     const int memberCount = model_.memberCount;
     const TableView<Real> loads = loadVector.all();
-    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, memberCount);
+    const TableRowsView<const int> memberDofs = keptDofs_.rows(1, memberCount);
     const TableRowsView<const Real> fixedEndActions = fixedEndActions_.rows(1, memberCount);
     for (int m = 1; m <= memberCount; ++m) {
-        const TableView<const int> joints = memberJoints.row(m);
+        const TableView<const int> dofs = memberDofs.row(m);
         const TableView<const Real> fixedEnd = fixedEndActions.row(m);
-        const int j = joints(1);
-        const int k = joints(2);
-        loads(2 * j - 1) += fixedEnd(1);
-        loads(2 * j) += fixedEnd(2);
-        loads(2 * k - 1) += fixedEnd(3);
-        loads(2 * k) -= fixedEnd(4);
+        loads(dofs(1)) += fixedEnd(1);
+        loads(dofs(2)) += fixedEnd(2);
+        loads(dofs(3)) += fixedEnd(3);
+        loads(dofs(4)) -= fixedEnd(4);
     }
 }
 

@@ -86,9 +86,16 @@ void AnalysisEngine<Real>::keepMemberTerms(int member) {
     for (int i = 1; i <= 4; ++i) {
         for (int j = 1; j <= 4; ++j) kept(4 * (i - 1) + j) = memberStiffness_(i, j);
     }
+    const int j = formedMember_.startJoint;
+    const int k = formedMember_.endJoint;
     const TableView<int> joints = keptJoints_.row(member);
-    joints(1) = formedMember_.startJoint;
-    joints(2) = formedMember_.endJoint;
+    joints(1) = j;
+    joints(2) = k;
+    const TableView<int> dofs = keptDofs_.row(member);
+    dofs(1) = 2 * j - 1;
+    dofs(2) = 2 * j;
+    dofs(3) = 2 * k - 1;
+    dofs(4) = 2 * k;
 }
 
 // For load cases solved before any assembly (a factor set up by other means).
