@@ -39,7 +39,14 @@ bool haveCommand(const std::string& name) { return shell("command -v " + name + 
 
 const std::string kTool = REPORT_TOOL_PATH;
 
-// Reports of the shipped example and of every fixture input, made once by
+std::size_t countsOnThirdLine(const fs::path& input) {
+    std::ifstream in(input);
+    std::string line;
+    for (int i = 0; i < 3; ++i) std::getline(in, line);
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+}
+
+// Reports of the shipped examples and of every fixture input, made once by
 // the programs themselves with scripted console answers.
 class RealReports : public ::testing::Test {
 protected:
@@ -47,16 +54,18 @@ protected:
         work_ = fs::temp_directory_path() / ("report_tool_test." + std::to_string(getpid()));
         fs::create_directories(work_);
         const fs::path source = SOURCE_DIR;
-        std::vector<fs::path> inputs{source / "examples/three_span_bridge.dat"};
-        for (const auto& entry : fs::directory_iterator(source / "tests/fixtures")) {
-            if (entry.path().extension() == ".dat") inputs.push_back(entry.path());
+        std::vector<fs::path> inputs;
+        for (const char* folder : {"examples", "tests/fixtures"}) {
+            for (const auto& entry : fs::directory_iterator(source / folder)) {
+                if (entry.path().extension() == ".dat") inputs.push_back(entry.path());
+            }
         }
         for (const fs::path& input : inputs) {
             const fs::path folder = work_ / input.stem();
             fs::create_directories(folder);
             fs::copy_file(input, folder / input.filename());
-            // Program C's inputs are named *_c.dat.
-            const bool british = input.stem().string().ends_with("_c");
+            // Program C's input has four counts on its third line, no truck count.
+            const bool british = countsOnThirdLine(input) == 4;
 #ifdef ORVALDB_PATH
             const std::string program = british ? ORVALDB_PATH : ORVALDA1_PATH;
 #else
@@ -90,7 +99,7 @@ std::vector<std::string> RealReports::british_;
 
 TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
 #ifdef ORVALDB_PATH
-    EXPECT_TRUE(reports_.count("simple_span_c")) << "program C's fixture report is missing";
+    EXPECT_TRUE(reports_.count("british_loading_bridge")) << "program C's example report is missing";
 #endif
     for (const auto& [name, report] : reports_) {
         const fs::path folder = work_ / name / "csv";
@@ -111,8 +120,10 @@ TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
             EXPECT_EQ(report_tool_test::csvRows(files["dead_end_forces.csv"]).size(), 1u + 28u);
             EXPECT_EQ(report_tool_test::csvRows(files["settlement_displacements.csv"]).size(), 1u + 15u);
         }
-        if (name == "simple_span_c") {
-            EXPECT_TRUE(files.count("truck1_moments.csv") && files.count("truck1_reactions.csv"));
+        if (name == "british_loading_bridge") {
+            // The same 15 joints as the three-span example, its one truck.
+            EXPECT_EQ(report_tool_test::csvRows(files["truck1_moments.csv"]).size(), 1u + 29u);
+            EXPECT_EQ(report_tool_test::csvRows(files["truck1_shears.csv"]).size(), 1u + 18u);
         }
         if (name == "prestress_two_spans") {
             EXPECT_TRUE(files.count("prestress_moments.csv"));
@@ -163,38 +174,40 @@ std::vector<std::string> headingsInReport(const std::string& reportText) {
 
 TEST_F(RealReports, PdfTextHoldsEveryTableHeadingInOrderOnPagesOfSixtySixLines) {
     ASSERT_TRUE(haveCommand("pdftotext")) << "poppler-utils: the test command installs it";
-    const fs::path report = reports_.at("three_span_bridge");
-    const std::vector<std::string> headings = headingsInReport(slurp(report));
-    ASSERT_GE(headings.size(), 7u + 2 * 4u);  // the echo's tables and both trucks' at least
-    for (const char* paper : {"a4", "letter"}) {
-        const fs::path pdf = work_ / (std::string("report.") + paper + ".pdf");
-        ASSERT_EQ(shell("'" + kTool + "' pdf --paper " + paper + " '" + report.string() + "' '" + pdf.string() + "'"), 0);
-        ASSERT_EQ(shell("pdftotext '" + pdf.string() + "' '" + pdf.string() + ".txt'"), 0);
-        // pdftotext separates words by single blanks: compare with the runs of
-        // blanks closed up.
-        std::string text = slurp(pdf.string() + ".txt");
-        std::string squeezed;
-        for (const char c : text) {
-            const char d = c == '\n' ? ' ' : c;
-            if (!(d == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += d;
-        }
-        std::size_t at = 0;
-        for (const std::string& heading : headings) {
-            std::string wanted;
-            for (const char c : heading) {
-                if (!(c == ' ' && !wanted.empty() && wanted.back() == ' ')) wanted += c;
+    for (const auto& [name, report] : reports_) {
+        if (name != "three_span_bridge" && name != "british_loading_bridge") continue;  // the shipped examples
+        const std::vector<std::string> headings = headingsInReport(slurp(report));
+        ASSERT_GE(headings.size(), 6u + 4u) << name;  // the echo's tables and a truck's at least
+        for (const char* paper : {"a4", "letter"}) {
+            const fs::path pdf = work_ / (name + "." + paper + ".pdf");
+            ASSERT_EQ(shell("'" + kTool + "' pdf --paper " + paper + " '" + report.string() + "' '" + pdf.string() + "'"), 0);
+            ASSERT_EQ(shell("pdftotext '" + pdf.string() + "' '" + pdf.string() + ".txt'"), 0);
+            // pdftotext separates words by single blanks: compare with the runs of
+            // blanks closed up.
+            std::string text = slurp(pdf.string() + ".txt");
+            std::string squeezed;
+            for (const char c : text) {
+                const char d = c == '\n' ? ' ' : c;
+                if (!(d == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += d;
             }
-            const std::size_t next = squeezed.find(wanted, at);
-            ASSERT_NE(next, std::string::npos) << paper << ": \"" << heading << "\" missing or out of order";
-            at = next + 1;
-        }
-        EXPECT_NE(squeezed.find("Moment envelope, truck 2", at), std::string::npos) << "diagrams follow the report";
+            std::size_t at = 0;
+            for (const std::string& heading : headings) {
+                std::string wanted;
+                for (const char c : heading) {
+                    if (!(c == ' ' && !wanted.empty() && wanted.back() == ' ')) wanted += c;
+                }
+                const std::size_t next = squeezed.find(wanted, at);
+                ASSERT_NE(next, std::string::npos) << name << ", " << paper << ": \"" << heading << "\" missing or out of order";
+                at = next + 1;
+            }
+            EXPECT_NE(squeezed.find("Moment envelope, truck 1", at), std::string::npos) << "diagrams follow the report";
 
-        // Pages: the report's 66-line pages, then the diagrams two to a page.
-        const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
-        const std::size_t textPages = pageStarts(parsed).size();
-        const std::size_t diagramPages = (buildDiagrams(parsed).size() + 1) / 2;
-        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f')), textPages + diagramPages) << paper;
+            // Pages: the report's 66-line pages, then the diagrams two to a page.
+            const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
+            const std::size_t textPages = pageStarts(parsed).size();
+            const std::size_t diagramPages = (buildDiagrams(parsed).size() + 1) / 2;
+            EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f')), textPages + diagramPages) << paper;
+        }
     }
 }
 
