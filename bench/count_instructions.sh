@@ -72,19 +72,20 @@ run() {
     wall=${measured#* }
 }
 
-printf '%-34s %13s %9s %12s %6s %10s %10s\n' "ORVALDA1 run" "instructions" "positions" \
-    "net/position" "rows" "per row" "peak KiB"
+printf '%-34s %13s %9s %12s %6s %10s %8s %10s\n' "ORVALDA1 run" "instructions" "positions" \
+    "net/position" "rows" "per row" "wall s" "peak KiB"
 declare -A net withTruck
 for bridge in benchmark large; do
     withoutTruck "$here/bench/${bridge}_bridge.dat" > "$work/${bridge}_no_truck.dat"
     run "$work/${bridge}_no_truck.dat"
     base=$total
-    printf '%-34s %13d %9s %12s %6s %10s %10d\n' "$bridge bridge, no truck" $total - - - - $peak
+    printf '%-34s %13d %9s %12s %6s %10s %8s %10d\n' "$bridge bridge, no truck" $total - - - - \
+        $wall $peak
     run "$here/bench/${bridge}_bridge.dat"
     net[$bridge]=$(( (total - base) / positions ))
     withTruck[$bridge]=$total
-    printf '%-34s %13d %9d %12d %6d %10d %10d\n' "$bridge bridge, with truck" $total $positions \
-        ${net[$bridge]} $rows $((printing / rows)) $peak
+    printf '%-34s %13d %9d %12d %6d %10d %8s %10d\n' "$bridge bridge, with truck" $total $positions \
+        ${net[$bridge]} $rows $((printing / rows)) $wall $peak
 done
 awk -v l=${net[large]} -v b=${net[benchmark]} \
     'BEGIN { printf "%-34s %13.2f\n", "large / benchmark, net/position", l / b }'
