@@ -17,11 +17,12 @@ void AnalysisEngine<Real>::computeEndForces() {
 template <class Real>
 void AnalysisEngine<Real>::computeMemberEndForces() {
     const int memberCount = model_.memberCount;
+    // The kept DOF numbers were checked against the displacements when kept.
     const TableView<const Real> d = results_.displacement.all();
-    const TableView<Real> startShear = results_.startShear.all();
-    const TableView<Real> startMoment = results_.startMoment.all();
-    const TableView<Real> endShear = results_.endShear.all();
-    const TableView<Real> endMoment = results_.endMoment.all();
+    const TableView<Real> startShear = results_.startShear.stretch(1, memberCount);
+    const TableView<Real> startMoment = results_.startMoment.stretch(1, memberCount);
+    const TableView<Real> endShear = results_.endShear.stretch(1, memberCount);
+    const TableView<Real> endMoment = results_.endMoment.stretch(1, memberCount);
     const TableRowsView<const Real> kept = keptStiffness_.rows(1, memberCount);
     const TableRowsView<const int> memberDofs = keptDofs_.rows(1, memberCount);
     const TableRowsView<const Real> fixedEndActions = fixedEndActions_.rows(1, memberCount);
@@ -54,12 +55,14 @@ void AnalysisEngine<Real>::computeMemberEndForces() {
 
 template <class Real>
 void AnalysisEngine<Real>::sumJointReactions() {
+    const int memberCount = model_.memberCount;
     results_.jointReaction.fill(Real(0));
+    // The kept joint numbers were checked against the reactions when kept.
     const TableView<Real> reaction = results_.jointReaction.all();
-    const TableView<const Real> startShear = results_.startShear.all();
-    const TableView<const Real> endShear = results_.endShear.all();
-    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, model_.memberCount);
-    for (int m = 1; m <= model_.memberCount; ++m) {
+    const TableView<const Real> startShear = results_.startShear.stretch(1, memberCount);
+    const TableView<const Real> endShear = results_.endShear.stretch(1, memberCount);
+    const TableRowsView<const int> memberJoints = keptJoints_.rows(1, memberCount);
+    for (int m = 1; m <= memberCount; ++m) {
         const TableView<const int> joints = memberJoints.row(m);
         reaction(joints(1)) += startShear(m);
         reaction(joints(2)) += endShear(m);

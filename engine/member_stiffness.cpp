@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/analysis_engine.h"
@@ -80,6 +81,8 @@ void AnalysisEngine<Real>::formMemberStiffness(int member) {
     mirrorUpperTriangle(memberStiffness_);
 }
 
+// The end joints and DOFs are checked here against the tables the load
+// cases index with them, so that the loops over members test no index.
 template <class Real>
 void AnalysisEngine<Real>::keepMemberTerms(int member) {
     const TableView<Real> kept = keptStiffness_.row(member);
@@ -88,6 +91,13 @@ void AnalysisEngine<Real>::keepMemberTerms(int member) {
     }
     const int j = formedMember_.startJoint;
     const int k = formedMember_.endJoint;
+    const int jointCount = results_.jointReaction.size();
+    const int dofCount = std::min(results_.displacement.size(), loadVector.size());
+    for (const int joint : {j, k}) {
+        if (joint < 1 || joint > jointCount || 2 * joint > dofCount) {
+            throwTableIndexError(joint, jointCount);
+        }
+    }
     const TableView<int> joints = keptJoints_.row(member);
     joints(1) = j;
     joints(2) = k;

@@ -58,8 +58,9 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
 template <class Real>
 void collectShears(const BridgeModel& model, const EngineResults<Real>& results,
                    Table1<float>& shears) {
-    const TableView<const Real> startShear = results.startShear.stretch(1, model.memberCount);
-    const TableView<const Real> endShear = results.endShear.stretch(1, model.memberCount);
+    // The walk gives joints 1..jointCount; the members of the joints before the last.
+    const TableView<const Real> startShear = results.startShear.stretch(1, model.jointCount - 1);
+    const TableView<const Real> endShear = results.endShear.stretch(1, model.jointCount - 1);
     const TableView<float> shear = shears.stretch(1, model.shearPointCount);
     walkShearPoints(model, [&](int point, int joint, ShearSide side) {
         switch (side) {
@@ -71,7 +72,7 @@ void collectShears(const BridgeModel& model, const EngineResults<Real>& results,
                 shear(point) = static_cast<float>(-endShear(joint - 1));
                 break;
             case ShearSide::kLastJoint:
-                shear(point) = static_cast<float>(-endShear(model.memberCount));
+                shear(point) = static_cast<float>(-results.endShear(model.memberCount));
                 break;
         }
     });

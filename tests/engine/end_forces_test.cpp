@@ -2,6 +2,7 @@
 // beam theory, and the load case's allocation-free run.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "tests/engine/test_beam.h"
@@ -210,6 +211,52 @@ TEST(EndForces, FreeJointReactionIsTheLoadAppliedThere) {
     EXPECT_NEAR(beam.results().jointReaction(2), -5.0f, closeTo(5.0f));
     EXPECT_NEAR(beam.results().jointReaction(1), 2.5f, closeTo(2.5f));
     EXPECT_NEAR(beam.results().jointReaction(3), 2.5f, closeTo(2.5f));
+}
+
+TEST(EndForces, UseTheMemberMatricesTheFactorWasAssembledFrom) {
+    // Two equal spans, P = 8 down at the middle of span 1. End forces of a
+    // beam of one E I do not depend on it; displacements go with 1 / (E I).
+    TestBeam beam(twoEqualSpans());
+    beam.setUp();
+    const std::vector<std::vector<float>> load{{1.0f, -8.0f, 5.0f}};
+    beam.solvePointLoads(load);
+    const EngineResults<float> first = beam.results();
+    EXPECT_NEAR(first.jointReaction(1) + first.jointReaction(2) + first.jointReaction(3), 8.0f,
+                closeTo(8.0f));
+
+    // Twice the inertia in the member records: until the next assembly the
+    // load cases still match the factor, so nothing changes.
+    for (int m = 1; m <= 2; ++m) {
+        MemberRecord record = beam.members.read(m);
+        record.inertia = 2.0f;
+        beam.members.write(m, record);
+    }
+    beam.solvePointLoads(load);
+    for (int m = 1; m <= 2; ++m) {
+        EXPECT_EQ(beam.results().startShear(m), first.startShear(m));
+        EXPECT_EQ(beam.results().endMoment(m), first.endMoment(m));
+    }
+    EXPECT_EQ(beam.results().displacement(2), first.displacement(2));
+
+    // Assembled again: the same forces, half the rotations.
+    beam.setUp();
+    beam.solvePointLoads(load);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_NEAR(beam.results().jointReaction(j), first.jointReaction(j),
+                    closeTo(first.jointReaction(j)));
+    }
+    EXPECT_NEAR(beam.results().displacement(2), first.displacement(2) / 2.0f,
+                closeTo(first.displacement(2) / 2.0f));
+}
+
+TEST(EndForces, MemberRecordNamingAJointOffTheBeamIsAFault) {
+    // The loops over members index without tests: a record naming joint 4 of
+    // a beam of 3 must be caught where the members' terms are kept, here on
+    // a load case solved without an assembly.
+    TestBeam beam(twoEqualSpans());
+    beam.members.write(2, MemberRecord{2, 4, 1.0f, 10.0f});
+    EXPECT_THROW(beam.engine.computeEndForces(), std::out_of_range);
+    EXPECT_THROW(beam.engine.assembleStiffness(), std::out_of_range);
 }
 
 TEST(LoadCase, CompleteLoadCaseAllocatesNothing) {
