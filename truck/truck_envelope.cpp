@@ -39,6 +39,8 @@ void joinExtremes(int position, float at, const Table1<float>& values,
         for (int k = 1; k <= points; ++k) startEntry(entry(k), value(k), at);
         return;
     }
+    // Most values replace nothing: the loop's own counting would be a fifth
+    // of its work, so it goes four points a pass.
 #pragma GCC unroll 4
     for (int k = 1; k <= points; ++k) {
         keepMaximum(entry(k), value(k), at);
