@@ -1,6 +1,5 @@
 // Which diagrams a report gives, and their points, from the parsed tables.
 #include <algorithm>
-#include <cmath>
 
 #include "report_tool/diagrams.h"
 
@@ -10,7 +9,7 @@ namespace {
 
 constexpr unsigned kMaxColour = 0xC0392B;  // red
 constexpr unsigned kMinColour = 0x1F5FA8;  // blue
-constexpr unsigned kValueColour = 0x2E7D32; // green
+constexpr unsigned kValueColour = 0x2E7D32;  // green
 
 double number(const std::vector<std::string>& row, std::size_t column) { return printedNumber(row[column]); }
 

@@ -226,7 +226,6 @@ void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedRepo
                 {{"axle from left", ""}, {"load", "kN"}, {"distance to next axle", "m"}}, start, start};
     readAxles(cursor, form, truck, axles);
 
-    const std::vector<Column> positions{{"max at front axle", "m"}, {"min at front axle", "m"}};
     Table moments{prefix + "moments", "MAXIMUM AND MINIMUM MOMENTS",
                   {{"joint", ""}, {"support", ""}, {"point", ""}, {"x", "m"}, {"max moment", "kN.m"},
                    {"max at front axle", "m"}, {"min moment", "kN.m"}, {"min at front axle", "m"}},
