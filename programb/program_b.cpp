@@ -15,6 +15,7 @@
 #include "model/shared_state.h"
 #include "programb/analysis_context.h"
 #include "programb/dead_load.h"
+#include "programb/lane/lane_loading.h"
 #include "programb/precision_choice.h"
 #include "programb/prestress.h"
 #include "programb/program_b_counts.h"
@@ -85,11 +86,23 @@ void reopenMembers(ProgramBRun& run) {
     }
 }
 
-// 6. Lane loading works in kN and feet on the stiffness program A factorised.
+// 6. Lane loading works in kN and feet on the stiffness program A
+// factorised, in program A's real type: the engine takes that factor as
+// its stiffness and never factorises.
+template <class Real>
+void runLaneOnHandedFactor(ProgramBRun& run, const Table2<Real>& factor) {
+    AnalysisEngine<Real> engine(run.model, run.members);
+    engine.stiffness = factor;
+    LaneContext context{run.model, run.members, run.input, run.report, run.console, run.counts};
+    runLaneLoading(context, engine);
+}
+
 void runLaneStep(ProgramBRun& run) {
-    throw InputError(run.input.messageAboutFile(
-        "lane loading (LANE LOADING \"Y\") is not available in this version of ORVALDA2; "
-        "the run stops before its section is read"));
+    if (run.handed.stiffnessType == HandedRealType::Double) {
+        runLaneOnHandedFactor(run, run.handed.stiffnessDouble);
+    } else {
+        runLaneOnHandedFactor(run, run.handed.stiffnessSingle);
+    }
 }
 
 // 8. The stiffness again, in kN and metres: in double always, in single

@@ -1,0 +1,48 @@
+#pragma once
+// Lane loading: a uniform lane load W on chosen spans together with one
+// knife-edge load P, placed for the greatest positive moment in every span,
+// the greatest negative moment at every interior support, the greatest
+// shears beside and reactions at every support, and, when the engineer
+// asks for them at the console, the greatest positive and negative moments
+// at every joint.
+//
+// It runs before program B converts the model to metres: in kN and feet,
+// on the model as program A handed it over, solving every load case through
+// the stiffness program A factorised, in program A's real type. It reads
+// the lane section of the input data file and prints in kN and metres.
+
+#include "common/console.h"
+#include "common/input_channel.h"
+#include "common/report_channel.h"
+#include "engine/analysis_engine.h"
+#include "model/bridge_model.h"
+#include "model/members_file.h"
+#include "programb/program_b_counts.h"
+
+namespace bridge {
+
+struct LaneContext {
+    BridgeModel& model;          // kN and feet
+    const MembersFile& members;  // lengths in feet
+    InputChannel& input;
+    ReportChannel& report;
+    Console& console;
+    ProgramBCounts& counts;      // its once-only flag marks the extent heading as printed
+};
+
+// What a lane loading run did, for the benchmarks.
+struct LaneSummary {
+    long solveCount = 0;  // lane solves through the factor
+    bool nodalMoments = false;
+};
+
+// The lane section, its echo, the four envelope tables and the question
+// "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)"; on "Y" the moments at
+// every joint. `engine` holds program A's factor in its stiffness.
+template <class Real>
+LaneSummary runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine);
+
+extern template LaneSummary runLaneLoading(LaneContext&, AnalysisEngine<float>&);
+extern template LaneSummary runLaneLoading(LaneContext&, AnalysisEngine<double>&);
+
+}  // namespace bridge

@@ -1,0 +1,222 @@
+#include "programb/lane/lane_report.h"
+
+#include "common/free_form.h"
+#include "common/template_format.h"
+#include "model/report_marks.h"
+#include "programb/program_b_templates.h"
+
+namespace bridge {
+
+namespace {
+
+const std::string kAsteriskRule(78, '*');
+const std::string fmtLaneLeftSpanPosition = "          ON LEFT SPAN (m):###.#";
+const std::string fmtLaneRightSpanPosition = "         ON RIGHT SPAN (m):###.#";
+const std::string fmtLaneReaction = "        JOINT No. ##  REACTION =####.#";
+const std::string fmtLaneExtent = " ####.#";
+
+// kN.ft to kN.m, ft to m.
+template <class Real>
+float inMetres(Real value) {
+    return static_cast<float>(value / kLaneFeetPerMetre<Real>);
+}
+
+template <class Real>
+float printable(Real value) {
+    return static_cast<float>(value);
+}
+
+void writeJointBanner(ReportChannel& report, int joint) {
+    report.writeLine(formatTemplate(fmtLaneJointBanner, {static_cast<long>(joint)}));
+}
+
+// A boundary with a support: a free tip of an overhang gets no shear or
+// reaction, since no pattern adds to its shears.
+template <class Real>
+bool boundaryIsSupported(const LaneTables<Real>& t, int b) {
+    return !(t.supportUdlShear(b, 1) == Real(0) && t.supportUdlShear(b, 2) == Real(0));
+}
+
+template <class Real>
+void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
+    const LaneTables<Real>& t = run.tables;
+    report.writeLine();
+    report.writeLine("                       POSITIVE MOMENT (kN.m)");
+    report.writeLine();
+    report.writeLine("            SPAN        LOCATION (m)            MOMENT");
+    report.writeLine("                      fr left of span");
+    report.writeLine();
+    for (int s = 1; s <= run.geometry.spanCount(); ++s) {
+        if (t.spanPositiveMax(s, 1) == Real(0)) continue;
+        report.writeLine(formatTemplate(fmtLaneSpanMoment, {static_cast<long>(s),
+                                                            inMetres(t.spanPositiveMax(s, 2)),
+                                                            inMetres(t.spanPositiveMax(s, 1))}));
+    }
+}
+
+// Only interior supports carry a moment under the patterns.
+template <class Real>
+void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
+    const LaneTables<Real>& t = run.tables;
+    report.writeLine();
+    report.writeLine();
+    report.writeLine("             ^^^^^^^^  NEGATIVE MOMENT (kN.m) ^^^^^^^^");
+    for (int b = 1; b <= run.geometry.spanCount() + 1; ++b) {
+        if (t.supportUdlMoment(b) == Real(0)) continue;
+        const Real uniformPart = -t.supportUdlMoment(b) * run.w();
+        const GoverningKnifeEdge<Real> knifeEdge = governingKnifeEdge(t, b);
+        const Real knifeEdgePart = -knifeEdge.perUnitLoad * run.p();
+        report.writeLine();
+        writeJointBanner(report, run.geometry.boundaryJoint(b));
+        report.writeLine();
+        report.writeLine(formatTemplate(fmtLaneNegativeMoment, {inMetres(uniformPart + knifeEdgePart)}));
+        report.writeLine("        POSITION OF CONCENTRATED LOAD(from left side of span):");
+        report.writeLine(formatTemplate(knifeEdge.rightSpan ? fmtLaneRightSpanPosition : fmtLaneLeftSpanPosition,
+                                        {inMetres(knifeEdge.position)}));
+        report.writeLine();
+    }
+}
+
+// P stands at the support face, added once to the shear of the pattern.
+template <class Real>
+void printShears(ReportChannel& report, const LaneRun<Real>& run) {
+    const LaneTables<Real>& t = run.tables;
+    const int last = run.geometry.spanCount() + 1;
+    report.writeLine();
+    report.writeLine("        ^^^^^ MAX SHEAR (kN) AT ROADWAY SUPPTS ^^^^^^^");
+    report.writeLine("               (all values shown as positive)");
+    report.writeLine();
+    for (int b = 1; b <= last; ++b) {
+        if (!boundaryIsSupported(t, b)) continue;
+        const Real left = t.supportUdlShear(b, 1) * run.w() + run.p();
+        const Real right = t.supportUdlShear(b, 2) * run.w() + run.p();
+        writeJointBanner(report, run.geometry.boundaryJoint(b));
+        report.writeLine();
+        if (b == 1) {
+            report.writeLine(formatTemplate(fmtLaneRightShear, {printable(right)}));
+            report.writeLine();
+            continue;
+        }
+        report.writeLine(formatTemplate(fmtLaneLeftShear, {printable(left)}));
+        if (b == last) continue;
+        report.writeLine(formatTemplate(fmtLaneRightShear, {printable(right)}));
+        report.writeLine();
+    }
+}
+
+template <class Real>
+void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
+    const LaneTables<Real>& t = run.tables;
+    const int last = run.geometry.spanCount() + 1;
+    const Real w = run.w();
+    const Real p = run.p();
+    report.writeLine();
+    report.writeLine();
+    report.writeLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^");
+    report.writeLine();
+    for (int b = 1; b <= last; ++b) {
+        if (!boundaryIsSupported(t, b)) continue;
+        Real reaction;
+        if (b == 1) {
+            reaction = t.supportUdlShear(1, 2) * w + p;
+        } else if (b == last) {
+            reaction = t.supportUdlShear(b, 1) * w + p;
+        } else {
+            reaction = t.supportUdlShear(b, 1) * w + p + t.supportUdlShear(b, 2) * w;
+        }
+        report.writeLine(formatTemplate(fmtLaneReaction, {static_cast<long>(run.geometry.boundaryJoint(b)),
+                                                          printable(reaction)}));
+    }
+}
+
+}  // namespace
+
+std::string shortSpanNote(int span) {
+    return "NOTE: SPAN No." + freeForm(span) +
+           "IS SHORTER THAN ONE FOOT: THE KNIFE EDGE LOAD HAS NO POSITION IN IT AND ITS POSITIVE "
+           "MOMENT IS NOT LISTED";
+}
+
+void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEdgeAsRead) {
+    report.writeLine();
+    report.writeLine(kAsteriskRule);
+    report.writeLine(kBoldOn);
+    report.writeLine(std::string(19, ' ') + "######### LANE LOADING #########");
+    report.writeLine(kBoldOff);
+    report.writeLine(kAsteriskRule);
+    report.writeLine();
+    report.writeLine("        UNIF. DISTRIBUTED LOAD      KNIFE EDGE LOAD");
+    report.writeLine("                (kN/m)                   (kN)");
+    report.writeLine();
+    report.writeLine(formatTemplate(fmtLaneLoads, {uniformAsRead, knifeEdgeAsRead}));
+    report.writeLine();
+}
+
+template <class Real>
+void printLaneEnvelopes(ReportChannel& report, const LaneRun<Real>& run) {
+    printPositiveMoments(report, run);
+    printNegativeMoments(report, run);
+    printShears(report, run);
+    printReactions(report, run);
+    bool noted = false;
+    for (int s = 1; s <= run.geometry.spanCount(); ++s) {
+        if (run.geometry.span(s).wholeFeet > 0) continue;
+        if (!noted) report.writeLine();
+        report.writeLine(shortSpanNote(s));
+        noted = true;
+    }
+}
+
+template <class Real>
+void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
+    Int16& headingPrinted = run.context.counts.nodalMomentsOnce;
+    if (headingPrinted == 0) {
+        report.writeLine();
+        report.writeLine();
+        report.writeLine("     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT");
+        report.writeLine("                      ( for interior points )");
+        headingPrinted = 1;
+    }
+    report.writeLine();
+    report.writeLine("                           SPAN No. " + freeForm(span));
+    report.writeLine();
+    const LaneSpan<Real>& s = run.geometry.span(span);
+    for (int column = 1; column <= 2; ++column) {
+        for (int i = 1; i <= s.interiorJointCount(); ++i) {
+            report.write(formatTemplate(fmtLaneExtent, {inMetres(run.tables.positiveRegion(s.firstJoint + i, column))}));
+        }
+        report.endLine();
+    }
+}
+
+template <class Real>
+void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
+    const BridgeModel& model = run.context.model;
+    report.writeLine();
+    report.writeLine("  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####");
+    report.writeLine();
+    report.writeLine("               JT No.     POSITIVE MOMENT         NEGATIVE MOMENT");
+    report.writeLine();
+    // Symmetry only shortens the table; every joint has been computed.
+    const bool symmetrical = model.symmetryJoint != model.jointCount;
+    const int rows = symmetrical ? model.symmetryJoint : model.jointCount;
+    for (int j = 1; j <= rows; ++j) {
+        report.writeLine(formatTemplate(fmtLaneNodalMoments, {static_cast<long>(j),
+                                                              inMetres(run.tables.laneNodalMoment(j, 1)),
+                                                              inMetres(run.tables.laneNodalMoment(j, 2))}));
+    }
+    if (!symmetrical) return;
+    report.writeLine();
+    report.writeLine("           STRUCTURE IS SYMMETRICAL ABOUT JOINT No. " + freeForm(static_cast<long>(model.symmetryJoint)));
+    report.writeLine();
+    report.writeLine();
+}
+
+template void printLaneEnvelopes(ReportChannel&, const LaneRun<float>&);
+template void printLaneEnvelopes(ReportChannel&, const LaneRun<double>&);
+template void printSpanExtents(ReportChannel&, LaneRun<float>&, int);
+template void printSpanExtents(ReportChannel&, LaneRun<double>&, int);
+template void printNodalMomentTable(ReportChannel&, const LaneRun<float>&);
+template void printNodalMomentTable(ReportChannel&, const LaneRun<double>&);
+
+}  // namespace bridge
