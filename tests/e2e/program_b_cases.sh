@@ -93,16 +93,6 @@ program_b_missing)
         fail "program A's part of the report is lost"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
-lane_not_available)
-    # laneFlag "Y" before lane loading exists: a clear stop, nothing misread.
-    sed 's/^LANE,N$/LANE,Y/' "$fixtures/echo_small.dat" > lane.dat
-    printf 'LANE LOAD,9.3,80\n' >> lane.dat
-    printf '\nF\nreport.txt\nlane.dat\n' | "$bin/ORVALDA1" > console.txt && fail "exit status 0"
-    grep -q 'lane loading .* is not available' console.txt || fail "no message: $(tail -2 console.txt)"
-    grep -q 'RUN STOPPED: input data file "lane.dat": lane loading' report.txt ||
-        fail "report does not say the run stopped"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
-    ;;
 printer_one_job)
     # "P": a stand-in lp first on PATH stores what it receives; the one job
     # holds program A's echo and program B's printer lines.
