@@ -15,8 +15,9 @@ cp "$here/examples/three_span_bridge.dat" "$out/"
 cd "$out"
 report="$out/three_span_bridge.report.txt"
 status=0
-# ENTER, report to a file, its name, the input file name.
-printf '\nF\nthree_span_bridge.report.txt\nthree_span_bridge.dat\n' | "$here/build/bin/ORVALDA1" || status=$?
+# ENTER, report to a file, its name, the input file name; Y for the lane
+# loading's moments at every joint.
+printf '\nF\nthree_span_bridge.report.txt\nthree_span_bridge.dat\nY\n' | "$here/build/bin/ORVALDA1" || status=$?
 echo
 if [ -f "$report" ]; then
     echo "report: $report"
