@@ -160,7 +160,9 @@ std::vector<std::string> headingsInReport(const std::string& reportText) {
         "LIVE LOAD TYPE", "MAXIMUM AND MINIMUM MOMENTS", "MAXIMUM AND MINIMUM SHEARS",
         "MAXIMUM AND MINIMUM VERTICAL REACTIONS", "LANE LOADING", "POSITIVE MOMENT (kN.m)", "NEGATIVE MOMENT (kN.m)",
         "MAX SHEAR (kN) AT ROADWAY SUPPTS", "MAXIMUM REACTIONS (kN)", "START & END OF UNIFORM LOADS",
-        "MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS", "BRIDGE DEAD LOAD", "JOINT DISPLACEMENTS (JOINT,DY,DMZ)",
+        // pdftotext reads the nodal heading's "MAXIMUM", between two double
+        // blanks, as a column of its own, after the next line's "JT No.".
+        "MOMENTS (kN.m) AT NODAL POINTS", "BRIDGE DEAD LOAD", "JOINT DISPLACEMENTS (JOINT,DY,DMZ)",
         "MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)", "VERTICAL REACTIONS", "PRESTRESSING MOMENTS(kN.m)",
         "SETTLEMENT ANALYSIS"};
     std::vector<std::pair<std::size_t, std::string>> found;
