@@ -313,6 +313,7 @@ TEST_F(RealReports, WebPageRendersInChromiumWithItsHeadingsAndDiagrams) {
     const std::string text = slurp(dom);
     std::size_t at = 0;
     for (std::string heading : headingsInReport(slurp(report))) {
+        if (const std::size_t amp = heading.find('&'); amp != std::string::npos) heading.replace(amp, 1, "&amp;");
         const std::size_t next = text.find(heading, at);
         ASSERT_NE(next, std::string::npos) << "\"" << heading << "\" missing or out of order";
         at = next + 1;
