@@ -165,19 +165,21 @@ printf '%-40s %12d\n' "free form, per formatted real" $((free / reals))
 # lane section of W 9.3 kN/m and P 80 kN, "Y" at the question for the
 # moments at every joint. Counted: the lane analysis alone (runLaneLoading
 # and all it calls) and its solves, each one substitution through the
-# factor program A handed over.
+# factor program A handed over; the wall time is the whole native run,
+# truck included.
 sed 's/^LANE LOADING,N$/LANE LOADING,Y/' "$here/bench/benchmark_bridge.dat" > "$work/lane_benchmark.dat"
-printf 'LANE LOADS (kN/m, kN)\n9.3,80\n' >> "$work/lane_benchmark.dat"
+printf 'LANE LOAD (kN/m) AND KNIFE EDGE LOAD (kN)\n9.3,80\n' >> "$work/lane_benchmark.dat"
 lane_answers="\nF\nlane_benchmark.report\nlane_benchmark.dat\nY\n"
 (cd "$work" && printf "$lane_answers" | valgrind --tool=callgrind --trace-children=yes \
     --dump-before=execve --compress-strings=no --compress-pos=no \
     --callgrind-out-file="lane.cg.%p" "$build/bin/ORVALDA1" >/dev/null 2>&1)
-cat "$work"/lane.cg.* > "$work/lane.cg"
 grep -q 'AT NODAL POINTS' "$work/lane_benchmark.report" || { echo "the lane run printed no nodal moments" >&2; exit 1; }
-lane=$(inclusive "$work/lane.cg" 'bridge::runLaneLoading<')
-solves=$(calls "$work/lane.cg" '>::solveDisplacements()')
+# ORVALDA2's own file: its only solves are the lane loading's.
+lane_cg=$(grep -l '^cmd: .*ORVALDA2' "$work"/lane.cg.*)
+lane=$(inclusive "$lane_cg" 'bridge::runLaneLoading<')
+solves=$(calls "$lane_cg" '>::solveDisplacements()')
 lane_wall=$(cd "$work" && printf "$lane_answers" | /usr/bin/time -f '%e' "$build/bin/ORVALDA1" 2>&1 >/dev/null | tail -1)
 echo
-printf '%-34s %13s %9s %12s %8s\n' "ORVALDA2 lane loading" "instructions" "solves" "per solve" "wall s"
-printf '%-34s %13d %9d %12d %8s\n' "benchmark bridge, nodal moments" $lane $solves $((lane / solves)) \
+printf '%-34s %13s %9s %12s %11s\n' "ORVALDA2 lane loading" "instructions" "solves" "per solve" "run wall s"
+printf '%-34s %13d %9d %12d %11s\n' "benchmark bridge, nodal moments" $lane $solves $((lane / solves)) \
     $lane_wall

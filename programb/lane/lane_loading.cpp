@@ -197,7 +197,7 @@ bool nodalMomentsWanted(Console& console) {
 }  // namespace
 
 template <class Real>
-LaneSummary runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
+void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
     LaneRun<Real> run(context, engine);                   // 1.
     readAndEchoLaneLoads(run);                            // 2.
     computeAlternateSpanForces(run);                      // 3.
@@ -207,14 +207,10 @@ LaneSummary runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
     solveInteriorSupports(run);                           // 7.
     solveEndSupports(run);                                // 8.
     printLaneEnvelopes(context.report, run);              // 9.
-    LaneSummary summary;
-    summary.nodalMoments = nodalMomentsWanted(context.console);  // 10.
-    if (summary.nodalMoments) runLaneNodalMoments(run);
-    summary.solveCount = run.solver.solveCount();
-    return summary;
+    if (nodalMomentsWanted(context.console)) runLaneNodalMoments(run);  // 10.
 }
 
-template LaneSummary runLaneLoading(LaneContext&, AnalysisEngine<float>&);
-template LaneSummary runLaneLoading(LaneContext&, AnalysisEngine<double>&);
+template void runLaneLoading(LaneContext&, AnalysisEngine<float>&);
+template void runLaneLoading(LaneContext&, AnalysisEngine<double>&);
 
 }  // namespace bridge

@@ -30,19 +30,13 @@ struct LaneContext {
     ProgramBCounts& counts;      // its once-only flag marks the extent heading as printed
 };
 
-// What a lane loading run did, for the benchmarks.
-struct LaneSummary {
-    long solveCount = 0;  // lane solves through the factor
-    bool nodalMoments = false;
-};
-
 // The lane section, its echo, the four envelope tables and the question
 // "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)"; on "Y" the moments at
 // every joint. `engine` holds program A's factor in its stiffness.
 template <class Real>
-LaneSummary runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine);
+void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine);
 
-extern template LaneSummary runLaneLoading(LaneContext&, AnalysisEngine<float>&);
-extern template LaneSummary runLaneLoading(LaneContext&, AnalysisEngine<double>&);
+extern template void runLaneLoading(LaneContext&, AnalysisEngine<float>&);
+extern template void runLaneLoading(LaneContext&, AnalysisEngine<double>&);
 
 }  // namespace bridge
