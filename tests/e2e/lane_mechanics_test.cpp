@@ -357,33 +357,92 @@ double influence(const ContinuousBeam& beam, int s, double x, double xi) {
     return beam.moment(beam.unitPoint(t, xi - beam.start(t)), s, x);
 }
 
-// Integral of the positive (sign +1) or negative (-1) part of the
-// influence line over the whole beam: Simpson's rule on fine steps, the
-// joint's own span split at the joint where the line has its kink.
-double influenceArea(const ContinuousBeam& beam, int s, double x, int sign) {
-    double area = 0;
-    auto part = [&](double from, double to) {
-        const int steps = 800;
-        const double h = (to - from) / steps;
-        double sum = 0;
-        for (int i = 0; i <= steps; ++i) {
-            const double v = sign * influence(beam, s, x, from + i * h);
-            const double weight = (i == 0 || i == steps) ? 1 : (i % 2 == 1 ? 4 : 2);
-            sum += weight * std::max(0.0, v);
-        }
-        area += sign * sum * h / 3;
-    };
-    for (int t = 0; t < beam.spans(); ++t) {
-        const double x0 = beam.start(t);
-        if (t == s) {
-            part(x0, x0 + x);
-            part(x0 + x, x0 + beam.length(t));
-        } else {
-            part(x0, x0 + beam.length(t));
+// The influence lines of every joint at once: the support moments for a
+// unit load at each sample point of the beam are solved once, and the
+// ordinate of any joint is read off them. Every span is sampled at an even
+// number of steps per member, so every joint, where a line has its kink,
+// ends a pair of Simpson steps.
+class InfluenceSamples {
+public:
+    InfluenceSamples(const ContinuousBeam& beam, const std::vector<int>& membersPerSpan) : beam_(beam) {
+        for (int t = 0; t < beam.spans(); ++t) {
+            const int members = membersPerSpan[static_cast<std::size_t>(t)];
+            const int perMember = 2 * ((800 / members + 1) / 2 + 1);
+            steps_.push_back(members * perMember);
+            std::vector<std::vector<double>> moments;
+            for (int i = 0; i <= steps_.back(); ++i) moments.push_back(beam.supportMoments(beam.unitPoint(t, at(t, i))));
+            moments_.push_back(std::move(moments));
         }
     }
-    return area;
-}
+
+    // Sample i of span t, ft from its left end.
+    double at(int t, int i) const { return beam_.length(t) * i / steps_[static_cast<std::size_t>(t)]; }
+
+    // The moment at x ft into span s for the unit load at sample i of span t.
+    double ordinate(int s, double x, int t, int i) const {
+        const std::vector<double>& m = moments_[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)];
+        const double l = beam_.length(s);
+        double simple = 0;
+        if (t == s) {
+            const double a = at(t, i);
+            simple = x <= a ? (l - a) * x / l : a * (l - x) / l;
+        }
+        return simple + m[static_cast<std::size_t>(s)] * (1 - x / l) + m[static_cast<std::size_t>(s) + 1] * x / l;
+    }
+
+    // Integral of the positive (sign +1) or negative (-1) part of the line
+    // over the whole beam, by Simpson's rule.
+    double area(int s, double x, int sign) const {
+        double area = 0;
+        for (int t = 0; t < beam_.spans(); ++t) {
+            const int steps = steps_[static_cast<std::size_t>(t)];
+            double sum = 0;
+            for (int i = 0; i <= steps; ++i) {
+                const double weight = (i == 0 || i == steps) ? 1 : (i % 2 == 1 ? 4 : 2);
+                sum += weight * std::max(0.0, sign * ordinate(s, x, t, i));
+            }
+            area += sign * sum * (beam_.length(t) / steps) / 3;
+        }
+        return area;
+    }
+
+    // The highest (sign +1) or lowest (-1) ordinate of the line, 0 at least.
+    double extreme(int s, double x, int sign) const {
+        double best = 0;
+        for (int t = 0; t < beam_.spans(); ++t) {
+            for (int i = 0; i <= steps_[static_cast<std::size_t>(t)]; ++i) {
+                best = std::max(best, sign * ordinate(s, x, t, i));
+            }
+        }
+        return sign * best;
+    }
+
+    // The line's first change of sign in its own span, from the sample next
+    // to the left end on, refined by bisection: the stretch where it is
+    // positive.
+    std::pair<double, double> positiveStretch(int s, double x) const {
+        const double l = beam_.length(s);
+        std::pair<double, double> stretch{0, l};
+        const double first = ordinate(s, x, s, 1);
+        for (int i = 2; i < steps_[static_cast<std::size_t>(s)]; ++i) {
+            if ((ordinate(s, x, s, i) > 0) == (first > 0)) continue;
+            double lo = at(s, i - 1);
+            double hi = at(s, i);
+            for (int k = 0; k < 40; ++k) {
+                const double mid = (lo + hi) / 2;
+                ((influence(beam_, s, x, beam_.start(s) + mid) > 0) == (first > 0) ? lo : hi) = mid;
+            }
+            (first > 0 ? stretch.second : stretch.first) = lo;
+            break;
+        }
+        return stretch;
+    }
+
+private:
+    const ContinuousBeam& beam_;
+    std::vector<int> steps_;
+    std::vector<std::vector<std::vector<double>>> moments_;  // [span][sample] support moments
+};
 
 // Spans of the parity of span s (0-based), or of the other parity.
 std::vector<int> parityGroup(int spans, int s) {
@@ -519,30 +578,6 @@ Stretch positiveStretch(const ContinuousBeam& beam, int s, double x) {
     return stretch;
 }
 
-// The same stretch from the influence line itself: its first change of sign
-// in the span, found on a fine grid from the joint's own side and refined
-// by bisection.
-Stretch exactPositiveStretch(const ContinuousBeam& beam, int s, double x) {
-    auto eta = [&](double a) { return influence(beam, s, x, beam.start(s) + a); };
-    const double l = beam.length(s);
-    const double step = 0.02;
-    Stretch stretch{0, l};
-    const double first = eta(step);
-    for (double a = step; a + step < l; a += step) {
-        if ((eta(a + step) > 0) != (first > 0)) {
-            double lo = a;
-            double hi = a + step;
-            for (int k = 0; k < 40; ++k) {
-                const double mid = (lo + hi) / 2;
-                ((eta(mid) > 0) == (first > 0) ? lo : hi) = mid;
-            }
-            (first > 0 ? stretch.end : stretch.start) = lo;
-            break;
-        }
-    }
-    return stretch;
-}
-
 bool hasNegativeRegion(const ContinuousBeam& beam, int s, const Stretch& stretch) {
     return !(stretch.start == 0 && std::fabs(stretch.end - beam.length(s)) < 0.1);
 }
@@ -577,19 +612,17 @@ void expectExtents(const TestBridge& bridge, const LaneTables& t) {
 // ends at the grid's straight-line zero: `gridShare` of the value is allowed
 // for it on top of the printing and round-off. A joint whose line changes
 // sign where the grid cannot see it (within the first foot of the span,
-// before the first ordinate) is not compared; there are at most
-// `unresolved` of them.
+// before the first ordinate) is not compared; there must be `unresolved`
+// of them.
 void expectNodalMoments(const TestBridge& bridge, const LaneTables& t, double gridShare, int unresolved = 0) {
     const ContinuousBeam& beam = bridge.beam;
     const int n = beam.spans();
     ASSERT_EQ(static_cast<int>(t.nodal.size()), bridge.joints());
-    const double bridgeEnd = beam.start(n - 1) + beam.length(n - 1);
+    const InfluenceSamples lines(beam, bridge.spec.membersPerSpan);
     for (int b = 2; b <= n; ++b) {
         const int joint = bridge.boundaryJoint[b];
         EXPECT_EQ(t.nodal.at(joint).negativeText, t.negativeText.at(joint)) << "support joint " << joint;
-        double highest = 0;
-        for (double xi = 0; xi <= bridgeEnd; xi += 0.125) highest = std::max(highest, influence(beam, b - 1, 0.0, xi));
-        const double positive = kW * influenceArea(beam, b - 1, 0.0, +1) + kP * highest;
+        const double positive = kW * lines.area(b - 1, 0.0, +1) + kP * lines.extreme(b - 1, 0.0, +1);
         expectPrinted(t.nodal.at(joint).positive, positive / kFeetPerMetre, 0.1, t.roundOff + gridShare,
                       "positive at support joint " + std::to_string(joint));
     }
@@ -599,25 +632,22 @@ void expectNodalMoments(const TestBridge& bridge, const LaneTables& t, double gr
         const auto [s, x] = bridge.jointPlace[joint];
         if (x == 0 || x == beam.length(s)) continue;  // a support
         const Stretch grid = positiveStretch(beam, s, x);
-        const Stretch exact = exactPositiveStretch(beam, s, x);
-        if (std::fabs(grid.start - exact.start) > 0.5 || std::fabs(grid.end - exact.end) > 0.5) {
+        const auto [start, end] = lines.positiveStretch(s, x);
+        if (std::fabs(grid.start - start) > 0.5 || std::fabs(grid.end - end) > 0.5) {
             EXPECT_GT(unresolved--, 0) << "joint " << joint << ": the grid does not see its sign change at "
-                                       << exact.start << ".." << exact.end << " ft";
+                                       << start << ".." << end << " ft";
             continue;
         }
         const bool region = hasNegativeRegion(beam, s, grid);
         const double allowance = region ? t.roundOff + gridShare : t.roundOff;
-        const double positive = kW * influenceArea(beam, s, x, +1) + kP * influence(beam, s, x, beam.start(s) + x);
-        double negative = kW * influenceArea(beam, s, x, -1);
-        if (region) {
-            double lowest = 0;
-            for (double xi = 0; xi <= bridgeEnd; xi += 0.125) lowest = std::min(lowest, influence(beam, s, x, xi));
-            negative += kP * lowest;
-        }
+        const double positive = kW * lines.area(s, x, +1) + kP * influence(beam, s, x, beam.start(s) + x);
+        double negative = kW * lines.area(s, x, -1);
+        if (region) negative += kP * lines.extreme(s, x, -1);
         const std::string where = " at joint " + std::to_string(joint) + (region ? " (negative region)" : "");
         expectPrinted(t.nodal.at(joint).positive, positive / kFeetPerMetre, 0.1, allowance, "positive" + where);
         expectPrinted(t.nodal.at(joint).negative, negative / kFeetPerMetre, 0.1, allowance, "negative" + where);
     }
+    EXPECT_EQ(unresolved, 0) << "joints the grid was expected not to resolve";
 }
 
 LaneTables runLane(const TestBridge& bridge, RunOutput* output = nullptr) {
