@@ -66,7 +66,8 @@ void InputChannel::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) {
         throw InputError("cannot open the input data file " + quotedName(path) + ": " +
-                         std::strerror(errno));
+                         std::strerror(errno),
+                         StopCause::file);
     }
     fromText_ = false;
     startReading();
@@ -118,12 +119,14 @@ void InputChannel::adopt(int descriptor, const std::string& name, long offset, i
     // the offset it handed on, not from the descriptor.
     if (::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
         throw InputError("cannot reposition the input data file " + quotedName(name) + ": " +
-                         std::strerror(errno));
+                         std::strerror(errno),
+                         StopCause::file);
     }
     file_ = ::fdopen(descriptor, "rb");
     if (file_ == nullptr) {
         throw InputError("cannot read the input data file " + quotedName(name) + ": " +
-                         std::strerror(errno));
+                         std::strerror(errno),
+                         StopCause::file);
     }
     fromText_ = false;
     startReading();
@@ -152,7 +155,8 @@ int InputChannel::peek() {
         peeked_ = std::fgetc(file_);
         if (peeked_ == EOF && std::ferror(file_)) {
             throw InputError("cannot read the input data file " + quotedName(name_) + ": " +
-                             std::strerror(errno));
+                             std::strerror(errno),
+                             StopCause::file);
         }
     } else {
         peeked_ = EOF;

@@ -20,9 +20,12 @@ namespace bridge {
 
 inline constexpr int kMaxInputLineLength = 65536;
 
+// The input data file cannot be analysed as it stands; an input data file
+// that cannot be opened or read is a file error.
 class InputError : public RunStop {
 public:
-    using RunStop::RunStop;
+    explicit InputError(const std::string& message, StopCause cause = StopCause::badInput)
+        : RunStop(message, {}, cause) {}
 };
 
 class InputChannel {

@@ -26,7 +26,7 @@ namespace {
 std::string reason(int error) { return std::strerror(error); }
 
 [[noreturn]] void cannotCreate(const std::string& path, int error) {
-    throw RunStop("cannot create the report file " + quotedName(path) + ": " + reason(error));
+    throw FileError("cannot create the report file " + quotedName(path) + ": " + reason(error));
 }
 
 mode_t currentUmask() {
@@ -105,7 +105,7 @@ private:
 };
 
 [[noreturn]] void cannotStartPrintQueue(int error) {
-    throw RunStop("cannot start the print queue command lp: " + reason(error));
+    throw FileError("cannot start the print queue command lp: " + reason(error));
 }
 
 // Starts `lp` with a fixed argument list and no shell; its standard input is
@@ -315,7 +315,7 @@ void ReportChannel::close() {
         break;
     }
     reset();
-    if (!failure.empty()) throw RunStop(failure);
+    if (!failure.empty()) throw FileError(failure);
 }
 
 void ReportChannel::discard() {
@@ -391,7 +391,7 @@ void ReportChannel::adopt(const ReportHandOver& state) {
     if (state.kind == ReportKind::temporaryFile) ::lseek(state.descriptor, 0, SEEK_END);
     std::FILE* file = ::fdopen(state.descriptor, "wb");
     if (file == nullptr) {
-        throw RunStop("cannot go on with the report handed over: " + reason(errno));
+        throw FileError("cannot go on with the report handed over: " + reason(errno));
     }
     attach(file, state.kind, state.name);
     temporaryPath_ = state.temporaryPath;
@@ -447,7 +447,7 @@ void ReportChannel::failWriting(int error) {
         ::unlink(temporaryPath_.c_str());
         message += "; nothing was written to " + quotedName(typedName_);
     }
-    throw RunStop(message);
+    throw FileError(message);
 }
 
 void ReportChannel::put(const std::string& bytes) {

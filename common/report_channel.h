@@ -28,6 +28,8 @@
 
 namespace bridge {
 
+class RunResults;
+
 enum class ReportKind {
     none,
     memory,         // collected in memory (tests, fuzzing)
@@ -108,6 +110,12 @@ public:
 
     const std::string& text() const { return memoryText_; }
 
+    // A batch run asked for its tables as numbers: every table printed on
+    // this report is also recorded in `results` (not owned), from the values
+    // it is printed from. Null, the default, records nothing.
+    void recordTablesIn(RunResults* results) { results_ = results; }
+    RunResults* results() const { return results_; }
+
 private:
     void put(const std::string& bytes);
     [[noreturn]] void failWriting(int error);
@@ -125,6 +133,7 @@ private:
     std::string temporaryPath_;
     std::string finalPath_;
     int column_ = 0;  // characters written on the current line
+    RunResults* results_ = nullptr;
 };
 
 }  // namespace bridge

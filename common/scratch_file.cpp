@@ -50,10 +50,10 @@ std::FILE* openScratchFile(const std::string& path, bool fresh) {
         struct stat existing {};
         const bool exists = ::stat(path.c_str(), &existing) == 0;
         if (!exists && (error == EACCES || error == EPERM || error == EROFS)) {
-            throw RunStop("cannot create the scratch file " + path + ": " + folderOf(path) +
+            throw FileError("cannot create the scratch file " + path + ": " + folderOf(path) +
                           " is not writable (" + std::strerror(error) + ")");
         }
-        throw RunStop("cannot open the scratch file " + path + ": " + std::strerror(error));
+        throw FileError("cannot open the scratch file " + path + ": " + std::strerror(error));
     }
     return file;
 }

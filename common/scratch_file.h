@@ -12,8 +12,10 @@
 namespace bridge {
 
 // The scratch files of the programs, in the working directory: MEMBERS and
-// the three position files of the British-loading program.
-inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", "ARSHR$", "AREAC$"};
+// the position files of the British-loading program (ARCON$ only in a batch
+// run that asks for its results).
+inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", "ARSHR$", "AREAC$",
+                                                           "ARCON$"};
 
 // The scratch file that `path` names once resolved against the working
 // directory, or an empty text when it names none of them.

@@ -11,14 +11,20 @@ std::string askReportFileName(Console& console) {
     for (;;) {
         console.writeLine();
         const std::string name = console.ask("OUTPUT FILE NAME (with path & extensions) ");
-        const std::string scratch = scratchFileNamed(name);
-        if (scratch.empty()) return name;
-        console.writeLine(quotedName(name) + " is the scratch file " + scratch +
-                          " of this program; the report needs another name");
+        const std::string refused = refusedReportName(name);
+        if (refused.empty()) return name;
+        console.writeLine(refused);
     }
 }
 
 }  // namespace
+
+std::string refusedReportName(const std::string& name) {
+    const std::string scratch = scratchFileNamed(name);
+    if (scratch.empty()) return std::string();
+    return quotedName(name) + " is the scratch file " + scratch +
+           " of this program; the report needs another name";
+}
 
 StartupScreen bridgeStartupScreen(const std::string& title, const std::string& truckSteps) {
     return StartupScreen{

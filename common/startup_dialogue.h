@@ -27,6 +27,9 @@ void showStartupScreen(Console& console, const StartupScreen& screen);
 // files (kScratchFileNames, in the working directory) is refused and asked
 // again: the run would write over its own report.
 void chooseReportDestination(Console& console, ReportChannel& report);
+// Why a report file name is refused (it is a scratch file), or an empty
+// text when it is not.
+std::string refusedReportName(const std::string& name);
 // Asks for the input file name until a non-empty one is given; used as typed.
 std::string askInputFileName(Console& console);
 

@@ -44,7 +44,7 @@ namespace bridge {
 class StructureUnstable : public RunStop {
 public:
     explicit StructureUnstable(std::string cause = std::string())
-        : RunStop("STRUCTURE UNSTABLE;NO SOLUTION", std::move(cause)) {}
+        : RunStop("STRUCTURE UNSTABLE;NO SOLUTION", std::move(cause), StopCause::unstable) {}
     const std::string& cause() const { return detail(); }
 };
 

@@ -106,7 +106,8 @@ double compareForces(const BridgeModel& model, const AnalysisEngine<float>& sing
 
 StiffnessIllConditioned::StiffnessIllConditioned(int row)
     : RunStop("the stiffness matrix is too ill-conditioned to solve, even in double precision "
-              "(the pivot of row " + std::to_string(row) + " is not positive)") {}
+              "(the pivot of row " + std::to_string(row) + " is not positive)",
+              {}, StopCause::unstable) {}
 
 template <class Real>
 void setUpStiffness(AnalysisEngine<Real>& engine) {

@@ -24,7 +24,7 @@ constexpr unsigned kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_W
 constexpr off_t kLargestImage = 64L * 1024 * 1024;
 
 [[noreturn]] void cannotHandOver(const std::string& what) {
-    throw RunStop("cannot start " + kProgramBName + ": " + what + ": " + std::strerror(errno));
+    throw FileError("cannot start " + kProgramBName + ": " + what + ": " + std::strerror(errno));
 }
 
 void writeAll(int fd, const void* data, std::size_t count, const std::string& what) {
@@ -106,7 +106,25 @@ std::vector<unsigned char> readSealedImage(int fd) {
     return bytes;
 }
 
+// The results file's descriptor must be its temporary file, holding program
+// A's part whole.
+void checkResultsFile(const BatchHandOver& batch) {
+    if (!batch.hasResults) return;
+    struct stat info{};
+    struct stat named{};
+    if (::fstat(batch.results.descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::stat(batch.results.temporaryPath.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
+        named.st_ino != info.st_ino) {
+        reject("the results file's descriptor is not the file \"" + batch.results.temporaryPath + "\"");
+    }
+    if (static_cast<std::uint64_t>(info.st_size) != batch.resultsBytes) {
+        reject("the results file holds " + std::to_string(info.st_size) + " bytes, not the " +
+               std::to_string(batch.resultsBytes) + " of ORVALDA1");
+    }
+}
+
 void checkChannels(const HandOverImage& image) {
+    checkResultsFile(image.batch);
     struct stat info{};
     if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         reject("the input data file is not open on descriptor " +
@@ -128,10 +146,26 @@ void checkChannels(const HandOverImage& image) {
     }
 }
 
+// The batch answers, and program A's results so far written into the
+// results file, whose descriptor goes on.
+BatchHandOver handOverBatch(ProgramRun& run) {
+    BatchHandOver batch;
+    batch.batch = run.answers.active;
+    batch.nodalMoments = run.answers.nodalMoments;
+    if (run.results == nullptr || !run.resultsFile.isOpen()) return batch;
+    const std::string text = run.results->text();
+    run.resultsFile.write(text);
+    batch.hasResults = true;
+    batch.resultsBytes = text.size();
+    batch.results = run.resultsFile.handOver();
+    return batch;
+}
+
 }  // namespace
 
-void startProgramB(const SharedState& state, InputChannel& input, ReportChannel& report,
-                   const std::string& dumpPath) {
+void startProgramB(const SharedState& state, ProgramRun& run, const std::string& dumpPath) {
+    InputChannel& input = run.input;
+    ReportChannel& report = run.report;
     const std::string directory = executableDirectory();
     if (directory.empty()) {
         errno = ENOENT;
@@ -147,6 +181,12 @@ void startProgramB(const SharedState& state, InputChannel& input, ReportChannel&
     image.report = report.handOver();
     std::string failure;
     try {
+        image.batch = handOverBatch(run);
+    } catch (...) {
+        report.adopt(image.report);
+        throw;
+    }
+    try {
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
         if (!dumpPath.empty()) writeDump(dumpPath, describeSharedState(state) + nextItem);
@@ -155,9 +195,10 @@ void startProgramB(const SharedState& state, InputChannel& input, ReportChannel&
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    // Still here: program A takes its report back for its stop.
+    // Still here: program A takes its report and results back for its stop.
     report.adopt(image.report);
-    throw RunStop("cannot start program B \"" + path + "\": " + failure);
+    if (image.batch.hasResults) run.resultsFile.adopt(image.batch.results);
+    throw FileError("cannot start program B \"" + path + "\": " + failure);
 }
 
 HandOverImage receiveHandOver(int argc, char** argv) {
@@ -175,6 +216,7 @@ HandOverImage receiveHandOver(int argc, char** argv) {
     ::close(stateFd);
     keepFromLaterPrograms(image.input.descriptor);
     keepFromLaterPrograms(image.report.descriptor);
+    if (image.batch.hasResults) keepFromLaterPrograms(image.batch.results.descriptor);
     return image;
 }
 

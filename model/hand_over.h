@@ -12,23 +12,30 @@
 //   - the report's descriptor, still open, with everything program A wrote
 //     already written out; for a file its temporary and final names (B moves
 //     it into place at its end), for the print queue the lp process (B
-//     waits for it: after the replacement lp is still this process's child).
+//     waits for it: after the replacement lp is still this process's child);
+//   - for a batch run, its answers (program B asks nothing) and its results
+//     file: program A's results document, whole, in the results file's
+//     temporary file, whose descriptor is handed on still open; program B
+//     reads it back, adds its own tables and moves the file into place at
+//     its end, as it does the report.
 
 #include <string>
 
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "model/program_run.h"
 #include "model/shared_state.h"
 
 namespace bridge {
 
 inline const std::string kProgramBName = "ORVALDA2";
 
-// Hands the state and the open channels to ORVALDA2 and starts it. Returns
-// only by throwing RunStop naming ORVALDA2 when it cannot be started; the
-// channels are then still usable for program A's stop. `dumpPath`, when not
-// empty, receives describeSharedState of what is handed over (test builds).
-void startProgramB(const SharedState& state, InputChannel& input, ReportChannel& report,
+// Hands the state, the open channels of `run` and a batch run's answers and
+// results to ORVALDA2 and starts it. Returns only by throwing RunStop naming
+// ORVALDA2 when it cannot be started; the channels and the results file are
+// then still usable for program A's stop. `dumpPath`, when not empty,
+// receives describeSharedState of what is handed over (test builds).
+void startProgramB(const SharedState& state, ProgramRun& run,
                    const std::string& dumpPath = std::string());
 
 // Program B's side: the hand-over named on the command line, its channels

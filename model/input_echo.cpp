@@ -3,6 +3,7 @@
 #include "common/free_form.h"
 #include "common/numeric.h"
 #include "common/template_format.h"
+#include "model/model_results.h"
 #include "model/report_marks.h"
 
 namespace bridge {
@@ -66,6 +67,7 @@ void echoCoordinateHeadings(ReportChannel& report) {
 
 void echoCoordinateLine(ReportChannel& report, int count, int firstJoint, float x, float dx) {
     report.writeLine(formatTemplate(fmtGeneratedRow, {long{count}, long{firstJoint}, 1L, x, dx}));
+    if (RunResults* results = report.results()) recordCoordinateLine(*results, count, firstJoint, x, dx);
 }
 
 void echoCoordinateEnd(ReportChannel& report) { report.writeLine(); }
@@ -74,6 +76,7 @@ void echoModulus(ReportChannel& report, float modulusAsRead, const EchoStyle& st
     report.writeLine();
     report.writeLine(style.modulusText + freeForm(modulusAsRead));
     report.writeLine();
+    if (RunResults* results = report.results()) recordModulus(*results, modulusAsRead);
 }
 
 void echoInertiaHeadings(ReportChannel& report) {
@@ -88,6 +91,9 @@ void echoInertiaGroup(ReportChannel& report, int firstJoint, int lastJoint, floa
                       const EchoStyle& style) {
     report.writeLine(
         formatTemplate(style.inertiaGroupRow, {long{firstJoint}, long{lastJoint}, inertiaAsRead}));
+    if (RunResults* results = report.results()) {
+        recordInertiaGroup(*results, firstJoint, lastJoint, inertiaAsRead);
+    }
 }
 
 void echoHingeHeadings(ReportChannel& report) {
@@ -103,6 +109,7 @@ void echoHingeHeadings(ReportChannel& report) {
 void echoHinge(ReportChannel& report, int member, float ratio) {
     report.tab(8);
     report.writeLine(formatTemplate(fmtHingeRow, {long{member}, ratio}));
+    if (RunResults* results = report.results()) recordHinge(*results, member, ratio);
 }
 
 namespace {

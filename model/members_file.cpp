@@ -70,7 +70,7 @@ void MembersFile::write(int recordNumber, const MemberRecord& record) {
     if (std::fseek(file_, offset, SEEK_SET) != 0 ||
         std::fwrite(bytes, 1, kMemberRecordBytes, file_) != kMemberRecordBytes ||
         std::fflush(file_) != 0) {
-        throw RunStop("cannot write record " + std::to_string(recordNumber) +
+        throw FileError("cannot write record " + std::to_string(recordNumber) +
                       " of the scratch file " + path_ + ": " + std::strerror(errno));
     }
 }

@@ -237,6 +237,40 @@ void writeChannels(ImageWriter& w, const InputHandOver& input, const ReportHandO
     w.putUnsigned(static_cast<std::uint32_t>(report.printerPid), 4);
 }
 
+void writeBatch(ImageWriter& w, const BatchHandOver& batch) {
+    w.putUnsigned(batch.batch ? 1 : 0, 1);
+    w.putUnsigned(static_cast<unsigned char>(batch.nodalMoments), 1);
+    w.putUnsigned(batch.hasResults ? 1 : 0, 1);
+    if (!batch.hasResults) return;
+    w.putUnsigned(static_cast<std::uint32_t>(batch.results.descriptor), 4);
+    w.putText(batch.results.name);
+    w.putText(batch.results.temporaryPath);
+    w.putText(batch.results.finalPath);
+    w.putUnsigned(batch.resultsBytes, 8);
+}
+
+void readBatch(ImageReader& r, BatchHandOver& batch) {
+    const auto mode = r.getUnsigned(1, "the batch mode");
+    const auto nodal = static_cast<char>(r.getUnsigned(1, "the nodal moments answer"));
+    const auto results = r.getUnsigned(1, "the results file");
+    if (mode > 1 || results > 1 || (nodal != 0 && nodal != 'Y' && nodal != 'N')) {
+        throw HandOverRejected("the batch answers are out of range");
+    }
+    batch.batch = mode == 1;
+    batch.nodalMoments = nodal;
+    batch.hasResults = results == 1;
+    if (!batch.hasResults) return;
+    batch.results.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the results descriptor"));
+    batch.results.name = r.getText("the results file's name");
+    batch.results.temporaryPath = r.getText("the results file's temporary path");
+    batch.results.finalPath = r.getText("the results file's path");
+    batch.resultsBytes = r.getUnsigned(8, "the length of the results");
+    if (batch.results.descriptor < 0 || batch.results.temporaryPath.empty() ||
+        batch.results.finalPath.empty()) {
+        throw HandOverRejected("the results file has no descriptor or no names");
+    }
+}
+
 void readChannels(ImageReader& r, InputHandOver& input, ReportHandOver& report) {
     input.name = r.getText("the input file's name");
     input.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the input descriptor"));
@@ -313,6 +347,7 @@ std::vector<unsigned char> encodeHandOver(const HandOverImage& image) {
     w.putUnsigned(0, 4);  // length, filled in below
     writeState(w, image.state);
     writeChannels(w, image.input, image.report);
+    writeBatch(w, image.batch);
     std::vector<unsigned char>& bytes = w.bytes();
     const auto length = static_cast<std::uint32_t>(bytes.size() + 4);
     for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
@@ -346,6 +381,7 @@ HandOverImage decodeHandOver(const std::vector<unsigned char>& bytes) {
     HandOverImage image;
     readState(r, image.state);
     readChannels(r, image.input, image.report);
+    readBatch(r, image.batch);
     if (!r.atEnd()) throw HandOverRejected("the state has bytes after its last item");
     return image;
 }

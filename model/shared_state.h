@@ -9,9 +9,10 @@
 // Beside it the image carries the open channels: the input data file (its
 // descriptor, name and the position of the next item) and the report (its
 // descriptor and, for a file, its temporary and final names; for the print
-// queue, the lp process).
+// queue, the lp process); and what a batch run answers instead of the
+// console, with its results file.
 //
-// Image layout, version 1. Every number is little-endian. "integer" is a
+// Image layout, version 2 (version 1 ended after the report's channel). Every number is little-endian. "integer" is a
 // 16-bit signed integer, "real" a 4-byte IEEE single, "double" an 8-byte
 // IEEE double, "text" a uint32 byte count followed by the bytes. An array is
 // its bound (integer) followed by that many elements; a table is its row and
@@ -41,6 +42,16 @@
 //                     3 the print queue), descriptor (int32), the name as
 //                     typed (text), temporary path (text), final path (text),
 //                     lp process id (int32, -1 but for the print queue)
+//                  then the batch run:
+//                   mode (uint8: 0 the console dialogue, 1 a batch run), the
+//                     answer to the question for the moments at every joint
+//                     (uint8: 'Y', 'N', or 0 when none was given)
+//                   results file (uint8: 0 none, 1 one), and when there is
+//                     one: descriptor (int32) of its temporary file, the name
+//                     as given (text), temporary path (text), final path
+//                     (text), byte length of program A's part (uint64): the
+//                     temporary file holds program A's results document,
+//                     whole, which program B reads back and completes
 //   end-4   4      checksum: FNV-1a (32 bit) of every byte before it
 //
 // The bounds must agree with the counts (jointCount for the joint arrays,
@@ -54,12 +65,13 @@
 
 #include "common/numeric.h"
 #include "common/report_channel.h"
+#include "common/results_file.h"
 #include "common/table.h"
 #include "model/bridge_model.h"
 
 namespace bridge {
 
-inline constexpr std::uint32_t kSharedStateVersion = 1;
+inline constexpr std::uint32_t kSharedStateVersion = 2;
 
 // The real type program A computed in (its precision guard's choice), and
 // so the type of the handed-over stiffness.
@@ -99,10 +111,20 @@ struct InputHandOver {
     std::int32_t line = 1;    // its line
 };
 
+// A batch run's answers and results file, for program B.
+struct BatchHandOver {
+    bool batch = false;      // false: program B asks at the console
+    char nodalMoments = 0;   // 'Y', 'N', or 0 when none was given
+    bool hasResults = false;
+    ResultsHandOver results;
+    std::uint64_t resultsBytes = 0;  // program A's part in the results file
+};
+
 struct HandOverImage {
     SharedState state;
     InputHandOver input;
     ReportHandOver report;
+    BatchHandOver batch;
 };
 
 // An image that is not a complete state of this version.

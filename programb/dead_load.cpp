@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/free_form.h"
+#include "common/run_results.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
 #include "programb/program_b_templates.h"
@@ -140,6 +141,31 @@ void echoMemberLoads(ReportChannel& report, const DeadLoadSection& section) {
     report.writeLine();
 }
 
+// The loads of the section as read (downward positive), for a batch run's
+// results; the result tables follow them in the same section.
+void recordDeadLoads(ReportChannel& report, const DeadLoadSection& section) {
+    RunResults* results = report.results();
+    if (results == nullptr) return;
+    ResultsJson& dead = results->enter("deadLoad");
+    ResultsJson& loads = dead["loads"];
+    loads["signs"] = "downward positive, as read";
+    loads["units"]["uniformOnAllMembers"] = "kN/m";
+    loads["uniformOnAllMembers"] = section.uniformLoad;
+    ResultTable joints({{"joint", ""}, {"force", "kN"}});
+    for (const DeadJointLoad& load : section.jointLoads) joints.add({static_cast<long>(load.joint), load.force});
+    loads["jointLoads"] = joints.json();
+    ResultTable concentrated({{"member", ""}, {"load", "kN"}, {"distance", "m"}});
+    for (const DeadConcentratedLoad& load : section.concentratedLoads) {
+        concentrated.add({static_cast<long>(load.member), load.load, load.distance});
+    }
+    loads["concentratedLoads"] = concentrated.json();
+    ResultTable partial({{"member", ""}, {"intensity", "kN/m"}, {"start", "m"}, {"end", "m"}});
+    for (const DeadPartialUniformLoad& load : section.partialUniformLoads) {
+        partial.add({static_cast<long>(load.member), load.intensity, load.start, load.end});
+    }
+    loads["partialUniformLoads"] = partial.json();
+}
+
 }  // namespace
 
 DeadLoadSection readDeadLoadSection(ProgramBContext& c) {
@@ -150,6 +176,7 @@ DeadLoadSection readDeadLoadSection(ProgramBContext& c) {
     readJointLoads(c, section);         // 6.
     readMemberLoads(c, section);        // 7.
     echoMemberLoads(c.report, section); // 8.
+    recordDeadLoads(c.report, section);
     return section;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/free_form.h"
+#include "common/run_results.h"
 #include "common/template_format.h"
 #include "programb/precision_choice.h"
 #include "programb/program_b_templates.h"
@@ -230,13 +231,26 @@ void printPrestressTable(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
     report.writeLine("     JT No.      PRIMARY MOMENT       SECONDARY MOMENT      TOTAL MOMENT");
     report.writeLine();
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? ResultTable({{"joint", ""},
+                                                          {"primaryMoment", "kN.m"},
+                                                          {"secondaryMoment", "kN.m"},
+                                                          {"totalMoment", "kN.m"}})
+                                           : ResultTable();
     for (int j = 1; j <= model.symmetryJoint; ++j) {
         // The total in the table's own type: single precision as it was
         // computed, double from the double secondary moment.
         const Real total = static_cast<Real>(primary(j)) + secondary(j);
-        report.writeLine(formatTemplate(fmtPrestressRow, {static_cast<long>(j), primary(j),
-                                                          static_cast<float>(secondary(j)),
-                                                          static_cast<float>(total)}));
+        const std::vector<FieldValue> row{static_cast<long>(j), primary(j), static_cast<float>(secondary(j)),
+                                          static_cast<float>(total)};
+        report.writeLine(formatTemplate(fmtPrestressRow, row));
+        if (results != nullptr) table.add(row);
+    }
+    if (results != nullptr) {
+        ResultsJson& prestress = results->enter("prestress");
+        prestress["jackingForce"] = "1000 kN";
+        results->put("moments", table);
+        prestress["moments"]["symmetryJoint"] = model.symmetryJoint;
     }
     if (model.jointCount != model.symmetryJoint) {
         report.writeLine();
@@ -318,6 +332,7 @@ void runPrestress(ProgramBContext& c, MetricEngines& engines) {
         c.report.writeLine(kHingedMessage);
         c.report.writeLine();
         c.console.writeLine(kHingedMessage);
+        if (RunResults* results = c.report.results()) results->enter("prestress")["note"] = kHingedMessage;
         return;
     }
     const PrestressMoments<double> exact =

@@ -2,10 +2,16 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <optional>
 
+#include "common/exit_status.h"
 #include "common/input_channel.h"
+#include "common/message_text.h"
 #include "common/report_channel.h"
+#include "common/results_file.h"
+#include "common/run_results.h"
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_guard.h"
@@ -43,13 +49,34 @@ struct ProgramBRun {
     // The stiffness program A factorised, in kN and feet, in its real type;
     // program B's lane loading solves with it.
     SharedState handed;
+    // A batch run's answers; its results, when it asked for them.
+    BatchHandOver batch;
+    ResultsFile resultsFile;
+    std::unique_ptr<RunResults> results;
 };
 
-// The report and the input data file go on where program A left them.
+// Program A's results, read back from the results file it handed on.
+void continueResults(ProgramBRun& run, const BatchHandOver& batch) {
+    if (!batch.hasResults) return;
+    run.resultsFile.adopt(batch.results);
+    try {
+        run.results = std::make_unique<RunResults>(
+            RunResults::continued(run.resultsFile.readBack(), kProgramBName));
+    } catch (const std::runtime_error& e) {
+        throw FileError("the results file's temporary file " + quotedName(batch.results.temporaryPath) +
+                        " cannot be read back: " + e.what());
+    }
+    run.report.recordTablesIn(run.results.get());
+}
+
+// The report and the input data file go on where program A left them, and
+// so do a batch run's answers and results.
 void continueChannels(ProgramBRun& run, const HandOverImage& handed) {
     run.report.adopt(handed.report);
     run.input.adopt(handed.input.descriptor, handed.input.name,
                     static_cast<long>(handed.input.offset), handed.input.line);
+    run.batch = handed.batch;
+    continueResults(run, handed.batch);
 }
 
 // The model as program A handed it over, in kN and feet.
@@ -80,8 +107,8 @@ void reopenMembers(ProgramBRun& run) {
     for (int m = 1; m <= run.model.memberCount; ++m) {
         const MemberRecord& record = run.members.read(m);  // a missing record stops the run
         if (record.startJoint != m || record.endJoint != m + 1) {
-            throw RunStop("scratch file MEMBERS: record " + std::to_string(m) +
-                          " is not the record program A wrote for member " + std::to_string(m));
+            throw FileError("scratch file MEMBERS: record " + std::to_string(m) +
+                            " is not the record program A wrote for member " + std::to_string(m));
         }
     }
 }
@@ -93,11 +120,17 @@ template <class Real>
 void runLaneOnHandedFactor(ProgramBRun& run, const Table2<Real>& factor) {
     AnalysisEngine<Real> engine(run.model, run.members);
     engine.stiffness = factor;
-    LaneContext context{run.model, run.members, run.input, run.report, run.console, run.counts};
+    LaneContext context{run.model,   run.members, run.input,
+                        run.report,  run.console, run.counts,
+                        run.batch.batch ? run.batch.nodalMoments : kAskAtConsole};
     runLaneLoading(context, engine);
 }
 
 void runLaneStep(ProgramBRun& run) {
+    if (run.batch.batch && run.batch.nodalMoments == kAskAtConsole) {
+        throw CommandLineError("lane loading asks whether the moments at every joint are wanted: a "
+                               "batch run answers with --nodal-moments yes or no");
+    }
     if (run.handed.stiffnessType == HandedRealType::Double) {
         runLaneOnHandedFactor(run, run.handed.stiffnessDouble);
     } else {
@@ -135,10 +168,27 @@ void deleteMembers(ProgramBRun& run) {
     }
 }
 
+// The results of a batch run land beside the report, saying how the run
+// ended; a failure there is told on the console.
+int closeResults(ProgramBRun& run, int status, const std::string& stop, const std::string& detail) {
+    if (run.results == nullptr) return status;
+    try {
+        run.resultsFile.write(status == kExitDone ? run.results->complete(status)
+                                                  : run.results->stopped(status, stop, detail));
+        run.console.writeLine(run.resultsFile.commit());
+    } catch (const RunStop& e) {
+        run.console.writeLine(e.what());
+        return status == kExitDone ? exitStatusFor(e.cause()) : status;
+    }
+    return status;
+}
+
 // The report closes as the program ends: a file goes into place under its
 // name, the print queue is waited for; the console's last line says where the
-// report went. A failure there is told on the console.
-int closeReport(ProgramBRun& run, int status) {
+// report went. A failure there is told on the console. `stop` says why a run
+// that did not finish ended, for its results.
+int closeReport(ProgramBRun& run, int status, const std::string& stop = {},
+                const std::string& detail = {}) {
     try {
         if (run.report.isOpen()) {
             const std::string destination = run.report.destinationNote();
@@ -149,25 +199,26 @@ int closeReport(ProgramBRun& run, int status) {
         }
     } catch (const RunStop& e) {
         run.console.writeLine(e.what());
-        return 1;
+        const int failed = status == kExitDone ? exitStatusFor(e.cause()) : status;
+        return closeResults(run, failed, status == kExitDone ? e.what() : stop, detail);
     }
-    return status;
+    return closeResults(run, status, stop, detail);
 }
 
 // 13.-15. The closing steps, after the analyses or after a settlement that
 // named a joint which is not a support.
-int closeRun(ProgramBRun& run, int status) {
+int closeRun(ProgramBRun& run, int status, const std::string& stop = {}) {
     run.console.writeLine();
     run.console.writeLine();
     run.console.writeLine("EXIT PROGRAM");
     deleteMembers(run);
     run.input.close();
     for (int i = 0; i < 7; ++i) run.console.writeLine();
-    return closeReport(run, status);
+    return closeReport(run, status, stop);
 }
 
 // A stop: the message on the console and at the end of the report.
-int stopRun(ProgramBRun& run, const std::string& message) {
+int stopRun(ProgramBRun& run, int status, const std::string& message) {
     run.console.writeLine();
     run.console.writeLine(message);
     if (run.report.isOpen()) {
@@ -181,7 +232,7 @@ int stopRun(ProgramBRun& run, const std::string& message) {
     }
     deleteMembers(run);
     run.input.close();
-    return closeReport(run, 1);
+    return closeReport(run, status, message);
 }
 
 // An unstable structure: the two lines on the report (and the console),
@@ -200,14 +251,14 @@ int stopUnstable(ProgramBRun& run, const StructureUnstable& unstable) {
     }
     deleteMembers(run);
     run.input.close();
-    return closeReport(run, 1);
+    return closeReport(run, kExitUnstable, unstable.what(), unstable.cause());
 }
 
 int refuseToStart(Console& console, const std::string& why) {
     console.writeLine(kProgramBName +
                       " is started by ORVALDA1 at the end of its run; run ORVALDA1 instead.");
     console.writeLine("(" + why + ")");
-    return 2;
+    return kExitCommandLine;
 }
 
 }  // namespace
@@ -220,7 +271,7 @@ int runProgramB(Console& console, int argc, char** argv, const std::string& hand
         return refuseToStart(console, rejected.what());
     }
 
-    ProgramBRun run{console, {}, {}, {}, {}, {}, {}, false, {}};
+    ProgramBRun run{console, {}, {}, {}, {}, {}, {}, false, {}, {}, {}, {}};
     try {
         continueChannels(run, handed);
         restoreModel(run, handed.state, handOverDump);
@@ -242,15 +293,20 @@ int runProgramB(Console& console, int argc, char** argv, const std::string& hand
         if (selected(run.model.deadLoadFlag)) runDeadLoad(context, engines);        // 10.
         if (selected(run.model.prestressFlag)) runPrestress(context, engines);      // 11.
         if (selected(run.model.settlementFlag)) {                                  // 12.
-            if (!runSettlement(context, engines)) return closeRun(run, 1);
+            if (!runSettlement(context, engines)) {
+                return closeRun(run, kExitBadInput, kSettlementNotASupport);
+            }
         }
-        return closeRun(run, 0);                                         // 13.-15.
+        return closeRun(run, kExitDone);                                 // 13.-15.
     } catch (const StructureUnstable& unstable) {
         return stopUnstable(run, unstable);
     } catch (const RunStop& stop) {
-        return stopRun(run, stop.what());
+        return stopRun(run, exitStatusFor(stop.cause()), stop.what());
+    } catch (const std::bad_alloc&) {
+        return stopRun(run, kExitOtherStop,
+                       "not enough memory: the run needs more memory than this machine can give");
     } catch (const std::exception& fault) {
-        return stopRun(run, std::string("internal fault: ") + fault.what());
+        return stopRun(run, kExitOtherStop, std::string("internal fault: ") + fault.what());
     }
 }
 

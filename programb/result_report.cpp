@@ -1,5 +1,6 @@
 #include "programb/result_report.h"
 
+#include "common/run_results.h"
 #include "common/template_format.h"
 #include "programb/precision_choice.h"
 #include "programb/program_b_templates.h"
@@ -21,22 +22,32 @@ void printDisplacements(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
     report.writeLine("               JOINT DISPLACEMENTS (JOINT,DY,DMZ)");
     report.writeLine();
+    RunResults* recorded = report.results();
+    ResultTable table = recorded != nullptr
+                            ? ResultTable({{"joint", ""}, {"dy", "m"}, {"rotation", "rad"}})
+                            : ResultTable();
     for (int j = 1; j <= model.jointCount; ++j) {
-        report.writeLine(formatTemplate(fmtDisplacementRow,
-                                        {static_cast<long>(j), printable(results.displacement(2 * j - 1)),
-                                         printable(results.displacement(2 * j))}));
+        const std::vector<FieldValue> row{static_cast<long>(j), printable(results.displacement(2 * j - 1)),
+                                          printable(results.displacement(2 * j))};
+        report.writeLine(formatTemplate(fmtDisplacementRow, row));
+        if (recorded != nullptr) table.add(row);
     }
+    if (recorded != nullptr) recorded->put("displacements", table);
 }
 
 // One member end: member number, joint, shear and moment from column 15.
 template <class Real>
-void printMemberEnd(ReportChannel& report, int member, int joint, Real shear, Real moment) {
+void printMemberEnd(ReportChannel& report, int member, int joint, Real shear, Real moment,
+                    ResultTable* recorded) {
     report.tab(15);
     report.write(formatTemplate(fmtMemberNumber, {static_cast<long>(member)}));
     report.write(formatTemplate(fmtMemberJoint, {static_cast<long>(joint)}));
     report.write(formatTemplate(fmtMemberForce, {printable(shear)}));
     report.write(formatTemplate(fmtMemberForce, {printable(moment)}));
     report.endLine();
+    if (recorded != nullptr) {
+        recorded->add({static_cast<long>(member), static_cast<long>(joint), printable(shear), printable(moment)});
+    }
 }
 
 template <class Real>
@@ -45,10 +56,21 @@ void printMemberEndForces(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
     report.writeLine("     MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)");
     report.writeLine();
+    // Acting on the member: shears up, moments counterclockwise positive.
+    RunResults* recorded = report.results();
+    ResultTable table = recorded != nullptr
+                            ? ResultTable({{"member", ""}, {"joint", ""}, {"shear", "kN"}, {"moment", "kN.m"}})
+                            : ResultTable();
+    ResultTable* rows = recorded != nullptr ? &table : nullptr;
     for (int m = 1; m <= model.memberCount; ++m) {
         const MemberRecord& record = members.read(m);
-        printMemberEnd(report, m, record.startJoint, results.startShear(m), results.startMoment(m));
-        printMemberEnd(report, m, record.endJoint, results.endShear(m), results.endMoment(m));
+        printMemberEnd(report, m, record.startJoint, results.startShear(m), results.startMoment(m), rows);
+        printMemberEnd(report, m, record.endJoint, results.endShear(m), results.endMoment(m), rows);
+    }
+    if (recorded != nullptr) {
+        recorded->put("memberEndForces", table);
+        recorded->current()["memberEndForces"]["signs"] =
+            "acting on the member: shear upward, moment counterclockwise positive";
     }
 }
 
@@ -58,13 +80,17 @@ void printReactions(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
     report.writeLine("                        VERTICAL REACTIONS");
     report.writeLine("                     JT. No.");
+    RunResults* recorded = report.results();
+    ResultTable table = recorded != nullptr ? ResultTable({{"joint", ""}, {"reaction", "kN"}}) : ResultTable();
     for (int j = 1; j <= model.jointCount; ++j) {
         if (model.supportFlag(j) == 0) continue;
         report.tab(25);
         report.write(formatTemplate(fmtMemberNumber, {static_cast<long>(j)}));
         report.write(formatTemplate(fmtReaction, {printable(results.jointReaction(j))}));
         report.endLine();
+        if (recorded != nullptr) table.add({static_cast<long>(j), printable(results.jointReaction(j))});
     }
+    if (recorded != nullptr) recorded->put("reactions", table);
 }
 
 // The values of each table in print order, with the unit of their last

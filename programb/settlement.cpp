@@ -1,13 +1,13 @@
 #include "programb/settlement.h"
 
 #include "common/free_form.h"
+#include "common/run_results.h"
 #include "programb/precision_choice.h"
 
 namespace bridge {
 
 namespace {
 
-const std::string kNotASupport = "COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT";
 const std::string kSpringIgnored = "SETTLEMENT AT SPRING SUPPORT:SPRING IS IGNORED";
 
 // The first entry naming the joint, or nullptr.
@@ -48,13 +48,27 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         }
         settlements.push_back(s);
         if (c.model.supportFlag(s.joint) == 0) {
-            c.report.writeLine(kNotASupport);
+            c.report.writeLine(kSettlementNotASupport);
             c.console.writeLine();
-            c.console.writeLine(kNotASupport + " (" + in.messageAtLastItem(entry) + ")");
+            c.console.writeLine(kSettlementNotASupport + " (" + in.messageAtLastItem(entry) + ")");
             return false;
         }
     }
     return true;
+}
+
+// The settlements as read, for a batch run's results; the result tables
+// follow them in the same section.
+void recordSettlements(ReportChannel& report, const std::string& title,
+                       const std::vector<Settlement>& settlements) {
+    RunResults* results = report.results();
+    if (results == nullptr) return;
+    ResultsJson& section = results->enter("settlement");
+    section["title"] = title;
+    ResultTable imposed({{"joint", ""}, {"displacement", "m"}});
+    for (const Settlement& s : settlements) imposed.add({static_cast<long>(s.joint), s.amount});
+    section["settlements"] = imposed.json();
+    section["settlements"]["signs"] = "upward positive";
 }
 
 }  // namespace
@@ -123,7 +137,9 @@ bool runSettlement(ProgramBContext& c, MetricEngines& engines) {
     }
     printHeading(c.report, title);                                            // 5.
     std::vector<Settlement> settlements;
-    if (!readSettlements(c, count, settlements)) return false;                // 6.
+    const bool supported = readSettlements(c, count, settlements);            // 6.
+    recordSettlements(c.report, title, settlements);
+    if (!supported) return false;
     c.report.writeLine();                                                     // 7.
     const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
     for (std::size_t i = 0; i < droppedSprings.size(); ++i) {

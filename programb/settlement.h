@@ -14,6 +14,10 @@
 
 namespace bridge {
 
+// The line that ends the report when a settlement names a joint that is not
+// a support.
+inline const std::string kSettlementNotASupport = "COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT";
+
 // The factor on the diagonal term of a settled degree of freedom.
 inline constexpr double kSettlementPenalty = 1e13;
 

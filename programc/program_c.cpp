@@ -114,8 +114,18 @@ const TruckLoadingStyle& britishLoading() {
     return style;
 }
 
-int runProgramC(Console& console) {
-    ProgramRun run(console);
+const ProgramUsage& programCUsage() {
+    static const ProgramUsage usage{
+        "ORVALDB",
+        "ORVALDB: continuous beam bridge analysis in SI units under British loading. Reads and\n"
+        "echoes its input data file and computes the envelopes of one truck stepped in 1/1.64 m.",
+        false,
+        "ORVALDB --input bridge_c.dat --report bridge_c.report.txt --results bridge_c.json"};
+    return usage;
+}
+
+int runProgramC(Console& console, const BatchAnswers& answers) {
+    ProgramRun run(console, "ORVALDB", answers);
     return runStoppable(run, [&run] {
         openRun(run, kProgramCScreen);                      // start-up and questions
         readRunModel(run, programCReading());               // reading and echo, kN and m

@@ -5,6 +5,7 @@
 // British loading stepped in 1/1.64 m with its positions kept in scratch
 // files, and the end of the run.
 
+#include "common/command_line.h"
 #include "common/console.h"
 #include "model/reading_style.h"
 #include "truck/truck_analysis.h"
@@ -16,7 +17,11 @@ const ModelReadingStyle& programCReading();
 // Program C's truck loading: one truck of British loading.
 const TruckLoadingStyle& britishLoading();
 
-// Runs program C; returns the process exit status.
-int runProgramC(Console& console);
+// ORVALDB's command line: --input, --report, --results.
+const ProgramUsage& programCUsage();
+
+// Runs program C, holding the console dialogue unless `answers` is a batch
+// run's; returns the process exit status.
+int runProgramC(Console& console, const BatchAnswers& answers = BatchAnswers());
 
 }  // namespace bridge

@@ -51,6 +51,7 @@ void ScratchPositionStore::closeAndDelete() {
     momentFile_.closeAndDelete();
     shearFile_.closeAndDelete();
     reactionFile_.closeAndDelete();
+    concurrentFile_.closeAndDelete();
 }
 
 void ScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
@@ -60,22 +61,77 @@ void ScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
     momentRecord_.resize(shape.moments.size());
     shearRecord_.resize(shape.shears.size());
     reactionRecord_.resize(shape.reactions.size());
+    concurrentValues_ = parameters.concurrentValues;
+    if (concurrentValues_) {
+        if (!concurrentFile_.isOpen()) concurrentFile_.create(kConcurrentFileName);
+        shearLeftRecord_.resize(shape.moments.size());
+        shearRightRecord_.resize(shape.moments.size());
+        momentAtShearRecord_.resize(shape.shears.size());
+    }
 }
 
 void ScratchPositionStore::store(int /*position*/, const PositionRecord& record) {
     momentFile_.writeReals(record.moments);
     shearFile_.writeReals(record.shears);
     reactionFile_.writeReals(record.reactions);
+    if (!concurrentValues_) return;
+    concurrentFile_.writeReals(record.shearLeftOfPoint);
+    concurrentFile_.writeReals(record.shearRightOfPoint);
+    concurrentFile_.writeReals(record.momentAtShearPoint);
 }
 
 void ScratchPositionStore::finishWriting() {
     momentFile_.flush();
     shearFile_.flush();
     reactionFile_.flush();
+    if (concurrentValues_) concurrentFile_.flush();
+}
+
+// Record p of the file of the concurrent values.
+void ScratchPositionStore::readConcurrentRecord() {
+    concurrentFile_.readReals(shearLeftRecord_);
+    concurrentFile_.readReals(shearRightRecord_);
+    concurrentFile_.readReals(momentAtShearRecord_);
+}
+
+// One pass over the positions per file, each record joined with the
+// concurrent values of the same position.
+void ScratchPositionStore::readBackWithConcurrentValues(TruckEnvelope& envelope) {
+    sizeConcurrentValues(momentRecord_.size(), shearRecord_.size(), reactionRecord_.size(),
+                         envelope.concurrent);
+    writeFindingHeading(console_, "      finding max. & min. moments ");
+    momentFile_.setPosition(1);
+    concurrentFile_.setPosition(1);
+    for (int p = 1; p <= positionCount_; ++p) {
+        momentFile_.readReals(momentRecord_);
+        readConcurrentRecord();
+        joinMomentExtremes(p, truckPosition(p, parameters_), momentRecord_, shearLeftRecord_,
+                           shearRightRecord_, envelope);
+    }
+    writePointProgress(console_, momentRecord_.size());
+    writeFindingHeading(console_, "      finding max. & min. shears ");
+    shearFile_.setPosition(1);
+    concurrentFile_.setPosition(1);
+    for (int p = 1; p <= positionCount_; ++p) {
+        shearFile_.readReals(shearRecord_);
+        readConcurrentRecord();
+        joinShearExtremes(p, truckPosition(p, parameters_), shearRecord_, momentAtShearRecord_, envelope);
+    }
+    writePointProgress(console_, shearRecord_.size());
+    writeFindingHeading(console_, "      finding reactions ");
+    reactionFile_.setPosition(1);
+    for (int p = 1; p <= positionCount_; ++p) {
+        reactionFile_.readReals(reactionRecord_);
+        joinReactionExtremes(p, truckPosition(p, parameters_), reactionRecord_, envelope);
+    }
 }
 
 void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
     finishWriting();
+    if (concurrentValues_) {
+        readBackWithConcurrentValues(envelope);
+        return;
+    }
     writeFindingHeading(console_, "      finding max. & min. moments ");
     readBack(momentFile_, positionCount_, parameters_, momentRecord_, envelope.momentEnvelope);
     writePointProgress(console_, momentRecord_.size());

@@ -7,6 +7,19 @@
 //   "ARSHR$"  shearPointCount values: the shears, shear point 1 first
 //   "AREAC$"  supportCount values:    the reactions, support 1 first
 //
+// A batch run that asks for its results also takes, with every extreme,
+// the values concurrent with it (ConcurrentValues), from a fourth file
+// written beside the others:
+//
+//   "ARCON$"  2 x pointCount + shearPointCount values: the shears just left
+//             of the moment points, those just right of them, the moments
+//             at the shear points' joints
+//
+// It is read back beside "ARMOM$" (the shears at each moment extreme) and
+// beside "ARSHR$" (the moment at each shear extreme), record p with record
+// p, in the same one pass; a reaction extreme takes the reactions of its
+// own record.
+//
 // Each value is a 4-byte IEEE single, least significant byte first; a file
 // has no header and its records follow one another in position order, so
 // record p starts at byte (p - 1) x 4 x values per record + 1. A run in
@@ -35,6 +48,7 @@ namespace bridge {
 inline const std::string kMomentFileName = "ARMOM$";
 inline const std::string kShearFileName = "ARSHR$";
 inline const std::string kReactionFileName = "AREAC$";
+inline const std::string kConcurrentFileName = "ARCON$";
 
 class ScratchPositionStore : public PositionStore {
 public:
@@ -44,7 +58,8 @@ public:
     ScratchPositionStore(const ScratchPositionStore&) = delete;
     ScratchPositionStore& operator=(const ScratchPositionStore&) = delete;
 
-    // Creates the moment, shear and reaction files, in this order.
+    // Creates the moment, shear and reaction files, in this order; begin()
+    // creates the file of the concurrent values when they are asked for.
     void open();
     // Closes each file and deletes it, in the same order.
     void closeAndDelete();
@@ -61,17 +76,26 @@ public:
     void finishWriting();
 
 private:
+    void readConcurrentRecord();
+    void readBackWithConcurrentValues(TruckEnvelope& envelope);
+
     Console& console_;
     RawRealFile momentFile_;
     RawRealFile shearFile_;
     RawRealFile reactionFile_;
+    RawRealFile concurrentFile_;
     bool created_ = false;
+    bool concurrentValues_ = false;
     int positionCount_ = 0;
     EnvelopeRunParameters parameters_;
     // The record being read back from each file.
     Table1<float> momentRecord_;
     Table1<float> shearRecord_;
     Table1<float> reactionRecord_;
+    // The record being read back from the file of the concurrent values.
+    Table1<float> shearLeftRecord_;
+    Table1<float> shearRightRecord_;
+    Table1<float> momentAtShearRecord_;
 };
 
 }  // namespace bridge

@@ -14,6 +14,9 @@ command -v ninja >/dev/null || missing+=(ninja-build)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 [ -f /usr/include/cairo/cairo-svg.h ] || missing+=(libcairo2-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+# The programs: CLI11 reads their batch command lines, nlohmann-json writes
+# the results file of a batch run.
+[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 fc-list 2>/dev/null | grep -q DejaVuSansMono || missing+=(fonts-dejavu-core)
 if [ "${1:-}" = "--tests" ]; then
     command -v clang++ >/dev/null || missing+=(clang)

@@ -61,7 +61,8 @@ int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
     if (count < 1 || count > kInt16Max) {
         throw RunStop("truck " + quotedItem(truck.truckName) + ": the bridge and the truck give " +
                       std::to_string(count) + " truck positions; expected 1.." +
-                      std::to_string(kInt16Max));
+                      std::to_string(kInt16Max),
+                      {}, StopCause::badInput);
     }
     return static_cast<int>(count);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/run_results.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
 #include "model/report_templates.h"
@@ -37,6 +38,69 @@ void writeTitle(ReportChannel& report, int column, const std::string& title) {
 // so that its rows cost no allocation of their own.
 using RowValues = std::vector<FieldValue>;
 
+// --- a batch run's results: each printed row as numbers, with the values
+// concurrent with its extremes (ConcurrentValues) ---------------------------
+
+// Where an extreme was found, as the front axle's distance from the left
+// end, neither rounded nor zeroed.
+float concurrentFrontAxle(const TruckDefinition& truck, float position, const EnvelopeReportStyle& style) {
+    if (truck.directionCode == kRightToLeft) position = position - truck.truckLength;
+    return position / style.storedPerPrinted;
+}
+
+ResultsJson concurrentAt(const TruckDefinition& truck, float position, const EnvelopeReportStyle& style) {
+    ResultsJson at = ResultsJson::object();
+    at["frontAxle"] = concurrentFrontAxle(truck, position, style);
+    return at;
+}
+
+ResultTable momentResults() {
+    ResultTable table({{"joint", ""},
+                       {"point", ""},
+                       {"x", "m"},
+                       {"maxMoment", "kN.m"},
+                       {"maxFrontAxle", "m"},
+                       {"minMoment", "kN.m"},
+                       {"minFrontAxle", "m"}});
+    table.addUnit("frontAxle", "m");
+    table.addUnit("shearLeft", "kN");
+    table.addUnit("shearRight", "kN");
+    return table;
+}
+
+ResultsJson shearsBeside(const ShearsBesidePoint& shears, ResultsJson at) {
+    at["shearLeft"] = resultReal(shears.left);
+    at["shearRight"] = resultReal(shears.right);
+    return at;
+}
+
+// A joint row names its joint; an intermediate row starts at its point.
+void recordMomentRow(ResultTable& table, const RowValues& values, bool jointRow, bool support,
+                     int point, const TruckEnvelope& envelope, const TruckDefinition& truck,
+                     const EnvelopeReportStyle& style) {
+    ResultsJson& row = jointRow ? table.add(values) : table.addFrom(1, values);
+    if (jointRow) row["support"] = support;
+    const EnvelopeEntry& stored = envelope.momentEnvelope(point);
+    const ConcurrentValues& c = envelope.concurrent;
+    row["atMax"] = shearsBeside(c.atMaxMoment(point), concurrentAt(truck, stored.maxPosition, style));
+    row["atMin"] = shearsBeside(c.atMinMoment(point), concurrentAt(truck, stored.minPosition, style));
+}
+
+ResultTable forceResults(const char* quantity, bool sideMark, const char* concurrentKey,
+                         const char* concurrentUnit) {
+    std::vector<ResultColumn> columns{{"joint", ""}};
+    if (sideMark) columns.push_back({"side", ""});
+    columns.push_back({"x", "m"});
+    columns.push_back({std::string("max") + quantity, "kN"});
+    columns.push_back({"maxFrontAxle", "m"});
+    columns.push_back({std::string("min") + quantity, "kN"});
+    columns.push_back({"minFrontAxle", "m"});
+    ResultTable table(columns);
+    table.addUnit("frontAxle", "m");
+    table.addUnit(concurrentKey, concurrentUnit);
+    return table;
+}
+
 void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinition& truck,
                         const EnvelopeReportStyle& style, RowValues& values) {
     EnvelopeEntry entry = frontAxleEntry(truck, stored);
@@ -51,16 +115,17 @@ void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinit
 }
 
 void writeJointMomentRow(const BridgeModel& model, int joint, int point,
-                         const EnvelopeEntry& entry, const TruckDefinition& truck,
+                         const TruckEnvelope& envelope, const TruckDefinition& truck,
                          const EnvelopeReportStyle& style, RowValues& values,
-                         ReportChannel& report) {
+                         ReportChannel& report, ResultTable* results) {
     values.clear();
     values.emplace_back(long{joint});
     values.emplace_back(long{point});
-    appendMomentValues(entry, model.jointX(joint), truck, style, values);
-    const std::string& row =
-        model.supportFlag(joint) != 0 ? fmtSupportMomentRow : fmtJointMomentRow;
+    appendMomentValues(envelope.momentEnvelope(point), model.jointX(joint), truck, style, values);
+    const bool support = model.supportFlag(joint) != 0;
+    const std::string& row = support ? fmtSupportMomentRow : fmtJointMomentRow;
     report.writeLine(formatTemplate(row, values));
+    if (results != nullptr) recordMomentRow(*results, values, true, support, point, envelope, truck, style);
 }
 
 void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
@@ -77,12 +142,14 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
     report.endLine();
     const int ni = model.intermediatePoints;
     const float parts = static_cast<float>(ni + 1);
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? momentResults() : ResultTable();
+    ResultTable* recorded = results != nullptr ? &table : nullptr;
     RowValues values;
     int point = 0;
     for (int m = 1; m <= model.memberCount; ++m) {
         ++point;
-        writeJointMomentRow(model, m, point, envelope.momentEnvelope(point), truck, style, values,
-                            report);
+        writeJointMomentRow(model, m, point, envelope, truck, style, values, report, recorded);
         const float start = model.jointX(m);
         const float span = model.jointX(m + 1) - start;
         for (int j = 1; j <= ni; ++j) {
@@ -92,10 +159,12 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
             values.emplace_back(long{point});
             appendMomentValues(envelope.momentEnvelope(point), x, truck, style, values);
             report.writeLine(formatTemplate(fmtPointMomentRow, values));
+            if (recorded != nullptr) recordMomentRow(table, values, false, false, point, envelope, truck, style);
         }
     }
-    writeJointMomentRow(model, model.jointCount, model.pointCount,
-                        envelope.momentEnvelope(model.pointCount), truck, style, values, report);
+    writeJointMomentRow(model, model.jointCount, model.pointCount, envelope, truck, style, values,
+                        report, recorded);
+    if (results != nullptr) results->put("moments", table);
 }
 
 // Shear and reaction positions are front-axle positions, rounded to whole
@@ -139,11 +208,35 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
     report.writeLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle");
     report.writeLine(style.shearUnits);
     report.endLine();
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? forceResults("Shear", true, "moment", "kN.m") : ResultTable();
     RowValues values;
+    const ConcurrentValues& c = envelope.concurrent;
     walkShearPoints(model, [&](int point, int joint, ShearSide side) {
+        const EnvelopeEntry& stored = envelope.shearEnvelope(point);
         report.writeLine(forceRow(fmtShearRow, joint, &sideMarkOf(side), model.jointX(joint),
-                                  envelope.shearEnvelope(point), truck, style, values));
+                                  stored, truck, style, values));
+        if (results == nullptr) return;
+        ResultsJson& row = table.add(values);
+        const float k = style.storedPerPrinted;
+        row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
+        row["atMax"]["moment"] = c.momentAtMaxShear(point) / k;
+        row["atMin"] = concurrentAt(truck, stored.minPosition, style);
+        row["atMin"]["moment"] = c.momentAtMinShear(point) / k;
     });
+    if (results != nullptr) results->put("shears", table);
+}
+
+// The reactions of every support at one position, in joint order.
+ResultsJson reactionsAt(const BridgeModel& model, const Table2<float>& reactions, int support) {
+    ResultsJson all = ResultsJson::array();
+    walkSupports(model, [&](int other, int joint) {
+        ResultsJson one = ResultsJson::object();
+        one["joint"] = joint;
+        one["reaction"] = reactions(support, other);
+        all.push_back(std::move(one));
+    });
+    return all;
 }
 
 void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
@@ -158,11 +251,23 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
     report.writeLine(style.reactionUnits);
     report.endLine();
     // Supports are numbered 1, 2, ... from the left, afresh for every table.
+    RunResults* results = report.results();
+    ResultTable table =
+        results != nullptr ? forceResults("Reaction", false, "reaction", "kN") : ResultTable();
     RowValues values;
+    const ConcurrentValues& c = envelope.concurrent;
     walkSupports(model, [&](int support, int joint) {
-        report.writeLine(forceRow(fmtReactionRow, joint, nullptr, model.jointX(joint),
-                                  envelope.reactionEnvelope(support), truck, style, values));
+        const EnvelopeEntry& stored = envelope.reactionEnvelope(support);
+        report.writeLine(forceRow(fmtReactionRow, joint, nullptr, model.jointX(joint), stored, truck,
+                                  style, values));
+        if (results == nullptr) return;
+        ResultsJson& row = table.add(values);
+        row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
+        row["atMax"]["reactions"] = reactionsAt(model, c.reactionsAtMaxReaction, support);
+        row["atMin"] = concurrentAt(truck, stored.minPosition, style);
+        row["atMin"]["reactions"] = reactionsAt(model, c.reactionsAtMinReaction, support);
     });
+    if (results != nullptr) results->put("reactions", table);
 }
 
 }  // namespace

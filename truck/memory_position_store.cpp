@@ -8,10 +8,21 @@ void MemoryPositionStore::begin(int /*positionCount*/, const PositionRecord& sha
     extremes_.momentEnvelope.resize(shape.moments.size());
     extremes_.shearEnvelope.resize(shape.shears.size());
     extremes_.reactionEnvelope.resize(shape.reactions.size());
+    if (parameters.concurrentValues) {
+        sizeConcurrentValues(shape.moments.size(), shape.shears.size(), shape.reactions.size(),
+                             extremes_.concurrent);
+    }
 }
 
 void MemoryPositionStore::store(int position, const PositionRecord& record) {
     const float at = truckPosition(position, parameters_);
+    if (parameters_.concurrentValues) {
+        joinMomentExtremes(position, at, record.moments, record.shearLeftOfPoint,
+                           record.shearRightOfPoint, extremes_);
+        joinShearExtremes(position, at, record.shears, record.momentAtShearPoint, extremes_);
+        joinReactionExtremes(position, at, record.reactions, extremes_);
+        return;
+    }
     joinExtremes(position, at, record.moments, extremes_.momentEnvelope);
     joinExtremes(position, at, record.shears, extremes_.shearEnvelope);
     joinExtremes(position, at, record.reactions, extremes_.reactionEnvelope);
@@ -21,6 +32,7 @@ void MemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
     envelope.momentEnvelope = extremes_.momentEnvelope;
     envelope.shearEnvelope = extremes_.shearEnvelope;
     envelope.reactionEnvelope = extremes_.reactionEnvelope;
+    if (parameters_.concurrentValues) envelope.concurrent = extremes_.concurrent;
 }
 
 }  // namespace bridge

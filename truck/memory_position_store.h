@@ -1,9 +1,11 @@
 #pragma once
 // Program A keeps no table of positions: each position's results join the
 // extremes of their points as they are stored, and nothing reads a position
-// again. The positions come in order, so every point keeps the same first
-// extremes as a scan of its column over all positions would, and memory
-// stays bounded by the result points whatever the number of positions.
+// again; the concurrent values a batch run's results ask for are taken with
+// each extreme as it is stored. The positions come in order, so every point
+// keeps the same first extremes as a scan of its column over all positions
+// would, and memory stays bounded by the result points whatever the number
+// of positions.
 
 #include "truck/truck_envelope.h"
 

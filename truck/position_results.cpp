@@ -1,5 +1,7 @@
 // Moments, shears and reactions of one solved truck position.
 
+#include <limits>
+
 #include "common/numeric.h"
 #include "truck/shear_points.h"
 #include "truck/truck_envelope.h"
@@ -88,7 +90,64 @@ void collectReactions(const BridgeModel& model, const EngineResults<Real>& resul
     });
 }
 
+// The moment point of a joint: its member's first point, the last point
+// for the last joint.
+int momentPointOfJoint(const BridgeModel& model, int joint) {
+    return joint == model.jointCount ? model.pointCount : firstPointOf(joint, model.intermediatePoints);
+}
+
+// Beside every moment point. A joint takes the member end shears as the
+// shear points do; an intermediate point the start shear of its member and
+// the axle loads that statics of the member's left part puts left of it (an
+// axle at a < x) or at and left of it (a <= x), at the x its moment uses.
+template <class Real>
+void collectShearsBesidePoints(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                               const EngineResults<Real>& results, PositionRecord& record) {
+    constexpr float kNoMember = std::numeric_limits<float>::quiet_NaN();
+    const int ni = model.intermediatePoints;
+    const int nm = model.memberCount;
+    const Real parts = static_cast<Real>(ni + 1);
+    Table1<float>& left = record.shearLeftOfPoint;
+    Table1<float>& right = record.shearRightOfPoint;
+    for (int m = 1; m <= nm; ++m) {
+        const int first = firstPointOf(m, ni);
+        left(first) = m == 1 ? kNoMember : static_cast<float>(-results.endShear(m - 1));
+        right(first) = static_cast<float>(results.startShear(m));
+        if (ni == 0) continue;
+        const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
+        for (int j = 1; j <= ni; ++j) {
+            const Real xj = static_cast<Real>(j) * d;
+            Real shearLeft = results.startShear(m);
+            Real shearRight = results.startShear(m);
+            for (int row = 1; row <= loadCase.concLoadCount; ++row) {
+                const TableView<const Real> axle = loadCase.concLoadTable.row(row);
+                if (static_cast<int>(roundHalfEven(static_cast<float>(axle(1)))) != m) continue;
+                if (axle(3) < xj) shearLeft = shearLeft + axle(2);
+                if (axle(3) <= xj) shearRight = shearRight + axle(2);
+            }
+            left(first + j) = static_cast<float>(shearLeft);
+            right(first + j) = static_cast<float>(shearRight);
+        }
+    }
+    left(model.pointCount) = static_cast<float>(-results.endShear(nm));
+    right(model.pointCount) = kNoMember;
+}
+
 }  // namespace
+
+template <class Real>
+void collectConcurrentValues(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                             const EngineResults<Real>& results, PositionRecord& record) {
+    collectShearsBesidePoints(model, loadCase, results, record);
+    walkShearPoints(model, [&](int point, int joint, ShearSide) {
+        record.momentAtShearPoint(point) = record.moments(momentPointOfJoint(model, joint));
+    });
+}
+
+template void collectConcurrentValues(const BridgeModel&, const LoadCase<float>&,
+                                      const EngineResults<float>&, PositionRecord&);
+template void collectConcurrentValues(const BridgeModel&, const LoadCase<double>&,
+                                      const EngineResults<double>&, PositionRecord&);
 
 // In single precision the moments are computed straight into the record; in
 // double they are computed in double and rounded once for keeping.

@@ -6,6 +6,7 @@
 
 #include "common/free_form.h"
 #include "common/message_text.h"
+#include "common/run_results.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
 
@@ -143,6 +144,28 @@ void echoAxleSpacings(const TruckEchoStyle& style, TruckDefinition& truck,
     report.endLine();
 }
 
+// A batch run's results: a new entry of "trucks" that the envelope tables
+// go into, with the axles as read, from the front of the truck.
+void recordTruck(int ordinal, const TruckEchoStyle& style, const TruckDefinition& truck,
+                 ReportChannel& report) {
+    RunResults* results = report.results();
+    if (results == nullptr) return;
+    ResultsJson& entry = results->enterNew("trucks");
+    entry["truck"] = ordinal;
+    entry["name"] = truck.truckName;
+    entry["direction"] = truck.directionCode;
+    entry["axleOrder"] = "from the front of the truck, as in the input data file";
+    ResultTable axles({{"axle", ""}, {"load", "kN"}, {"spacingToNext", "m"}});
+    const int n = truck.axleCount;
+    for (int k = 1; k <= n; ++k) {
+        ResultsJson& row = axles.add({long{k}, -truck.axleLoad(storedAxle(truck, k))});
+        row["spacingToNext"] =
+            k < n ? ResultsJson(truck.axleSpacing(storedSpacing(truck, k)) / style.storedPerMetre)
+                  : ResultsJson(nullptr);
+    }
+    entry["axles"] = axles.json();
+}
+
 }  // namespace
 
 void readTruckDefinition(int ordinal, const TruckEchoStyle& style, InputChannel& input,
@@ -155,9 +178,11 @@ void readTruckDefinition(int ordinal, const TruckEchoStyle& style, InputChannel&
     echoAxleLoads(truck, report);
     negateAxleLoads(truck);
     truck.truckLength = 0.0f;
-    if (truck.axleCount == 1) return;  // the loads line stays open
-    readAxleSpacings(style, input, truck);
-    echoAxleSpacings(style, truck, report);
+    if (truck.axleCount > 1) {
+        readAxleSpacings(style, input, truck);
+        echoAxleSpacings(style, truck, report);
+    }  // else the loads line stays open
+    recordTruck(ordinal, style, truck, report);
 }
 
 }  // namespace bridge

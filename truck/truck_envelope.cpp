@@ -28,7 +28,57 @@ void solveLoadCase(AnalysisEngine<Real>& engine) {
     engine.computeEndForces();
 }
 
+// joinExtremes with a call for every extreme started or replaced:
+// atMax(k) and atMin(k) take the concurrent values of point k.
+template <class AtMax, class AtMin>
+void joinTaking(int position, float at, const Table1<float>& values, Table1<EnvelopeEntry>& extremes,
+                AtMax&& atMax, AtMin&& atMin) {
+    const int points = values.size();
+    const TableView<const float> value = values.all();
+    const TableView<EnvelopeEntry> entry = extremes.stretch(1, points);
+    for (int k = 1; k <= points; ++k) {
+        if (position == 1) {
+            startEntry(entry(k), value(k), at);
+            atMax(k);
+            atMin(k);
+            continue;
+        }
+        if (keepMaximum(entry(k), value(k), at)) atMax(k);
+        if (keepMinimum(entry(k), value(k), at)) atMin(k);
+    }
+}
+
 }  // namespace
+
+void joinMomentExtremes(int position, float at, const Table1<float>& moments,
+                        const Table1<float>& shearLeftOfPoint,
+                        const Table1<float>& shearRightOfPoint, TruckEnvelope& envelope) {
+    ConcurrentValues& c = envelope.concurrent;
+    const auto shears = [&](int k) { return ShearsBesidePoint{shearLeftOfPoint(k), shearRightOfPoint(k)}; };
+    joinTaking(position, at, moments, envelope.momentEnvelope,
+               [&](int k) { c.atMaxMoment(k) = shears(k); },
+               [&](int k) { c.atMinMoment(k) = shears(k); });
+}
+
+void joinShearExtremes(int position, float at, const Table1<float>& shears,
+                       const Table1<float>& momentAtShearPoint, TruckEnvelope& envelope) {
+    ConcurrentValues& c = envelope.concurrent;
+    joinTaking(position, at, shears, envelope.shearEnvelope,
+               [&](int k) { c.momentAtMaxShear(k) = momentAtShearPoint(k); },
+               [&](int k) { c.momentAtMinShear(k) = momentAtShearPoint(k); });
+}
+
+void joinReactionExtremes(int position, float at, const Table1<float>& reactions,
+                          TruckEnvelope& envelope) {
+    ConcurrentValues& c = envelope.concurrent;
+    const int supports = reactions.size();
+    const auto copyRow = [&](Table2<float>& table, int k) {
+        for (int i = 1; i <= supports; ++i) table(k, i) = reactions(i);
+    };
+    joinTaking(position, at, reactions, envelope.reactionEnvelope,
+               [&](int k) { copyRow(c.reactionsAtMaxReaction, k); },
+               [&](int k) { copyRow(c.reactionsAtMinReaction, k); });
+}
 
 void joinExtremes(int position, float at, const Table1<float>& values,
                   Table1<EnvelopeEntry>& extremes) {
@@ -54,18 +104,33 @@ void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope) {
     envelope.reactionEnvelope.resize(model.supportCount);
 }
 
-void sizePositionRecord(const BridgeModel& model, PositionRecord& record) {
+void sizeConcurrentValues(int pointCount, int shearPointCount, int supportCount,
+                          ConcurrentValues& c) {
+    c.atMaxMoment.resize(pointCount);
+    c.atMinMoment.resize(pointCount);
+    c.momentAtMaxShear.resize(shearPointCount);
+    c.momentAtMinShear.resize(shearPointCount);
+    c.reactionsAtMaxReaction.resize(supportCount, supportCount);
+    c.reactionsAtMinReaction.resize(supportCount, supportCount);
+}
+
+void sizePositionRecord(const BridgeModel& model, PositionRecord& record, bool concurrentValues) {
     record.moments.resize(model.pointCount);
     record.shears.resize(model.shearPointCount);
     record.reactions.resize(model.supportCount);
     record.doubleMoments.resize(model.pointCount);
+    if (!concurrentValues) return;
+    record.shearLeftOfPoint.resize(model.pointCount);
+    record.shearRightOfPoint.resize(model.pointCount);
+    record.momentAtShearPoint.resize(model.shearPointCount);
 }
 
 void requireBridgeFromZero(const BridgeModel& model) {
     if (model.jointCount < 2 || model.jointX(1) != 0.0f) {
         throw RunStop(
             "truck loading: expected joint 1 at x = 0 (the truck positions are measured from "
-            "the left end at 0)");
+            "the left end at 0)",
+            {}, StopCause::badInput);
     }
 }
 
@@ -77,7 +142,7 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
     requireBridgeFromZero(model);
     const int positionCount = countTruckPositions(model, truck, parameters);
     PositionRecord record;
-    sizePositionRecord(model, record);
+    sizePositionRecord(model, record, parameters.concurrentValues);
     Table1<float> axlePosition(kMaxAxles);
     store.begin(positionCount, record, parameters);
     writeProgressHeading(parameters, console);
@@ -87,6 +152,9 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
         placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
         solveLoadCase(engine);
         collectPositionResults(model, engine.loadCase, engine.results(), record);
+        if (parameters.concurrentValues) {
+            collectConcurrentValues(model, engine.loadCase, engine.results(), record);
+        }
         store.store(p, record);
         reportProgress(p, parameters, console);
     }

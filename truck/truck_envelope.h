@@ -33,14 +33,42 @@ struct EnvelopeEntry {
     float minPosition = 0.0f;
 };
 
+// The values that occurred together with each extreme, at the truck
+// position where it was found (the position the entry keeps). Taken only
+// when a batch run asked for its results; empty otherwise.
+//   - at a moment extreme, the shear just left and just right of the moment
+//     point: at a joint the end shears of the members meeting there
+//     (-endShear of the member on the left, startShear of the member on the
+//     right; NaN beyond the ends of the bridge), at an intermediate point
+//     the start shear of its member plus the axle loads left of the point
+//     (left) or at and left of it (right);
+//   - at a shear extreme, the moment at the shear point's joint;
+//   - at a reaction extreme, the reactions of every support.
+struct ShearsBesidePoint {
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+struct ConcurrentValues {
+    Table1<ShearsBesidePoint> atMaxMoment;  // 1..pointCount
+    Table1<ShearsBesidePoint> atMinMoment;
+    Table1<float> momentAtMaxShear;         // 1..shearPointCount
+    Table1<float> momentAtMinShear;
+    Table2<float> reactionsAtMaxReaction;   // support x 1..supportCount
+    Table2<float> reactionsAtMinReaction;
+};
+
 struct TruckEnvelope {
     Table1<EnvelopeEntry> momentEnvelope;    // 1..pointCount
     Table1<EnvelopeEntry> shearEnvelope;     // 1..shearPointCount
     Table1<EnvelopeEntry> reactionEnvelope;  // 1..supportCount
+    ConcurrentValues concurrent;             // empty unless asked for
 };
 
 // Sized once before the first truck; every truck overwrites it.
 void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope);
+void sizeConcurrentValues(int pointCount, int shearPointCount, int supportCount,
+                          ConcurrentValues& concurrent);
 
 // The results of one truck position, in result point order.
 struct PositionRecord {
@@ -49,9 +77,15 @@ struct PositionRecord {
     Table1<float> reactions;  // 1..supportCount
     // A run in double works out the moments here before keeping them.
     Table1<double> doubleMoments;  // 1..pointCount
+    // What the concurrent values are taken from (ConcurrentValues); sized
+    // only when they are asked for.
+    Table1<float> shearLeftOfPoint;    // 1..pointCount
+    Table1<float> shearRightOfPoint;   // 1..pointCount
+    Table1<float> momentAtShearPoint;  // 1..shearPointCount
 };
 
-void sizePositionRecord(const BridgeModel& model, PositionRecord& record);
+void sizePositionRecord(const BridgeModel& model, PositionRecord& record,
+                        bool concurrentValues = false);
 
 // How the truck is stepped. Program A steps one foot: one position per
 // stored length unit. Axle 1 stands at (p - 1) / positionsPerUnit at
@@ -60,6 +94,8 @@ struct EnvelopeRunParameters {
     float positionsPerUnit = 1.0f;
     int progressInterval = 50;  // positions between progress numbers on the console
     std::string progressHeading = "DISTANCE (ft) FROM LEFT";
+    // Take the concurrent values of every extreme (a batch run's results).
+    bool concurrentValues = false;
 };
 
 // Where the results of every position are kept until the extremes are
@@ -85,17 +121,22 @@ inline void startEntry(EnvelopeEntry& entry, float value, float position) {
     entry.minValue = value;
     entry.minPosition = position;
 }
-inline void keepMaximum(EnvelopeEntry& entry, float value, float position) {
+// Each says whether the value replaced the extreme.
+inline bool keepMaximum(EnvelopeEntry& entry, float value, float position) {
     if (value > entry.maxValue) {
         entry.maxValue = value;
         entry.maxPosition = position;
+        return true;
     }
+    return false;
 }
-inline void keepMinimum(EnvelopeEntry& entry, float value, float position) {
+inline bool keepMinimum(EnvelopeEntry& entry, float value, float position) {
     if (value < entry.minValue) {
         entry.minValue = value;
         entry.minPosition = position;
+        return true;
     }
+    return false;
 }
 
 // The values of position p (axle 1 at `at`), in point order, join the
@@ -104,6 +145,18 @@ inline void keepMinimum(EnvelopeEntry& entry, float value, float position) {
 // order, every point keeps the first extremes of a scan over all positions.
 void joinExtremes(int position, float at, const Table1<float>& values,
                   Table1<EnvelopeEntry>& extremes);
+
+// joinExtremes, and every extreme started or replaced at this position
+// takes its concurrent values from the position's: the shears beside the
+// moment points, the moments at the shear points' joints, the reactions.
+// Both position stores join through these, so they keep the same values.
+void joinMomentExtremes(int position, float at, const Table1<float>& moments,
+                        const Table1<float>& shearLeftOfPoint,
+                        const Table1<float>& shearRightOfPoint, TruckEnvelope& envelope);
+void joinShearExtremes(int position, float at, const Table1<float>& shears,
+                       const Table1<float>& momentAtShearPoint, TruckEnvelope& envelope);
+void joinReactionExtremes(int position, float at, const Table1<float>& reactions,
+                          TruckEnvelope& envelope);
 
 // Position of axle 1 from the left end at position p.
 inline float truckPosition(int position, const EnvelopeRunParameters& parameters) {
@@ -128,6 +181,12 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
 template <class Real>
 void collectPositionResults(const BridgeModel& model, const LoadCase<Real>& loadCase,
                             const EngineResults<Real>& results, PositionRecord& record);
+
+// The shears beside every moment point and the moment at every shear
+// point's joint, for the concurrent values; after collectPositionResults.
+template <class Real>
+void collectConcurrentValues(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                             const EngineResults<Real>& results, PositionRecord& record);
 
 // The truck positions are measured from coordinate 0: joint 1 must stand there.
 void requireBridgeFromZero(const BridgeModel& model);

@@ -180,8 +180,9 @@ void solveEndSupports(LaneRun<Real>& run) {
 }
 
 // 10. Asked until the answer is Y or N, in either case; the end of the
-// answers stops the run.
-bool nodalMomentsWanted(Console& console) {
+// answers stops the run. A batch run has given its answer instead.
+bool nodalMomentsWanted(Console& console, char batchAnswer) {
+    if (batchAnswer != kAskAtConsole) return batchAnswer == 'Y';
     console.writeLine();
     for (int i = 0; i < 7; ++i) console.writeLine();
     for (;;) {
@@ -207,7 +208,7 @@ void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
     solveInteriorSupports(run);                           // 7.
     solveEndSupports(run);                                // 8.
     printLaneEnvelopes(context.report, run);              // 9.
-    if (nodalMomentsWanted(context.console)) runLaneNodalMoments(run);  // 10.
+    if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);  // 10.
 }
 
 template void runLaneLoading(LaneContext&, AnalysisEngine<float>&);

@@ -21,6 +21,10 @@
 
 namespace bridge {
 
+// The answer to the question for the moments at every joint when the
+// console is to ask it.
+inline constexpr char kAskAtConsole = 0;
+
 struct LaneContext {
     BridgeModel& model;          // kN and feet
     const MembersFile& members;  // lengths in feet
@@ -28,6 +32,8 @@ struct LaneContext {
     ReportChannel& report;
     Console& console;
     ProgramBCounts& counts;      // its once-only flag marks the extent heading as printed
+    // 'Y' or 'N' given by a batch run, or kAskAtConsole.
+    char nodalMomentsAnswer = kAskAtConsole;
 };
 
 // The lane section, its echo, the four envelope tables and the question

@@ -1,6 +1,7 @@
 #include "programb/lane/lane_report.h"
 
 #include "common/free_form.h"
+#include "common/run_results.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
 #include "programb/program_b_templates.h"
@@ -46,12 +47,16 @@ void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("            SPAN        LOCATION (m)            MOMENT");
     report.writeLine("                      fr left of span");
     report.writeLine();
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? ResultTable({{"span", ""}, {"location", "m"}, {"moment", "kN.m"}}) : ResultTable();
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
         if (t.spanPositiveMax(s, 1) == Real(0)) continue;
-        report.writeLine(formatTemplate(fmtLaneSpanMoment, {static_cast<long>(s),
-                                                            inMetres(t.spanPositiveMax(s, 2)),
-                                                            inMetres(t.spanPositiveMax(s, 1))}));
+        const std::vector<FieldValue> row{static_cast<long>(s), inMetres(t.spanPositiveMax(s, 2)),
+                                          inMetres(t.spanPositiveMax(s, 1))};
+        report.writeLine(formatTemplate(fmtLaneSpanMoment, row));
+        if (results != nullptr) table.add(row);
     }
+    if (results != nullptr) results->put("positiveMoments", table);
 }
 
 // Only interior supports carry a moment under the patterns.
@@ -61,6 +66,8 @@ void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine();
     report.writeLine();
     report.writeLine("             ^^^^^^^^  NEGATIVE MOMENT (kN.m) ^^^^^^^^");
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"moment", "kN.m"}, {"knifeEdgeSpan", ""}, {"knifeEdgePosition", "m"}}) : ResultTable();
     for (int b = 1; b <= run.geometry.spanCount() + 1; ++b) {
         if (t.supportUdlMoment(b) == Real(0)) continue;
         const Real uniformPart = -t.supportUdlMoment(b) * run.w();
@@ -69,12 +76,19 @@ void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
         report.writeLine();
         writeJointBanner(report, run.geometry.boundaryJoint(b));
         report.writeLine();
-        report.writeLine(formatTemplate(fmtLaneNegativeMoment, {inMetres(uniformPart + knifeEdgePart)}));
+        const float moment = inMetres(uniformPart + knifeEdgePart);
+        const float position = inMetres(knifeEdge.position);
+        report.writeLine(formatTemplate(fmtLaneNegativeMoment, {moment}));
         report.writeLine("        POSITION OF CONCENTRATED LOAD(from left side of span):");
         report.writeLine(formatTemplate(knifeEdge.rightSpan ? fmtLaneRightSpanPosition : fmtLaneLeftSpanPosition,
-                                        {inMetres(knifeEdge.position)}));
+                                        {position}));
         report.writeLine();
+        if (results != nullptr) {
+            table.add({static_cast<long>(run.geometry.boundaryJoint(b)), moment,
+                       std::string(knifeEdge.rightSpan ? "right" : "left"), position});
+        }
     }
+    if (results != nullptr) results->put("negativeMoments", table);
 }
 
 // P stands at the support face, added once to the shear of the pattern.
@@ -86,10 +100,18 @@ void printShears(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("        ^^^^^ MAX SHEAR (kN) AT ROADWAY SUPPTS ^^^^^^^");
     report.writeLine("               (all values shown as positive)");
     report.writeLine();
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"leftShear", "kN"}, {"rightShear", "kN"}}) : ResultTable();
     for (int b = 1; b <= last; ++b) {
         if (!boundaryIsSupported(t, b)) continue;
         const Real left = t.supportUdlShear(b, 1) * run.w() + run.p();
         const Real right = t.supportUdlShear(b, 2) * run.w() + run.p();
+        if (results != nullptr) {
+            // What the table prints: no left side at joint 1, no right side at the last boundary.
+            ResultsJson& row = table.add({static_cast<long>(run.geometry.boundaryJoint(b))});
+            row["leftShear"] = b == 1 ? ResultsJson(nullptr) : ResultsJson(printable(left));
+            row["rightShear"] = b == last ? ResultsJson(nullptr) : ResultsJson(printable(right));
+        }
         writeJointBanner(report, run.geometry.boundaryJoint(b));
         report.writeLine();
         if (b == 1) {
@@ -102,6 +124,7 @@ void printShears(ReportChannel& report, const LaneRun<Real>& run) {
         report.writeLine(formatTemplate(fmtLaneRightShear, {printable(right)}));
         report.writeLine();
     }
+    if (results != nullptr) results->put("shears", table);
 }
 
 template <class Real>
@@ -114,6 +137,8 @@ void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine();
     report.writeLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^");
     report.writeLine();
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"reaction", "kN"}}) : ResultTable();
     for (int b = 1; b <= last; ++b) {
         if (!boundaryIsSupported(t, b)) continue;
         Real reaction;
@@ -124,9 +149,11 @@ void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
         } else {
             reaction = t.supportUdlShear(b, 1) * w + p + t.supportUdlShear(b, 2) * w;
         }
-        report.writeLine(formatTemplate(fmtLaneReaction, {static_cast<long>(run.geometry.boundaryJoint(b)),
-                                                          printable(reaction)}));
+        const std::vector<FieldValue> row{static_cast<long>(run.geometry.boundaryJoint(b)), printable(reaction)};
+        report.writeLine(formatTemplate(fmtLaneReaction, row));
+        if (results != nullptr) table.add(row);
     }
+    if (results != nullptr) results->put("reactions", table);
 }
 
 }  // namespace
@@ -150,6 +177,14 @@ void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEd
     report.writeLine();
     report.writeLine(formatTemplate(fmtLaneLoads, {uniformAsRead, knifeEdgeAsRead}));
     report.writeLine();
+    if (RunResults* results = report.results()) {
+        ResultsJson& lane = results->enter("laneLoading");
+        ResultsJson& loads = lane["loads"];
+        loads["units"]["uniformLoad"] = "kN/m";
+        loads["units"]["knifeEdgeLoad"] = "kN";
+        loads["uniformLoad"] = uniformAsRead;
+        loads["knifeEdgeLoad"] = knifeEdgeAsRead;
+    }
 }
 
 template <class Real>
@@ -187,6 +222,20 @@ void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
         }
         report.endLine();
     }
+    if (RunResults* results = report.results()) {
+        // One row per interior joint; the report prints the starts on one line, the ends below.
+        ResultsJson& extents = results->current()["uniformLoadExtents"];
+        if (extents.is_null()) {
+            extents = ResultTable({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}}).json();
+        }
+        for (int i = 1; i <= s.interiorJointCount(); ++i) {
+            const int joint = s.firstJoint + i;
+            ResultTable one({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}});
+            extents["rows"].push_back(one.add({static_cast<long>(span), static_cast<long>(joint),
+                                               inMetres(run.tables.positiveRegion(joint, 1)),
+                                               inMetres(run.tables.positiveRegion(joint, 2))}));
+        }
+    }
 }
 
 template <class Real>
@@ -200,10 +249,19 @@ void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
     // Symmetry only shortens the table; every joint has been computed.
     const bool symmetrical = model.symmetryJoint != model.jointCount;
     const int rows = symmetrical ? model.symmetryJoint : model.jointCount;
+    RunResults* results = report.results();
+    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"positiveMoment", "kN.m"}, {"negativeMoment", "kN.m"}}) : ResultTable();
     for (int j = 1; j <= rows; ++j) {
-        report.writeLine(formatTemplate(fmtLaneNodalMoments, {static_cast<long>(j),
-                                                              inMetres(run.tables.laneNodalMoment(j, 1)),
-                                                              inMetres(run.tables.laneNodalMoment(j, 2))}));
+        const std::vector<FieldValue> row{static_cast<long>(j), inMetres(run.tables.laneNodalMoment(j, 1)),
+                                          inMetres(run.tables.laneNodalMoment(j, 2))};
+        report.writeLine(formatTemplate(fmtLaneNodalMoments, row));
+        if (results != nullptr) table.add(row);
+    }
+    if (results != nullptr) {
+        // Symmetry only shortens the table: the joints beyond it mirror those before it.
+        ResultsJson& current = results->current();
+        results->put("nodalMoments", table);
+        current["nodalMoments"]["symmetryJoint"] = model.symmetryJoint;
     }
     if (!symmetrical) return;
     report.writeLine();

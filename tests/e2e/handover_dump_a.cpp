@@ -5,5 +5,5 @@
 
 int main() {
     bridge::Console console;
-    return bridge::runProgramA(console, "HANDOVER_A.txt");
+    return bridge::runProgramA(console, bridge::BatchAnswers(), "HANDOVER_A.txt");
 }

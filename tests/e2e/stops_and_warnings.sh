@@ -11,7 +11,8 @@ today=$(date +%m-%d-%Y)
 #   name | INPUT: how it is made | answers (printf format) | console line | checks
 # In the answers and the console line @WORK@ stands for the row's folder.
 # Checks:
-#   exit0, exit1   exit status
+#   exitN          exit status N: 0 done, 1 bad input, 2 answers refused,
+#                  4 file error (the statuses of --help)
 #   same-input     INPUT is byte for byte as it was made
 #   stopped        report.txt ends with "RUN STOPPED: " and the console line
 #   complete       report.txt holds no "RUN STOPPED" and the console's last
@@ -28,10 +29,10 @@ today=$(date +%m-%d-%Y)
 #   unwritable-cwd the program runs in @WORK@/ro, a folder it may not write
 # Every row also requires that no temporary report file is left behind.
 rows=(
-"input named as the report|bridge.dat: from echo_small|\nF\nbridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit1 same-input no-members"
-"input named as the report by another path|bridge.dat: from echo_small|\nF\n./bridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit1 same-input no-members"
-"answers in the wrong order|bridge.dat: from echo_small|\nF\nbridge.dat\nreport.txt\n|cannot open the input data file \"report.txt\": No such file or directory|exit1 same-input no-report no-members"
-"stop before the input leaves an old report|bridge.dat: from echo_small|\nF\nreport.txt\nmissing.dat\n|cannot open the input data file \"missing.dat\": No such file or directory|exit1 old-report kept-old no-members"
+"input named as the report|bridge.dat: from echo_small|\nF\nbridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
+"input named as the report by another path|bridge.dat: from echo_small|\nF\n./bridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
+"answers in the wrong order|bridge.dat: from echo_small|\nF\nbridge.dat\nreport.txt\n|cannot open the input data file \"report.txt\": No such file or directory|exit4 same-input no-report no-members"
+"stop before the input leaves an old report|bridge.dat: from echo_small|\nF\nreport.txt\nmissing.dat\n|cannot open the input data file \"missing.dat\": No such file or directory|exit4 old-report kept-old no-members"
 "scratch file name refused as the report|bridge.dat: from echo_small|\nF\nMEMBERS\nreport.txt\nbridge.dat\n|\"MEMBERS\" is the scratch file MEMBERS of this program; the report needs another name|exit0 complete same-input"
 "modulus of elasticity 0|bridge.dat: from echo_small -e 's/^30000\$/0/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 14 (modulus of elasticity): expected a modulus of elasticity greater than 0 (MPa), found 0|exit1 old-report stopped same-input no-members"
 "negative moment of inertia|bridge.dat: from echo_small -e 's/^3,4,0.5\$/3,4,-0.5/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (nodal inertia): expected a moment of inertia of 0 or more (m^4), found -0.5|exit1 stopped same-input no-members"
@@ -43,8 +44,8 @@ rows=(
 "byte order mark|echo_small.dat: with_byte_order_mark echo_small|\nF\nreport.txt\necho_small.dat\n|report written to \"report.txt\"|exit0 complete echo-report same-input"
 "line ends of CR alone|bridge.dat: with_cr_line_ends echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: line ends are CR only; save the file with LF (or CR LF) line ends|exit1 stopped same-input no-members"
 "line longer than 64 KiB|bridge.dat: with_long_title echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: a line longer than 65536 characters: is this an input data file?|exit1 stopped same-input no-members"
-"report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit1 once same-input no-members"
-"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit1 unwritable-cwd no-report same-input no-members"
+"report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit4 once same-input no-members"
+"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
 )
 
 # --- making bridge.dat ---------------------------------------------------------
@@ -102,8 +103,11 @@ run_row() {
     cd "$work" || return
     local status
     status=$(cat status)
-    has_check exit0 && [ "$status" != 0 ] && row_failed "exit status $status, expected 0"
-    has_check exit1 && [ "$status" != 1 ] && row_failed "exit status $status, expected 1"
+    local expected
+    for expected in 0 1 2 3 4 5; do
+        has_check "exit$expected" && [ "$status" != "$expected" ] &&
+            row_failed "exit status $status, expected $expected"
+    done
     grep -Fxq -- "$line" console.txt ||
         row_failed "console lacks the line: $line$(printf '\n  console ends:\n')$(tail -3 console.txt)"
     if has_check once; then

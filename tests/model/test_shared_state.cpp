@@ -48,6 +48,11 @@ HandOverImage sampleImage() {
     image.report.name = "report.txt";
     image.report.temporaryPath = "/work/report.txt.tmp";
     image.report.finalPath = "/work/report.txt";
+    image.batch.batch = true;
+    image.batch.nodalMoments = 'N';
+    image.batch.hasResults = true;
+    image.batch.results = {7, "bridge.json", "/work/bridge.json.x.tmp", "/work/bridge.json"};
+    image.batch.resultsBytes = 5000000000ULL;  // beyond 32 bits
     return image;
 }
 
@@ -63,6 +68,11 @@ TEST(SharedStateImage, EveryItemComesBackBitForBit) {
     EXPECT_EQ(back.report.kind, ReportKind::temporaryFile);
     EXPECT_EQ(back.report.temporaryPath, "/work/report.txt.tmp");
     EXPECT_EQ(back.report.finalPath, "/work/report.txt");
+    EXPECT_TRUE(back.batch.batch);
+    EXPECT_EQ(back.batch.nodalMoments, 'N');
+    EXPECT_EQ(back.batch.results.descriptor, 7);
+    EXPECT_EQ(back.batch.results.temporaryPath, "/work/bridge.json.x.tmp");
+    EXPECT_EQ(back.batch.resultsBytes, 5000000000ULL);
 }
 
 TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
@@ -75,7 +85,7 @@ TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
     cases.push_back({"empty", {}});
     cases.push_back({"cut short", std::vector<unsigned char>(good.begin(), good.end() - 9)});
     std::vector<unsigned char> version = good;
-    version[8] = 2;
+    version[8] = static_cast<unsigned char>(kSharedStateVersion - 1);  // the layout before batch runs
     cases.push_back({"another version", version});
     std::vector<unsigned char> magic = good;
     magic[0] = 'X';

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of the programs that read the input data file
+// (ORVALDA1, ORVALDB). Without arguments a program holds its console
+// dialogue. With --input and --report it runs in batch: no start-up screen
+// and no question; the command line gives the answers, and what it does not
+// give follows the rules the questions apply (a refused answer stops the run
+// instead of being asked again). --help and --version print and end.
+
+#include <string>
+
+namespace bridge {
+
+inline constexpr const char* kProgramVersion = "1.0";
+
+// The answers of a batch run.
+struct BatchAnswers {
+    bool active = false;          // false: the console dialogue asks
+    std::string inputFileName;    // as given, used as typed
+    std::string reportFileName;
+    std::string resultsFileName;  // empty: no results file
+    // The answer to "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)":
+    // 'Y', 'N', or 0 when the command line gives none.
+    char nodalMoments = 0;
+};
+
+// What the command line of one program offers.
+struct ProgramUsage {
+    std::string name;        // "ORVALDA1"
+    std::string purpose;     // the first lines of --help
+    bool nodalMoments = false;  // the program's run asks the lane loading question
+    std::string example;     // a batch run, for the end of --help
+};
+
+struct CommandLine {
+    bool endNow = false;  // --help, --version or a mistake: end with exitStatus
+    int exitStatus = 0;
+    BatchAnswers answers;
+};
+
+// Reads argv; --help and --version print on standard output, a mistake is
+// named on standard error with a pointer to --help.
+CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage);
+
+}  // namespace bridge

@@ -1,0 +1,45 @@
+#pragma once
+// The exit statuses of the programs, one per cause of a stop, the same for
+// ORVALDA1 (whose status is ORVALDA2's once it has handed over), ORVALDA2
+// and ORVALDB. Scripts rely on them: they are listed in --help and the
+// README.
+
+#include "common/run_stop.h"
+
+namespace bridge {
+
+inline constexpr int kExitDone = 0;          // the run finished; the report is complete
+inline constexpr int kExitBadInput = 1;      // the input data file cannot be analysed
+inline constexpr int kExitCommandLine = 2;   // the command line or an answer is refused
+inline constexpr int kExitUnstable = 3;      // the structure is unstable: no solution
+inline constexpr int kExitFileError = 4;     // a file cannot be opened, read or written
+inline constexpr int kExitOtherStop = 5;     // answers ran out, no memory, internal fault
+
+inline int exitStatusFor(StopCause cause) {
+    switch (cause) {
+    case StopCause::badInput:
+        return kExitBadInput;
+    case StopCause::commandLine:
+        return kExitCommandLine;
+    case StopCause::unstable:
+        return kExitUnstable;
+    case StopCause::file:
+        return kExitFileError;
+    case StopCause::other:
+        break;
+    }
+    return kExitOtherStop;
+}
+
+// The lines of --help that list the statuses.
+inline constexpr const char* kExitStatusHelp =
+    "Exit status:\n"
+    "  0  the run finished and the report is complete\n"
+    "  1  the input data file cannot be analysed (the report says where)\n"
+    "  2  the command line is wrong, or it names files that cannot be used as asked\n"
+    "  3  the structure is unstable: STRUCTURE UNSTABLE;NO SOLUTION\n"
+    "  4  a file cannot be opened, read or written (input, report, results, scratch\n"
+    "     files), or ORVALDA2 or the print queue cannot be started\n"
+    "  5  the run stopped otherwise: console answers ran out, not enough memory, a fault\n";
+
+}  // namespace bridge

@@ -1,0 +1,67 @@
+#pragma once
+// The results file of a batch run (--results FILE.json): one text written
+// whole, never in place. open() creates a temporary file beside the name,
+// so that a folder that refuses it stops the run before anything is
+// analysed, and leaves the name alone; commit() moves the finished file
+// onto the name; discard() removes the temporary file and leaves the name
+// as it was. A name that is a folder, a device or a pipe, or a file the
+// user may not write, is refused.
+//
+// Across the hand-over from ORVALDA1 to ORVALDA2 the temporary file goes on:
+//   results.write(partOfA);                     // program A's part, complete
+//   ResultsHandOver h = results.handOver();     // the descriptor, not closed
+//   ... ORVALDA2 ...
+//   results.adopt(h); results.readBack();       // program A's part again
+//   results.write(whole); results.commit();     // program B ends the run
+
+#include <string>
+
+namespace bridge {
+
+struct ResultsHandOver {
+    int descriptor = -1;        // the temporary file, open, not close-on-exec
+    std::string name;           // as given
+    std::string temporaryPath;
+    std::string finalPath;      // where the file lands (through a symbolic link)
+};
+
+class ResultsFile {
+public:
+    ResultsFile() = default;
+    // An open file that was never committed is discarded.
+    ~ResultsFile();
+    ResultsFile(const ResultsFile&) = delete;
+    ResultsFile& operator=(const ResultsFile&) = delete;
+
+    void open(const std::string& path);
+    bool isOpen() const { return descriptor_ >= 0; }
+    const std::string& name() const { return name_; }
+    // True when `path` names the results file (the same file, or the same
+    // path once resolved).
+    bool names(const std::string& path) const;
+
+    // The temporary file holds `text` and nothing else.
+    void write(const std::string& text);
+    // What the temporary file holds.
+    std::string readBack() const;
+    // Synced and moved onto the name; the console line that says where.
+    std::string commit();
+    void discard();
+
+    ResultsHandOver handOver();
+    void adopt(const ResultsHandOver& state);
+
+private:
+    [[noreturn]] void fail(const std::string& what, int error) const;
+
+    int descriptor_ = -1;
+    std::string name_;
+    std::string temporaryPath_;
+    std::string finalPath_;
+};
+
+// True when the two names are one file: the same file by device and inode,
+// or the same path once resolved (for names not yet created).
+bool namesSameFile(const std::string& a, const std::string& b);
+
+}  // namespace bridge

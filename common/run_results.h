@@ -1,0 +1,97 @@
+#pragma once
+// The tables of a run as numbers: the document a batch run writes to its
+// results file (--results FILE.json). Every table the report prints is
+// recorded where it is printed, from the values it is printed from, so the
+// document and the report cannot disagree: a real is the single-precision
+// value the report rounds to its columns, written in the shortest form that
+// reads back to that same value.
+//
+// Layout (insertion order is kept):
+//   "format": "orvald-results", "formatVersion": 1,
+//   "run": {"programs", "inputFile", "reportFile", "status" ("complete" or
+//           "stopped"), "exitStatus", and for a stop "stop" and "detail"},
+//   "conventions": units, signs and the meaning of the concurrent values,
+//   then one object per part of the report, in report order ("model",
+//   "trucks" (an array), "laneLoading", "deadLoad", "prestress",
+//   "settlement").
+// A table is {"units": {column: unit}, "rows": [{column: value, ...}]}; a
+// column without a unit is a number, a count or a text. A value that does
+// not exist (a shear beyond the end of the bridge) is null.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/template_format.h"
+
+namespace bridge {
+
+using ResultsJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                         std::int64_t, std::uint64_t, float>;
+
+struct ResultColumn {
+    std::string name;
+    std::string unit;  // empty: no unit
+};
+
+// One table being filled; put into the document by RunResults::put.
+class ResultTable {
+public:
+    ResultTable() = default;
+    explicit ResultTable(const std::vector<ResultColumn>& columns);
+    // A row: the columns' values in order (a text loses its surrounding
+    // blanks). Returned so that a row can take further keys.
+    ResultsJson& add(const std::vector<FieldValue>& values);
+    // A row whose values start at column `first` (from 0): the columns
+    // before it are left out of the row.
+    ResultsJson& addFrom(std::size_t first, const std::vector<FieldValue>& values);
+    // The unit of a key beyond the columns (the keys of the rows' objects).
+    void addUnit(const std::string& key, const std::string& unit);
+    const ResultsJson& json() const { return table_; }
+
+private:
+    ResultsJson table_;
+    std::vector<std::string> names_;
+};
+
+class RunResults {
+public:
+    // A new document for the run of `program`.
+    RunResults(const std::string& program, const std::string& inputFile,
+               const std::string& reportFile);
+    // The document of program A, handed over, for program B to go on with;
+    // throws std::runtime_error when the text is not one.
+    static RunResults continued(const std::string& text, const std::string& program);
+
+    // The object the next tables go into: the document's `key` (made when
+    // missing), or a new object at the end of the document's array `key`.
+    ResultsJson& enter(const std::string& key);
+    ResultsJson& enterNew(const std::string& arrayKey);
+    ResultsJson& current();
+    void put(const std::string& name, const ResultTable& table);
+
+    // The document as it stands (program A's part, for the hand-over).
+    std::string text() const;
+    // The finished document of a run that ended normally or stopped.
+    std::string complete(int exitStatus);
+    std::string stopped(int exitStatus, const std::string& message, const std::string& detail);
+
+    ResultsJson& document() { return document_; }
+
+private:
+    explicit RunResults(ResultsJson document);
+    std::string finished(const std::string& status, int exitStatus);
+
+    ResultsJson document_;
+    std::string sectionKey_;  // empty: the document itself
+    bool sectionInArray_ = false;
+};
+
+// A real in the document; null when it does not exist (NaN).
+inline ResultsJson resultReal(float value) {
+    return value == value ? ResultsJson(value) : ResultsJson(nullptr);
+}
+
+}  // namespace bridge
