@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "common/console.h"
 #include "common/exit_status.h"
 
 namespace bridge {
@@ -70,7 +71,8 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
         return line;
     }
     a.active = true;
-    if (!nodal.empty()) a.nodalMoments = nodal == "yes" ? 'Y' : 'N';
+    // The check takes the word in any case and leaves it as given.
+    if (!nodal.empty()) a.nodalMoments = upperCase(nodal) == "YES" ? 'Y' : 'N';
     return line;
 }
 

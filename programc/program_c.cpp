@@ -81,17 +81,27 @@ RealType chooseRealType(ProgramRun& run) {
     return check.realType;
 }
 
-// The stiffness set up once, then the one truck through the scratch files,
-// which exist only while it runs.
-template <class Real>
-void analyse(ProgramRun& run) {
-    AnalysisEngine<Real> engine(run.model, run.members);
-    setUpStiffness(engine);
-    ScratchPositionStore store(run.console);
+// The one truck through the scratch files, which exist only while it runs
+// (with the fourth file of the concurrent values when the results are asked for).
+template <class Store, class Real>
+void runBritishLoading(ProgramRun& run, AnalysisEngine<Real>& engine) {
+    Store store(run.console);
     store.open();
     runTruckAnalysis(run.model, engine, britishLoading(), store, run.input, run.report,
                      run.console);
     store.closeAndDelete();
+}
+
+// The stiffness set up once, then the truck.
+template <class Real>
+void analyse(ProgramRun& run) {
+    AnalysisEngine<Real> engine(run.model, run.members);
+    setUpStiffness(engine);
+    if (run.results != nullptr) {
+        runBritishLoading<ConcurrentScratchPositionStore>(run, engine);
+    } else {
+        runBritishLoading<ScratchPositionStore>(run, engine);
+    }
 }
 
 // The console says the program ends; MEMBERS is scratch and goes.

@@ -51,7 +51,6 @@ void ScratchPositionStore::closeAndDelete() {
     momentFile_.closeAndDelete();
     shearFile_.closeAndDelete();
     reactionFile_.closeAndDelete();
-    concurrentFile_.closeAndDelete();
 }
 
 void ScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
@@ -61,34 +60,58 @@ void ScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
     momentRecord_.resize(shape.moments.size());
     shearRecord_.resize(shape.shears.size());
     reactionRecord_.resize(shape.reactions.size());
-    concurrentValues_ = parameters.concurrentValues;
-    if (concurrentValues_) {
-        if (!concurrentFile_.isOpen()) concurrentFile_.create(kConcurrentFileName);
-        shearLeftRecord_.resize(shape.moments.size());
-        shearRightRecord_.resize(shape.moments.size());
-        momentAtShearRecord_.resize(shape.shears.size());
-    }
 }
 
 void ScratchPositionStore::store(int /*position*/, const PositionRecord& record) {
     momentFile_.writeReals(record.moments);
     shearFile_.writeReals(record.shears);
     reactionFile_.writeReals(record.reactions);
-    if (!concurrentValues_) return;
-    concurrentFile_.writeReals(record.shearLeftOfPoint);
-    concurrentFile_.writeReals(record.shearRightOfPoint);
-    concurrentFile_.writeReals(record.momentAtShearPoint);
 }
 
 void ScratchPositionStore::finishWriting() {
     momentFile_.flush();
     shearFile_.flush();
     reactionFile_.flush();
-    if (concurrentValues_) concurrentFile_.flush();
 }
 
-// Record p of the file of the concurrent values.
-void ScratchPositionStore::readConcurrentRecord() {
+void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
+    finishWriting();
+    writeFindingHeading(console_, "      finding max. & min. moments ");
+    readBack(momentFile_, positionCount_, parameters_, momentRecord_, envelope.momentEnvelope);
+    writePointProgress(console_, momentRecord_.size());
+    writeFindingHeading(console_, "      finding max. & min. shears ");
+    readBack(shearFile_, positionCount_, parameters_, shearRecord_, envelope.shearEnvelope);
+    writePointProgress(console_, shearRecord_.size());
+    writeFindingHeading(console_, "      finding reactions ");
+    readBack(reactionFile_, positionCount_, parameters_, reactionRecord_,
+             envelope.reactionEnvelope);
+}
+
+ConcurrentScratchPositionStore::~ConcurrentScratchPositionStore() { concurrentFile_.closeAndDelete(); }
+
+void ConcurrentScratchPositionStore::closeAndDelete() {
+    ScratchPositionStore::closeAndDelete();
+    concurrentFile_.closeAndDelete();
+}
+
+void ConcurrentScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
+                                           const EnvelopeRunParameters& parameters) {
+    ScratchPositionStore::begin(positionCount, shape, parameters);
+    if (!concurrentFile_.isOpen()) concurrentFile_.create(kConcurrentFileName);
+    shearLeftRecord_.resize(shape.moments.size());
+    shearRightRecord_.resize(shape.moments.size());
+    momentAtShearRecord_.resize(shape.shears.size());
+}
+
+void ConcurrentScratchPositionStore::store(int position, const PositionRecord& record) {
+    ScratchPositionStore::store(position, record);
+    concurrentFile_.writeReals(record.shearLeftOfPoint);
+    concurrentFile_.writeReals(record.shearRightOfPoint);
+    concurrentFile_.writeReals(record.momentAtShearPoint);
+}
+
+// Record p of the fourth file.
+void ConcurrentScratchPositionStore::readConcurrentRecord() {
     concurrentFile_.readReals(shearLeftRecord_);
     concurrentFile_.readReals(shearRightRecord_);
     concurrentFile_.readReals(momentAtShearRecord_);
@@ -96,7 +119,9 @@ void ScratchPositionStore::readConcurrentRecord() {
 
 // One pass over the positions per file, each record joined with the
 // concurrent values of the same position.
-void ScratchPositionStore::readBackWithConcurrentValues(TruckEnvelope& envelope) {
+void ConcurrentScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
+    finishWriting();
+    concurrentFile_.flush();
     sizeConcurrentValues(momentRecord_.size(), shearRecord_.size(), reactionRecord_.size(),
                          envelope.concurrent);
     writeFindingHeading(console_, "      finding max. & min. moments ");
@@ -124,23 +149,6 @@ void ScratchPositionStore::readBackWithConcurrentValues(TruckEnvelope& envelope)
         reactionFile_.readReals(reactionRecord_);
         joinReactionExtremes(p, truckPosition(p, parameters_), reactionRecord_, envelope);
     }
-}
-
-void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
-    finishWriting();
-    if (concurrentValues_) {
-        readBackWithConcurrentValues(envelope);
-        return;
-    }
-    writeFindingHeading(console_, "      finding max. & min. moments ");
-    readBack(momentFile_, positionCount_, parameters_, momentRecord_, envelope.momentEnvelope);
-    writePointProgress(console_, momentRecord_.size());
-    writeFindingHeading(console_, "      finding max. & min. shears ");
-    readBack(shearFile_, positionCount_, parameters_, shearRecord_, envelope.shearEnvelope);
-    writePointProgress(console_, shearRecord_.size());
-    writeFindingHeading(console_, "      finding reactions ");
-    readBack(reactionFile_, positionCount_, parameters_, reactionRecord_,
-             envelope.reactionEnvelope);
 }
 
 }  // namespace bridge

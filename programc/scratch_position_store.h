@@ -7,19 +7,8 @@
 //   "ARSHR$"  shearPointCount values: the shears, shear point 1 first
 //   "AREAC$"  supportCount values:    the reactions, support 1 first
 //
-// A batch run that asks for its results also takes, with every extreme,
-// the values concurrent with it (ConcurrentValues), from a fourth file
-// written beside the others:
-//
-//   "ARCON$"  2 x pointCount + shearPointCount values: the shears just left
-//             of the moment points, those just right of them, the moments
-//             at the shear points' joints
-//
-// It is read back beside "ARMOM$" (the shears at each moment extreme) and
-// beside "ARSHR$" (the moment at each shear extreme), record p with record
-// p, in the same one pass; a reaction extreme takes the reactions of its
-// own record.
-//
+// A batch run that asks for its results uses ConcurrentScratchPositionStore
+// below, which also keeps a fourth file.
 // Each value is a 4-byte IEEE single, least significant byte first; a file
 // has no header and its records follow one another in position order, so
 // record p starts at byte (p - 1) x 4 x values per record + 1. A run in
@@ -58,8 +47,7 @@ public:
     ScratchPositionStore(const ScratchPositionStore&) = delete;
     ScratchPositionStore& operator=(const ScratchPositionStore&) = delete;
 
-    // Creates the moment, shear and reaction files, in this order; begin()
-    // creates the file of the concurrent values when they are asked for.
+    // Creates the moment, shear and reaction files, in this order.
     void open();
     // Closes each file and deletes it, in the same order.
     void closeAndDelete();
@@ -75,24 +63,52 @@ public:
     // at the latest). findEnvelopes starts with it.
     void finishWriting();
 
-private:
-    void readConcurrentRecord();
-    void readBackWithConcurrentValues(TruckEnvelope& envelope);
-
+protected:
     Console& console_;
     RawRealFile momentFile_;
     RawRealFile shearFile_;
     RawRealFile reactionFile_;
-    RawRealFile concurrentFile_;
     bool created_ = false;
-    bool concurrentValues_ = false;
     int positionCount_ = 0;
     EnvelopeRunParameters parameters_;
     // The record being read back from each file.
     Table1<float> momentRecord_;
     Table1<float> shearRecord_;
     Table1<float> reactionRecord_;
-    // The record being read back from the file of the concurrent values.
+};
+
+// The scratch store of a batch run that asks for its results: every
+// extreme also takes the values concurrent with it (ConcurrentValues),
+// from a fourth file beside the others,
+//
+//   "ARCON$"  2 x pointCount + shearPointCount values: the shears just left
+//             of the moment points, those just right of them, the moments
+//             at the shear points' joints
+//
+// created with the first truck and deleted with the others. It is read
+// back beside "ARMOM$" (the shears at each moment extreme) and beside
+// "ARSHR$" (the moment at each shear extreme), record p with record p, in
+// the one pass over each file; a reaction extreme takes the reactions of
+// its own record. Both stores join through the same functions
+// (joinMomentExtremes and the others), so they keep the same values.
+class ConcurrentScratchPositionStore : public ScratchPositionStore {
+public:
+    using ScratchPositionStore::ScratchPositionStore;
+    ~ConcurrentScratchPositionStore() override;
+
+    // The three files, then the fourth.
+    void closeAndDelete();
+
+    void begin(int positionCount, const PositionRecord& shape,
+               const EnvelopeRunParameters& parameters) override;
+    void store(int position, const PositionRecord& record) override;
+    void findEnvelopes(TruckEnvelope& envelope) override;
+
+private:
+    void readConcurrentRecord();
+
+    RawRealFile concurrentFile_;
+    // The record being read back from the fourth file.
     Table1<float> shearLeftRecord_;
     Table1<float> shearRightRecord_;
     Table1<float> momentAtShearRecord_;

@@ -16,13 +16,6 @@ void MemoryPositionStore::begin(int /*positionCount*/, const PositionRecord& sha
 
 void MemoryPositionStore::store(int position, const PositionRecord& record) {
     const float at = truckPosition(position, parameters_);
-    if (parameters_.concurrentValues) {
-        joinMomentExtremes(position, at, record.moments, record.shearLeftOfPoint,
-                           record.shearRightOfPoint, extremes_);
-        joinShearExtremes(position, at, record.shears, record.momentAtShearPoint, extremes_);
-        joinReactionExtremes(position, at, record.reactions, extremes_);
-        return;
-    }
     joinExtremes(position, at, record.moments, extremes_.momentEnvelope);
     joinExtremes(position, at, record.shears, extremes_.shearEnvelope);
     joinExtremes(position, at, record.reactions, extremes_.reactionEnvelope);
@@ -33,6 +26,14 @@ void MemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
     envelope.shearEnvelope = extremes_.shearEnvelope;
     envelope.reactionEnvelope = extremes_.reactionEnvelope;
     if (parameters_.concurrentValues) envelope.concurrent = extremes_.concurrent;
+}
+
+void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& record) {
+    const float at = truckPosition(position, parameters_);
+    joinMomentExtremes(position, at, record.moments, record.shearLeftOfPoint,
+                       record.shearRightOfPoint, extremes_);
+    joinShearExtremes(position, at, record.shears, record.momentAtShearPoint, extremes_);
+    joinReactionExtremes(position, at, record.reactions, extremes_);
 }
 
 }  // namespace bridge

@@ -1,11 +1,9 @@
 #pragma once
 // Program A keeps no table of positions: each position's results join the
 // extremes of their points as they are stored, and nothing reads a position
-// again; the concurrent values a batch run's results ask for are taken with
-// each extreme as it is stored. The positions come in order, so every point
-// keeps the same first extremes as a scan of its column over all positions
-// would, and memory stays bounded by the result points whatever the number
-// of positions.
+// again. The positions come in order, so every point keeps the same first
+// extremes as a scan of its column over all positions would, and memory
+// stays bounded by the result points whatever the number of positions.
 
 #include "truck/truck_envelope.h"
 
@@ -18,9 +16,17 @@ public:
     void store(int position, const PositionRecord& record) override;
     void findEnvelopes(TruckEnvelope& envelope) override;
 
-private:
+protected:
     TruckEnvelope extremes_;  // of the positions stored so far
     EnvelopeRunParameters parameters_;
+};
+
+// The store of a batch run that asks for its results: the same extremes,
+// each taking the values concurrent with it as it is stored (the run's
+// parameters ask for them). A run without results never pays for them.
+class ConcurrentMemoryPositionStore : public MemoryPositionStore {
+public:
+    void store(int position, const PositionRecord& record) override;
 };
 
 }  // namespace bridge

@@ -28,6 +28,11 @@ void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
                       ReportChannel& report, Console& console) {
+    if (report.results() != nullptr) {
+        ConcurrentMemoryPositionStore store;
+        runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console);
+        return;
+    }
     MemoryPositionStore store;
     runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console);
 }

@@ -28,6 +28,26 @@ void solveLoadCase(AnalysisEngine<Real>& engine) {
     engine.computeEndForces();
 }
 
+// 3. Every position is a full analysis of the beam. The concurrent values of
+// a batch run's results are a loop of their own, so that a run without them
+// does not even test for them at each position.
+template <bool kConcurrentValues, class Real>
+void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
+                  const EnvelopeRunParameters& parameters, int positionCount, PositionRecord& record,
+                  Table1<float>& axlePosition, PositionStore& store, Console& console) {
+    for (int p = 1; p <= positionCount; ++p) {
+        engine.clearLoadCase();
+        placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
+        solveLoadCase(engine);
+        collectPositionResults(model, engine.loadCase, engine.results(), record);
+        if constexpr (kConcurrentValues) {
+            collectConcurrentValues(model, engine.loadCase, engine.results(), record);
+        }
+        store.store(p, record);
+        reportProgress(p, parameters, console);
+    }
+}
+
 // joinExtremes with a call for every extreme started or replaced:
 // atMax(k) and atMin(k) take the concurrent values of point k.
 template <class AtMax, class AtMin>
@@ -146,17 +166,10 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
     Table1<float> axlePosition(kMaxAxles);
     store.begin(positionCount, record, parameters);
     writeProgressHeading(parameters, console);
-    // 3. Every position is a full analysis of the beam.
-    for (int p = 1; p <= positionCount; ++p) {
-        engine.clearLoadCase();
-        placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
-        solveLoadCase(engine);
-        collectPositionResults(model, engine.loadCase, engine.results(), record);
-        if (parameters.concurrentValues) {
-            collectConcurrentValues(model, engine.loadCase, engine.results(), record);
-        }
-        store.store(p, record);
-        reportProgress(p, parameters, console);
+    if (parameters.concurrentValues) {
+        runPositions<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store, console);
+    } else {
+        runPositions<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store, console);
     }
     // 4. The extremes of every point.
     store.findEnvelopes(envelope);

@@ -21,6 +21,7 @@
 #include "common/run_stop.h"
 #include "programc/program_c.h"
 #include "programc/scratch_position_store.h"
+#include "truck/memory_position_store.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/truck/truck_test_bridge.h"
 
@@ -253,6 +254,109 @@ TEST_F(ScratchFolder, OnePassGivesTheExtremesOfThePointByPointSearch) {
             EXPECT_EQ(got.minPosition, expected.minPosition);
         }
     }
+}
+
+// The position of the first extreme of point k, 1.. (the point-by-point search).
+int firstExtremeAt(const std::vector<std::vector<float>>& rows, int k, bool maximum) {
+    int at = 1;
+    for (int p = 2; p <= static_cast<int>(rows.size()); ++p) {
+        const float value = rows[p - 1][k - 1];
+        const float best = rows[at - 1][k - 1];
+        if (maximum ? value > best : value < best) at = p;
+    }
+    return at;
+}
+
+// A batch run's results: both stores, fed the same positions, keep with
+// every extreme the concurrent values of the position where the point-by-
+// point search finds it first, ties included; the fourth file goes with
+// the others.
+TEST_F(ScratchFolder, BothStoresTakeTheConcurrentValuesOfEachExtremesFirstPosition) {
+    const float levels[] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
+    const int positions = 200;
+    const int points = 6, shearPoints = 4, supports = 3;
+    PositionRecord record;
+    record.moments.resize(points);
+    record.shears.resize(shearPoints);
+    record.reactions.resize(supports);
+    record.shearLeftOfPoint.resize(points);
+    record.shearRightOfPoint.resize(points);
+    record.momentAtShearPoint.resize(shearPoints);
+    EnvelopeRunParameters parameters = britishLoading().run;
+    parameters.concurrentValues = true;
+    Console console;
+    ConcurrentMemoryPositionStore memory;
+    ConcurrentScratchPositionStore scratch(console);
+    scratch.open();
+    memory.begin(positions, record, parameters);
+    scratch.begin(positions, record, parameters);
+    std::vector<std::vector<float>> moments, shears, reactions;
+    unsigned seed = 2024;
+    const auto level = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return levels[(seed >> 16) % 5];
+    };
+    for (int p = 1; p <= positions; ++p) {
+        for (int k = 1; k <= points; ++k) {
+            record.moments(k) = level();
+            // Values that name their position and point.
+            record.shearLeftOfPoint(k) = static_cast<float>(p) + 0.01f * static_cast<float>(k);
+            record.shearRightOfPoint(k) = -record.shearLeftOfPoint(k);
+        }
+        for (int k = 1; k <= shearPoints; ++k) {
+            record.shears(k) = level();
+            record.momentAtShearPoint(k) = static_cast<float>(1000 * p + k);
+        }
+        for (int k = 1; k <= supports; ++k) record.reactions(k) = level() + static_cast<float>(p) * 1e-3f;
+        const auto row = [](const Table1<float>& values) {
+            std::vector<float> copy;
+            for (int k = 1; k <= values.size(); ++k) copy.push_back(values(k));
+            return copy;
+        };
+        moments.push_back(row(record.moments));
+        shears.push_back(row(record.shears));
+        reactions.push_back(row(record.reactions));
+        memory.store(p, record);
+        scratch.store(p, record);
+    }
+    TruckEnvelope fromMemory;
+    TruckEnvelope fromFiles;
+    for (TruckEnvelope* e : {&fromMemory, &fromFiles}) {
+        e->momentEnvelope.resize(points);
+        e->shearEnvelope.resize(shearPoints);
+        e->reactionEnvelope.resize(supports);
+    }
+    memory.findEnvelopes(fromMemory);
+    testing::internal::CaptureStdout();
+    scratch.findEnvelopes(fromFiles);
+    testing::internal::GetCapturedStdout();
+    for (const TruckEnvelope* e : {&fromMemory, &fromFiles}) {
+        SCOPED_TRACE(e == &fromMemory ? "memory" : "scratch files");
+        const ConcurrentValues& c = e->concurrent;
+        for (int k = 1; k <= points; ++k) {
+            const int pMax = firstExtremeAt(moments, k, true);
+            const int pMin = firstExtremeAt(moments, k, false);
+            EXPECT_EQ(c.atMaxMoment(k).left, static_cast<float>(pMax) + 0.01f * static_cast<float>(k));
+            EXPECT_EQ(c.atMaxMoment(k).right, -c.atMaxMoment(k).left);
+            EXPECT_EQ(c.atMinMoment(k).left, static_cast<float>(pMin) + 0.01f * static_cast<float>(k));
+        }
+        for (int k = 1; k <= shearPoints; ++k) {
+            EXPECT_EQ(c.momentAtMaxShear(k), static_cast<float>(1000 * firstExtremeAt(shears, k, true) + k));
+            EXPECT_EQ(c.momentAtMinShear(k), static_cast<float>(1000 * firstExtremeAt(shears, k, false) + k));
+        }
+        for (int k = 1; k <= supports; ++k) {
+            const int pMax = firstExtremeAt(reactions, k, true);
+            const int pMin = firstExtremeAt(reactions, k, false);
+            for (int i = 1; i <= supports; ++i) {
+                EXPECT_EQ(c.reactionsAtMaxReaction(k, i), reactions[pMax - 1][i - 1]);
+                EXPECT_EQ(c.reactionsAtMinReaction(k, i), reactions[pMin - 1][i - 1]);
+            }
+        }
+    }
+    EXPECT_TRUE(fs::exists(kConcurrentFileName));
+    scratch.closeAndDelete();
+    EXPECT_FALSE(fs::exists(kConcurrentFileName));
+    EXPECT_FALSE(anyScratchFileLeft());
 }
 
 struct Allocations {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "common/console.h"
 #include "tests/truck/truck_test_bridge.h"
@@ -276,6 +278,73 @@ TEST(TruckEnvelope, BridgeNotStartingAtZeroIsRejected) {
         ADD_FAILURE() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_NE(std::string(stop.what()).find("joint 1 at x = 0"), std::string::npos);
+    }
+}
+
+// The values that came with each extreme, taken as it is stored (a batch
+// run's results), by statics of the beams above; P = 100 kN.
+TEST(TruckEnvelope, ConcurrentValuesAreThoseOfTheExtremesPosition) {
+    EnvelopeRunParameters parameters;
+    parameters.concurrentValues = true;
+    const auto run = [&](TruckTestBridge& bridge, TruckEnvelope& envelope) {
+        ConcurrentMemoryPositionStore store;
+        sizeTruckEnvelope(bridge.model, envelope);
+        Console screen;
+        testing::internal::CaptureStdout();
+        runTruckEnvelope(bridge.model, bridge.engine, makeTruck("LR", {100}, {}), parameters, store,
+                         screen, envelope);
+        testing::internal::GetCapturedStdout();
+    };
+    {
+        SCOPED_TRACE("simple span of 20 ft, points at 5, 10 and 15");
+        TruckTestBridge bridge(BridgeLayout{{0.0f, 20.0f}, {1, 2}, 3});
+        TruckEnvelope envelope;
+        run(bridge, envelope);
+        const ConcurrentValues& c = envelope.concurrent;
+        // A point's largest moment has the axle on the point: just left of
+        // it the shear is R1 = P (l - x) / l, just right R1 - P.
+        for (const auto& [point, x] : {std::pair{2, 5.0f}, std::pair{3, 10.0f}, std::pair{4, 15.0f}}) {
+            SCOPED_TRACE("point " + std::to_string(point));
+            ASSERT_EQ(envelope.momentEnvelope(point).maxPosition, x);
+            EXPECT_NEAR(c.atMaxMoment(point).left, 100.0f * (20.0f - x) / 20.0f, 1e-3f);
+            EXPECT_NEAR(c.atMaxMoment(point).right, 100.0f * (20.0f - x) / 20.0f - 100.0f, 1e-3f);
+        }
+        // Nothing lies left of joint 1 or right of joint 2.
+        EXPECT_TRUE(std::isnan(c.atMaxMoment(1).left));
+        EXPECT_TRUE(std::isnan(c.atMaxMoment(5).right));
+        // The largest reaction of each support has the axle on it, and the
+        // other reaction is then 0.
+        EXPECT_NEAR(c.reactionsAtMaxReaction(1, 1), 100.0f, 1e-3f);
+        EXPECT_NEAR(c.reactionsAtMaxReaction(1, 2), 0.0f, 1e-3f);
+        EXPECT_NEAR(c.reactionsAtMaxReaction(2, 1), 0.0f, 1e-3f);
+        EXPECT_NEAR(c.reactionsAtMaxReaction(2, 2), 100.0f, 1e-3f);
+    }
+    {
+        SCOPED_TRACE("spans of 10 and 12 ft");
+        TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 22.0f}, {1, 2, 3}, 0});
+        TruckEnvelope envelope;
+        run(bridge, envelope);
+        const ConcurrentValues& c = envelope.concurrent;
+        // Three-moment equation: P at a in span 1 gives M_B = -P a (l1^2 -
+        // a^2) / (2 l1 (l1 + l2)), P at d from the far support in span 2
+        // M_B = -P d (l2^2 - d^2) / (2 l2 (l1 + l2)).
+        // The least shear just left of the middle support has the axle on
+        // the support (-P): no moment there.
+        ASSERT_EQ(envelope.shearEnvelope(2).minPosition, 10.0f);
+        EXPECT_NEAR(c.momentAtMinShear(2), 0.0f, 1e-3f);
+        // The largest just right of it has the axle 1 ft into span 2, d = 11:
+        // M_B = -100 x 11 x 23 / 528 = -47.91667.
+        ASSERT_EQ(envelope.shearEnvelope(3).maxPosition, 11.0f);
+        EXPECT_NEAR(c.momentAtMaxShear(3), -47.91667f, 1e-3f);
+        // The least moment over the middle support has the axle at d = 7
+        // (x = 15): M_B = -100 x 7 x 95 / 528 = -125.94697. Span 1 carries
+        // no load: just left of the support the shear is M_B / l1 =
+        // -12.594697; just right P d / l2 - M_B / l2 = 68.828914. They differ
+        // by the support's reaction.
+        ASSERT_EQ(envelope.momentEnvelope(2).minPosition, 15.0f);
+        EXPECT_NEAR(envelope.momentEnvelope(2).minValue, -125.94697f, 1e-3f);
+        EXPECT_NEAR(c.atMinMoment(2).left, -12.594697f, 1e-3f);
+        EXPECT_NEAR(c.atMinMoment(2).right, 68.828914f, 1e-3f);
     }
 }
 

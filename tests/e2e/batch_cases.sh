@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Batch runs of ORVALDA1 and ORVALDB: the command line's answers instead of
+# the console dialogue's. Usage: batch_cases.sh BIN_DIR SOURCE_DIR CASE
+set -u
+bin=$1
+source=$2
+case_name=$3
+
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 2
+
+fail() { echo "FAIL: $*"; exit 1; }
+fixtures=$source/tests/fixtures
+question='DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)'
+
+# The console dialogue: ENTER, F, the report's name, the input's, then the
+# answers given, one a line.
+dialogue() {  # program report input answers...
+    local program=$1 report=$2 input=$3
+    shift 3
+    { printf '\nF\n%s\n%s\n' "$report" "$input"; for answer in "$@"; do printf '%s\n' "$answer"; done; } |
+        "$bin/$program"
+}
+
+no_temporary_files() { [ -z "$(find . -name '*.tmp' | head -1)" ] || fail "temporary files left: $(find . -name '*.tmp')"; }
+
+case "$case_name" in
+same_report)
+    # program | input | dialogue answers after the file name | batch options
+    while IFS='|' read -r program input answers options; do
+        [ -z "$program" ] && continue
+        name=$(basename "$input")
+        mkdir -p "d/$name" && cd "d/$name" || exit 2
+        cp "$source/$input" .
+        # shellcheck disable=SC2086
+        dialogue "$program" dialogue.txt "$name" $answers > dialogue_console.txt ||
+            fail "$program $name: the dialogue run ended with status $?"
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$name" --report batch.txt $options > batch_console.txt < /dev/null ||
+            fail "$program $name $options: the batch run ended with status $?"
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$name" --report with_results.txt --results results.json $options \
+            > /dev/null < /dev/null || fail "$program $name $options --results: status $?"
+        cmp -s dialogue.txt batch.txt ||
+            { diff <(cat -A dialogue.txt) <(cat -A batch.txt) | head; fail "$program $name: the batch report differs"; }
+        cmp -s dialogue.txt with_results.txt || fail "$program $name: asking for the results changed the report"
+        grep -q 'press ENTER\|OUTPUT FILE NAME\|NAME OF INPUT FILE\|(P/F)\|(Y/N)' batch_console.txt &&
+            fail "$program $name: the batch run showed a question: $(grep -m1 'ENTER\|NAME\|(P/F)\|(Y/N)' batch_console.txt)"
+        grep -qx 'report written to "batch.txt"' batch_console.txt || fail "$program $name: no report line on the console"
+        [ -e MEMBERS ] && fail "$program $name: MEMBERS left behind"
+        no_temporary_files
+        cd "$work" || exit 2
+    done <<'ROWS'
+ORVALDA1|examples/three_span_bridge.dat|Y|--nodal-moments yes
+ORVALDA1|examples/three_span_bridge.dat|N|--nodal-moments no
+ORVALDA1|tests/fixtures/lane_simple_span.dat|Y|--nodal-moments YES
+ORVALDA1|tests/fixtures/lane_two_spans.dat|N|--nodal-moments no
+ORVALDA1|tests/fixtures/two_trucks.dat||
+ORVALDA1|tests/fixtures/echo_small.dat||
+ORVALDA1|tests/fixtures/all_sections.dat||
+ORVALDA1|tests/fixtures/handover.dat||
+ORVALDB|examples/british_loading_bridge.dat||
+ORVALDB|tests/fixtures/simple_span_c.dat||
+ORVALDB|tests/fixtures/thirty_metres_c.dat||
+ROWS
+    # A run that stops writes the same stopped report both ways.
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    dialogue ORVALDA1 dialogue.txt bad.dat > /dev/null
+    "$bin/ORVALDA1" --input bad.dat --report batch.txt > /dev/null
+    grep -q 'RUN STOPPED' batch.txt || fail "the bad input did not stop the run"
+    cmp -s dialogue.txt batch.txt || fail "the stopped batch report differs"
+    ;;
+exit_statuses)
+    # name | input made | arguments (after the program) | status | console line
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    sed -e 's/^4,1,3,1,0$/4,0,0,0,0/' -e '/^HINGES$/,$d' "$fixtures/echo_small.dat" > free.dat
+    printf 'SUPPORTS\n' >> free.dat
+    sed 's/^1,conc,10,5$/1,BEAM,10,5/' "$fixtures/all_sections.dat" > bad_b.dat
+    cp "$fixtures/lane_two_spans.dat" "$fixtures/echo_small.dat" .
+    while IFS='|' read -r name program arguments status line; do
+        [ -z "$name" ] && continue
+        rm -f report.txt
+        # shellcheck disable=SC2086
+        "$bin/$program" $arguments > console.txt 2>&1 < /dev/null
+        got=$?
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(tail -2 console.txt)"
+        grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
+        [ -e MEMBERS ] && fail "$name: MEMBERS left behind"
+        no_temporary_files
+    done <<'ROWS'
+done|ORVALDA1|--input echo_small.dat --report report.txt|0|report written to "report.txt"
+bad input|ORVALDA1|--input bad.dat --report report.txt|1|expected a support joint within 1..4, found 9
+bad input in ORVALDA2's part|ORVALDA1|--input bad_b.dat --report report.txt|1|expected the load type CONC or UNIF, found "BEAM"
+unstable structure|ORVALDA1|--input free.dat --report report.txt|3|STRUCTURE UNSTABLE;NO SOLUTION
+lane loading without its answer|ORVALDA1|--input lane_two_spans.dat --report report.txt|2|a batch run answers with --nodal-moments yes or no
+missing input data file|ORVALDA1|--input nothere.dat --report report.txt|4|cannot open the input data file "nothere.dat"
+report on a full device|ORVALDA1|--input echo_small.dat --report /dev/full|4|cannot write the report file "/dev/full"
+results in a missing folder|ORVALDA1|--input echo_small.dat --report report.txt --results none/r.json|4|cannot create the results file "none/r.json"
+results on a device|ORVALDA1|--input echo_small.dat --report report.txt --results /dev/null|4|it is not a file
+unknown option|ORVALDA1|--input echo_small.dat --report report.txt --printer|2|--printer
+input without report|ORVALDA1|--input echo_small.dat|2|--report is required
+no nodal question in ORVALDB|ORVALDB|--input echo_small.dat --report report.txt --nodal-moments yes|2|--nodal-moments
+a word other than yes or no|ORVALDA1|--input lane_two_spans.dat --report report.txt --nodal-moments y|2|--nodal-moments
+ROWS
+    "$bin/ORVALDA1" --input '' --report report.txt > console.txt 2>&1
+    [ $? = 2 ] || fail "an empty input name: status is not 2"
+    grep -q -- '--input: the file name is empty' console.txt || fail "an empty input name: $(cat console.txt)"
+    # The stopped lane run still leaves its report, saying why.
+    "$bin/ORVALDA1" --input lane_two_spans.dat --report report.txt > /dev/null
+    grep -q 'RUN STOPPED: the input data file asks for lane loading' report.txt ||
+        fail "the lane run's report does not say why it stopped: $(tail -1 report.txt)"
+    ;;
+help_and_version)
+    mkdir run && cd run || exit 2
+    for program in ORVALDA1 ORVALDB; do
+        for help in --help -h; do
+            "$bin/$program" $help > ../help.txt < /dev/null || fail "$program $help: status $?"
+            for text in "Usage: $program" --input --report --results 'Exit status:' \
+                '  0  the run finished' '  1  the input data file' '  2  the command line' \
+                '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise'; do
+                grep -qF -- "$text" ../help.txt || fail "$program $help lacks: $text"
+            done
+        done
+        [ "$("$bin/$program" --version)" = "$program 1.0" ] || fail "$program --version: $("$bin/$program" --version)"
+    done
+    grep -q -- --nodal-moments <("$bin/ORVALDA1" --help) || fail "ORVALDA1 --help lacks --nodal-moments"
+    grep -q -- --nodal-moments <("$bin/ORVALDB" --help) && fail "ORVALDB offers --nodal-moments"
+    [ -z "$(ls -A)" ] || fail "--help or --version made files: $(ls -A)"
+    ;;
+refused_names)
+    # A name the question would refuse and ask again stops the batch run,
+    # before anything is read or written.
+    cp "$fixtures/echo_small.dat" bridge.dat
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    printf 'OLD REPORT\n' > report.txt
+    while IFS='|' read -r name program arguments line; do
+        [ -z "$name" ] && continue
+        # shellcheck disable=SC2086
+        "$bin/$program" $arguments > console.txt 2>&1 < /dev/null
+        got=$?
+        [ "$got" = 2 ] || fail "$name: exit status $got, expected 2"
+        grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
+        grep -q 'OUTPUT FILE NAME' console.txt && fail "$name: the question was asked"
+        cmp -s bridge.dat "$fixtures/echo_small.dat" || fail "$name: the input data file changed"
+        [ "$(cat report.txt)" = "OLD REPORT" ] || fail "$name: the old report was touched"
+        [ "$(ls -A | sort | tr '\n' ' ')" = "bridge.dat bridge_c.dat console.txt report.txt " ] ||
+            fail "$name: files made: $(ls -A)"
+    done <<'ROWS'
+report named MEMBERS|ORVALDA1|--input bridge.dat --report MEMBERS|"MEMBERS" is the scratch file MEMBERS of this program; the report needs another name
+report named ARMOM$|ORVALDB|--input bridge_c.dat --report ./ARMOM$|"./ARMOM$" is the scratch file ARMOM$ of this program; the report needs another name
+report named as the input|ORVALDA1|--input bridge.dat --report ./bridge.dat|the input data file "bridge.dat" is the report file: nothing was read or written
+results named as the input|ORVALDA1|--input bridge.dat --report new.txt --results bridge.dat|the results file "bridge.dat" is the input data file
+results named as the report|ORVALDA1|--input bridge.dat --report new.txt --results ./new.txt|the results file "./new.txt" is the report file
+results named MEMBERS|ORVALDA1|--input bridge.dat --report new.txt --results MEMBERS|the results file "MEMBERS" is the scratch file MEMBERS of this program
+results named ARCON$|ORVALDB|--input bridge_c.dat --report new.txt --results ARCON$|the results file "ARCON$" is the scratch file ARCON$ of this program
+ROWS
+    ;;
+results_never_half_written)
+    cp "$fixtures/echo_small.dat" bridge.dat
+    # A run that stops before the input data file is opened leaves an old
+    # results file as it was.
+    printf 'OLD RESULTS\n' > r.json
+    "$bin/ORVALDA1" --input nothere.dat --report report.txt --results r.json > /dev/null
+    [ "$(cat r.json)" = "OLD RESULTS" ] || fail "the old results were touched"
+    no_temporary_files
+    # A finished run replaces it, whole, across the hand-over to ORVALDA2.
+    "$bin/ORVALDA1" --input bridge.dat --report report.txt --results r.json > console.txt ||
+        fail "status $?"
+    grep -qx 'results written to "r.json"' console.txt || fail "no results line on the console"
+    grep -q '"status": "complete"' r.json || fail "the results are not complete: $(head -c 300 r.json)"
+    grep -q '"ORVALDA2"' r.json || fail "the results lack ORVALDA2"
+    [ "$(tail -c 2 r.json)" = "}" ] || fail "the results do not end with their document"
+    no_temporary_files
+    # ORVALDA2 missing: program A's results land with the stop, as its report does.
+    mkdir alone && cp "$bin/ORVALDA1" alone/
+    alone/ORVALDA1 --input bridge.dat --report report.txt --results r.json > console.txt && fail "status 0"
+    grep -q '"status": "stopped"' r.json || fail "the results do not say the run stopped"
+    grep -q '"stop": "cannot start program B' r.json || fail "the results lack the stop: $(grep '"stop"' r.json)"
+    grep -q '"ORVALDA2"' r.json && fail "the results name ORVALDA2"
+    grep -q 'RUN STOPPED: cannot start program B' report.txt || fail "the report does not say the run stopped"
+    no_temporary_files
+    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    # ORVALDB: the fourth scratch file goes with the others.
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    "$bin/ORVALDB" --input bridge_c.dat --report c.txt --results c.json > /dev/null || fail "ORVALDB status $?"
+    grep -q '"status": "complete"' c.json || fail "ORVALDB's results are not complete"
+    for scratch in MEMBERS 'ARMOM$' 'ARSHR$' 'AREAC$' 'ARCON$'; do
+        [ -e "$scratch" ] && fail "$scratch left behind"
+    done
+    no_temporary_files
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"

@@ -1,0 +1,549 @@
+// The results file of a batch run (--results FILE.json) against the report
+// of the same run, and its concurrent values against statics.
+//
+// Every table of the results must be a table of the report: each of its
+// numbers, rounded to the decimals the report prints it with, is the
+// printed number, in the order the report prints them. The tables are found
+// in the report by their headings; the results must hold no table this test
+// does not know how to find.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#ifndef BRIDGE_BIN_DIR
+#error "BRIDGE_BIN_DIR names the folder of the programs under test"
+#endif
+#ifndef BRIDGE_SOURCE_DIR
+#error "BRIDGE_SOURCE_DIR names the source tree (fixtures and examples)"
+#endif
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const std::string kBin = BRIDGE_BIN_DIR;
+const std::string kSource = BRIDGE_SOURCE_DIR;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string sourceFile(const std::string& relative) { return readFile(kSource + "/" + relative); }
+
+struct BatchRun {
+    int status = -1;
+    std::string report;
+    std::string console;
+    json results;
+};
+
+// `program` --input bridge.dat --report report.txt --results results.json
+// `options`, in a folder of its own holding `input` as bridge.dat.
+BatchRun runBatch(const std::string& program, const std::string& input, const std::string& options = "") {
+    std::string dir = ::testing::TempDir() + "results_json_XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) return {};
+    std::ofstream(dir + "/bridge.dat", std::ios::binary) << input;
+    const std::string command = "cd '" + dir + "' && '" + kBin + "/" + program +
+                                "' --input bridge.dat --report report.txt --results results.json " +
+                                options + " > console.txt 2>&1 < /dev/null";
+    BatchRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.report = readFile(dir + "/report.txt");
+    run.console = readFile(dir + "/console.txt");
+    const std::string text = readFile(dir + "/results.json");
+    run.results = json::parse(text, nullptr, false);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return run;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers as the report prints them
+
+struct Printed {
+    double value = 0.0;
+    int decimals = 0;
+};
+
+// A printer control line (ESC ...) is no row, whatever its bytes.
+bool hasDigit(const std::string& line) {
+    return line.find('\x1b') == std::string::npos && line.find_first_of("0123456789") != std::string::npos;
+}
+
+std::vector<Printed> numbersOf(const std::string& line) {
+    static const std::regex number(R"(-?(\d+(\.\d*)?|\.\d+))");
+    std::vector<Printed> found;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it) {
+        const std::string token = it->str();
+        const std::size_t point = token.find('.');
+        found.push_back({std::stod(token), point == std::string::npos ? 0 : static_cast<int>(token.size() - point - 1)});
+    }
+    return found;
+}
+
+class Report {
+public:
+    explicit Report(const std::string& text) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    }
+
+    // The line of the `occurrence`-th (from 1) line holding `text`; -1 when none.
+    int find(const std::string& text, int occurrence = 1, int from = 0) const {
+        for (int i = from; i < static_cast<int>(lines_.size()); ++i) {
+            if (lines_[i].find(text) != std::string::npos && --occurrence == 0) return i;
+        }
+        return -1;
+    }
+    // A table's rows below its heading: the lines without a digit after the
+    // heading are skipped (units, blank lines), then every line up to the
+    // next line without one.
+    std::vector<Printed> rowsBelow(const std::string& heading, int occurrence = 1) const {
+        return rowsBelowLine(find(heading, occurrence));
+    }
+    std::vector<Printed> rowsBelowLine(int i) const {
+        std::vector<Printed> found;
+        if (i < 0) return found;
+        for (++i; i < static_cast<int>(lines_.size()) && !hasDigit(lines_[i]); ++i) {
+        }
+        for (; i < static_cast<int>(lines_.size()) && hasDigit(lines_[i]); ++i) {
+            for (const Printed& p : numbersOf(lines_[i])) found.push_back(p);
+        }
+        return found;
+    }
+    // The lines after the heading up to the line holding `end`.
+    std::vector<std::string> linesBetween(const std::string& heading, const std::string& end) const {
+        const int start = find(heading);
+        if (start < 0) return {};
+        const int stop = find(end, 1, start + 1);
+        return {lines_.begin() + start + 1, stop < 0 ? lines_.end() : lines_.begin() + stop};
+    }
+    // Every number on them.
+    std::vector<Printed> numbersBetween(const std::string& heading, const std::string& end) const {
+        std::vector<Printed> found;
+        for (const std::string& line : linesBetween(heading, end)) {
+            for (const Printed& p : numbersOf(line)) found.push_back(p);
+        }
+        return found;
+    }
+    std::vector<Printed> numbersOn(const std::string& text) const {
+        const int i = find(text);
+        return i < 0 ? std::vector<Printed>() : numbersOf(lines_[i]);
+    }
+    bool holds(const std::string& text) const { return find(text) >= 0; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// ---------------------------------------------------------------------------
+// Numbers of the results
+
+// The numbers of a table's rows, row by row and in each row in column
+// order; texts, nulls, flags and the concurrent values are not printed.
+std::vector<double> rowNumbers(const json& table, std::size_t firstRows = std::string::npos) {
+    std::vector<double> numbers;
+    std::size_t n = 0;
+    for (const json& row : table.at("rows")) {
+        if (n++ == firstRows) break;
+        for (const auto& item : row.items()) {
+            if (item.value().is_number()) numbers.push_back(item.value().get<double>());
+        }
+    }
+    return numbers;
+}
+
+// Each result rounded to the printed decimals is the printed number.
+void expectPrinted(const std::vector<double>& results, const std::vector<Printed>& printed, const std::string& what) {
+    SCOPED_TRACE(what);
+    if (!results.empty()) {
+        ASSERT_FALSE(printed.empty()) << "the report prints no numbers for it";
+    }
+    ASSERT_EQ(results.size(), printed.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const double halfUnit = 0.5 * std::pow(10.0, -printed[i].decimals);
+        EXPECT_LE(std::fabs(results[i] - printed[i].value), halfUnit * (1.0 + 1e-6) + 1e-6 * std::fabs(results[i]))
+            << "number " << i + 1 << ": results " << results[i] << ", report " << printed[i].value;
+    }
+}
+
+std::vector<double> reversed(std::vector<double> values) { return {values.rbegin(), values.rend()}; }
+
+// The tables a section may hold, each with the way its numbers are found
+// in the report; what is not listed is a table the test does not know.
+using TableCheck = std::function<void(const std::string& name, const json& table)>;
+
+void checkSection(const json& section, const std::string& where,
+                  const std::vector<std::pair<std::string, TableCheck>>& known) {
+    for (const auto& item : section.items()) {
+        if (!item.value().is_object() || !item.value().contains("rows")) continue;
+        bool checked = false;
+        for (const auto& [name, check] : known) {
+            if (name != item.key()) continue;
+            check(where + "." + name, item.value());
+            checked = true;
+        }
+        EXPECT_TRUE(checked) << "the results hold a table this test does not find: " << where << "." << item.key();
+    }
+}
+
+TableCheck below(const Report& report, const std::string& heading, int occurrence = 1) {
+    return [&report, heading, occurrence](const std::string& name, const json& table) {
+        if (table.at("rows").empty()) return;
+        expectPrinted(rowNumbers(table), report.rowsBelow(heading, occurrence), name);
+    };
+}
+
+TableCheck between(const Report& report, const std::string& heading, const std::string& end) {
+    return [&report, heading, end](const std::string& name, const json& table) {
+        expectPrinted(rowNumbers(table), report.numbersBetween(heading, end), name);
+    };
+}
+
+void checkModel(const Report& report, const json& model) {
+    checkSection(model, "model",
+                 {{"coordinateLines", below(report, std::string(41, ' ') + "1st Jt.")},
+                  {"inertiaGroups", below(report, "Mom Inertia (m^4)")},
+                  {"hinges", below(report, "Ratio Distance of Hinge from Start")},
+                  {"supports", below(report, "Joint No.")},
+                  {"joints", below(report, "JOINT        X")},
+                  // The echo prints the members up to the joint of symmetry.
+                  {"members", [&](const std::string& name, const json& table) {
+                       const int printedRows = model.at("counts").at("symmetryJoint").get<int>() - 1;
+                       expectPrinted(rowNumbers(table, printedRows), report.rowsBelow("BEAM       J1"), name);
+                   }}});
+    const std::vector<Printed> modulus = report.numbersOn("MODULUS OF ELASTICITY (M");
+    expectPrinted({model.at("modulusOfElasticity").at("value").get<double>()}, modulus, "model.modulusOfElasticity");
+}
+
+// A truck's loads and spacings print from its leftmost axle: the front one
+// for a truck moving right to left, the last one otherwise.
+void checkTruck(const Report& report, const json& truck, int ordinal) {
+    const std::string where = "trucks[" + std::to_string(ordinal) + "]";
+    const json& axles = truck.at("axles").at("rows");
+    std::vector<double> loads;
+    std::vector<double> spacings;
+    for (const json& axle : axles) {
+        loads.push_back(axle.at("load").get<double>());
+        if (!axle.at("spacingToNext").is_null()) spacings.push_back(axle.at("spacingToNext").get<double>());
+    }
+    const bool frontOnTheRight = truck.at("direction") == "LR";
+    expectPrinted(frontOnTheRight ? reversed(loads) : loads, report.rowsBelow("AXLE LOADS(kN)", ordinal),
+                  where + ".axles loads");
+    if (!spacings.empty()) {
+        const int heading = report.find("AXLE LOADS(kN)", ordinal);
+        const int spacingLine = report.find("DISTANCE BETWEEN AXLES", 1, heading);
+        ASSERT_GT(spacingLine, heading);
+        expectPrinted(frontOnTheRight ? reversed(spacings) : spacings, report.rowsBelowLine(spacingLine),
+                      where + ".axles spacings");
+    }
+    checkSection(truck, where,
+                 {{"axles", [](const std::string&, const json&) {}},
+                  {"moments", below(report, "MAX MOM", ordinal)},
+                  {"shears", below(report, "MAX SHEAR  pos front axle", ordinal)},
+                  {"reactions", below(report, "MAX VERT R", ordinal)}});
+}
+
+void checkLaneLoading(const Report& report, const json& lane) {
+    const json& loads = lane.at("loads");
+    expectPrinted({loads.at("uniformLoad").get<double>(), loads.at("knifeEdgeLoad").get<double>()},
+                  report.rowsBelow("(kN/m)                   (kN)"), "laneLoading.loads");
+    checkSection(lane, "laneLoading",
+                 {{"positiveMoments", between(report, "fr left of span", "NEGATIVE MOMENT (kN.m)")},
+                  {"negativeMoments", between(report, "NEGATIVE MOMENT (kN.m)", "MAX SHEAR (kN) AT ROADWAY")},
+                  {"shears", between(report, "(all values shown as positive)", "MAXIMUM REACTIONS (kN)")},
+                  {"reactions", below(report, "MAXIMUM REACTIONS (kN)")},
+                  {"nodalMoments", below(report, "JT No.     POSITIVE MOMENT")},
+                  // Under each span's number the starts of its interior joints
+                  // on one line, their ends on the next (a span without an
+                  // interior joint has its number alone).
+                  {"uniformLoadExtents", [&](const std::string& name, const json& table) {
+                       std::vector<double> expected;
+                       std::vector<double> spans;
+                       std::vector<double> starts, ends;
+                       const auto flush = [&] {
+                           expected.insert(expected.end(), starts.begin(), starts.end());
+                           expected.insert(expected.end(), ends.begin(), ends.end());
+                           starts.clear();
+                           ends.clear();
+                       };
+                       for (const json& row : table.at("rows")) {
+                           if (spans.empty() || row.at("span").get<double>() != spans.back()) {
+                               flush();
+                               spans.push_back(row.at("span").get<double>());
+                           }
+                           starts.push_back(row.at("start").get<double>());
+                           ends.push_back(row.at("end").get<double>());
+                       }
+                       flush();
+                       std::vector<Printed> printed;
+                       std::vector<double> printedSpans;
+                       for (const std::string& line :
+                            report.linesBetween("( for interior points )", "AT NODAL POINTS")) {
+                           const std::vector<Printed> numbers = numbersOf(line);
+                           const bool spanLine = line.find("SPAN No.") != std::string::npos;
+                           if (spanLine && numbers.size() == 1) {
+                               printedSpans.push_back(numbers[0].value);
+                           } else if (!spanLine) {
+                               printed.insert(printed.end(), numbers.begin(), numbers.end());
+                           }
+                       }
+                       expectPrinted(expected, printed, name);
+                       for (double span : spans) {
+                           EXPECT_NE(std::find(printedSpans.begin(), printedSpans.end(), span), printedSpans.end())
+                               << name << ": span " << span << " is not printed";
+                       }
+                   }}});
+}
+
+// The result tables of program B's load cases; settlement's follow dead load's.
+void checkLoadCase(const Report& report, const json& section, const std::string& where, int occurrence) {
+    checkSection(section, where,
+                 {{"displacements", below(report, "JOINT DISPLACEMENTS (JOINT,DY,DMZ)", occurrence)},
+                  {"memberEndForces", below(report, "MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)", occurrence)},
+                  {"reactions", below(report, "JT. No.", occurrence)},
+                  {"settlements", below(report, "downward is negative")}});
+}
+
+void checkDeadLoad(const Report& report, const json& dead) {
+    const json& loads = dead.at("loads");
+    expectPrinted({loads.at("uniformOnAllMembers").get<double>()}, report.numbersOn("ALL MEMBERS (K/FT)="),
+                  "deadLoad.loads.uniformOnAllMembers");
+    checkSection(loads, "deadLoad.loads",
+                 {{"jointLoads", below(report, "JOINT No.             FORCE")},
+                  {"concentratedLoads", below(report, "CONCENTRATED LOADS:")},
+                  {"partialUniformLoads", below(report, "UNIFORM LOADS:   MEMBER")}});
+    checkLoadCase(report, dead, "deadLoad", 1);
+}
+
+// Every table of the results against the report.
+void checkEveryTable(const BatchRun& run) {
+    ASSERT_TRUE(run.results.is_object()) << "no results file, or not JSON; console:\n" << run.console;
+    const Report report(run.report);
+    const json& r = run.results;
+    EXPECT_EQ(r.at("format"), "orvald-results");
+    checkModel(report, r.at("model"));
+    if (r.contains("trucks")) {
+        int ordinal = 0;
+        for (const json& truck : r.at("trucks")) checkTruck(report, truck, ++ordinal);
+    }
+    if (r.contains("laneLoading")) checkLaneLoading(report, r.at("laneLoading"));
+    int loadCases = 0;
+    if (r.contains("deadLoad")) {
+        checkDeadLoad(report, r.at("deadLoad"));
+        loadCases = r.at("deadLoad").contains("memberEndForces") ? 1 : 0;
+    }
+    if (r.contains("prestress") && r.at("prestress").contains("moments")) {
+        checkSection(r.at("prestress"), "prestress", {{"moments", below(report, "JT No.      PRIMARY MOMENT")}});
+    }
+    if (r.contains("settlement")) checkLoadCase(report, r.at("settlement"), "settlement", loadCases + 1);
+}
+
+// ---------------------------------------------------------------------------
+
+std::string withPartialUniformLoad(std::string input) {
+    // all_sections.dat with a second member load: 4 kN/m from 1 m to 3 m on member 2.
+    input.replace(input.find("12,1,1\n"), 7, "12,1,2\n");
+    input.replace(input.find("1,conc,10,5\n"), 12, "1,conc,10,5\n2,unif,4,1,3\n");
+    return input;
+}
+
+TEST(ResultsFile, EveryTableHoldsTheReportsNumbersAtFullPrecision) {
+    struct Case {
+        const char* program;
+        std::string input;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"ORVALDA1", sourceFile("examples/three_span_bridge.dat"), "--nodal-moments yes"},
+        {"ORVALDA1", sourceFile("tests/fixtures/two_trucks.dat"), ""},
+        {"ORVALDA1", sourceFile("tests/fixtures/handover.dat"), ""},
+        {"ORVALDA1", sourceFile("tests/fixtures/lane_simple_span.dat"), "--nodal-moments yes"},
+        {"ORVALDA1", sourceFile("tests/fixtures/lane_two_spans.dat"), "--nodal-moments no"},
+        {"ORVALDA1", withPartialUniformLoad(sourceFile("tests/fixtures/all_sections.dat")), ""},
+        {"ORVALDA1", sourceFile("tests/fixtures/dead_spring.dat"), ""},
+        {"ORVALDA1", sourceFile("tests/fixtures/prestress_two_spans.dat"), ""},
+        {"ORVALDB", sourceFile("examples/british_loading_bridge.dat"), ""},
+        {"ORVALDB", sourceFile("tests/fixtures/thirty_metres_c.dat"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " on " + c.input.substr(0, c.input.find('\n')));
+        const BatchRun run = runBatch(c.program, c.input, c.options);
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.results.at("run").at("status"), "complete");
+        EXPECT_EQ(run.results.at("run").at("exitStatus"), 0);
+        checkEveryTable(run);
+    }
+}
+
+// The run's programs, and a run that stops in either program: its results
+// say so, with the stop the report ends with.
+TEST(ResultsFile, AStoppedRunsResultsSayWhereItStopped) {
+    {
+        const BatchRun run = runBatch("ORVALDA1", sourceFile("examples/three_span_bridge.dat"), "--nodal-moments no");
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.results.at("run").at("programs"), json::array({"ORVALDA1", "ORVALDA2"}));
+        EXPECT_EQ(run.results.at("run").at("reportFile"), "report.txt");
+    }
+    struct Case {
+        const char* what;
+        std::string input;
+        int status;
+        std::vector<std::string> programs;
+    };
+    std::string badSupport = sourceFile("tests/fixtures/echo_small.dat");
+    badSupport.replace(badSupport.find("\n4\n"), 3, "\n9\n");
+    std::string badDeadLoad = sourceFile("tests/fixtures/all_sections.dat");
+    badDeadLoad.replace(badDeadLoad.find("1,conc"), 6, "1,BEAM");
+    std::string unsupported = sourceFile("tests/fixtures/two_trucks.dat");
+    unsupported.replace(unsupported.find("3,0,3,0,2"), 9, "3,0,0,0,2");
+    unsupported.replace(unsupported.find("SUPPORTS\n1\n2\n3\n"), 16, "SUPPORTS\n");
+    const Case cases[] = {
+        {"a support beyond the last joint", badSupport, 1, {"ORVALDA1"}},
+        {"a dead load of an unknown type", badDeadLoad, 1, {"ORVALDA1", "ORVALDA2"}},
+        {"no support at all", unsupported, 3, {"ORVALDA1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BatchRun run = runBatch("ORVALDA1", c.input);
+        EXPECT_EQ(run.status, c.status) << run.console;
+        ASSERT_TRUE(run.results.is_object()) << run.console;
+        const json& r = run.results.at("run");
+        EXPECT_EQ(r.at("status"), "stopped");
+        EXPECT_EQ(r.at("exitStatus"), c.status);
+        EXPECT_EQ(r.at("programs"), json(c.programs));
+        const std::string stop = "RUN STOPPED: " + r.at("stop").get<std::string>();
+        EXPECT_NE(run.report.find(stop), std::string::npos) << stop;
+        // What was printed before the stop is there.
+        EXPECT_TRUE(run.results.at("model").contains("coordinateLines"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Concurrent values by statics. Simple span l, one axle P at a from the left
+// support: R1 = P (l - a) / l, R2 = P a / l; at x the moment is R1 x - P (x
+// - a) for a <= x and R1 x otherwise, the shear R1 - P left of the load's
+// right side and R1 on its left. A result position in the results is the
+// front axle's, the one axle's.
+
+// One 100 kN axle over a simple span of 20 ft (6.096 m) with points at 5,
+// 10 and 15 ft, stepped a foot at a time: each point's largest moment has
+// the axle on the point, so the shear jumps there by P.
+TEST(ResultsFile, ConcurrentValuesOfOneAxleOnASimpleSpanFollowStatics) {
+    const BatchRun run = runBatch("ORVALDA1", sourceFile("tests/fixtures/single_span_one_axle.dat"));
+    ASSERT_EQ(run.status, 0) << run.console;
+    const json& truck = run.results.at("trucks").at(0);
+    const double feet = 3.28084;
+    const double P = 100.0;
+    const double l = 20.0;
+    const json& moments = truck.at("moments").at("rows");
+    ASSERT_EQ(moments.size(), 5u);
+    for (int point = 2; point <= 4; ++point) {
+        const double x = 5.0 * (point - 1);  // ft
+        const json& row = moments.at(point - 1);
+        SCOPED_TRACE("point " + std::to_string(point));
+        const double r1 = P * (l - x) / l;
+        EXPECT_NEAR(row.at("maxMoment").get<double>(), r1 * x / feet, 1e-3);  // kN.m
+        const json& at = row.at("atMax");
+        EXPECT_NEAR(at.at("frontAxle").get<double>(), x / feet, 1e-5);  // m
+        EXPECT_NEAR(at.at("shearLeft").get<double>(), r1, 1e-3);
+        EXPECT_NEAR(at.at("shearRight").get<double>(), r1 - P, 1e-3);
+    }
+    // Nothing lies beyond the ends of the bridge.
+    EXPECT_TRUE(moments.at(0).at("atMax").at("shearLeft").is_null());
+    EXPECT_TRUE(moments.at(4).at("atMax").at("shearRight").is_null());
+    // The largest reaction of a support has the axle on it; the other is 0.
+    const json& reactions = truck.at("reactions").at("rows");
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE("support " + std::to_string(s + 1));
+        const json& at = reactions.at(s).at("atMax");
+        EXPECT_NEAR(at.at("frontAxle").get<double>(), s * l / feet, 1e-5);
+        const json& all = at.at("reactions");
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all.at(0).at("joint"), 1);
+        EXPECT_EQ(all.at(1).at("joint"), 2);
+        EXPECT_NEAR(all.at(s).at("reaction").get<double>(), P, 1e-3);
+        EXPECT_NEAR(all.at(1 - s).at("reaction").get<double>(), 0.0, 1e-3);
+    }
+    // The largest shear at joint 1 and the least at joint 2 have the axle on
+    // the support: no moment there.
+    const json& shears = truck.at("shears").at("rows");
+    EXPECT_NEAR(shears.at(0).at("atMax").at("moment").get<double>(), 0.0, 1e-3);
+    EXPECT_NEAR(shears.at(1).at("atMin").at("moment").get<double>(), 0.0, 1e-3);
+}
+
+// ORVALDB keeps the positions in its scratch files: a 10 m simple span in
+// two members with a point in each, one 100 kN axle in steps of 1/1.64 m.
+// No step puts the axle on an interior point, so both shears beside a point
+// are the shear there; every extreme's values follow from its own position.
+TEST(ResultsFile, ConcurrentValuesFromTheScratchFilesFollowStatics) {
+    const BatchRun run = runBatch("ORVALDB", sourceFile("tests/fixtures/simple_span_c.dat"));
+    ASSERT_EQ(run.status, 0) << run.console;
+    const double P = 100.0;
+    const double l = 10.0;
+    const auto onBridge = [&](double a) { return a >= 0.0 && a <= l; };
+    const auto moment = [&](double a, double x) {
+        if (!onBridge(a)) return 0.0;
+        const double r1 = P * (l - a) / l;
+        return a <= x ? r1 * x - P * (x - a) : r1 * x;
+    };
+    const auto shear = [&](double a, double x) {
+        if (!onBridge(a)) return 0.0;
+        const double r1 = P * (l - a) / l;
+        return a < x ? r1 - P : r1;
+    };
+    const json& truck = run.results.at("trucks").at(0);
+    const json& moments = truck.at("moments").at("rows");
+    ASSERT_EQ(moments.size(), 5u);
+    for (int point = 2; point <= 4; ++point) {
+        const json& row = moments.at(point - 1);
+        const double x = row.at("x").get<double>();
+        for (const char* side : {"Max", "Min"}) {
+            SCOPED_TRACE("point " + std::to_string(point) + ", " + side);
+            const json& at = row.at(std::string("at") + side);
+            const double a = at.at("frontAxle").get<double>();
+            EXPECT_NEAR(row.at(std::string(side == std::string("Max") ? "max" : "min") + "Moment").get<double>(),
+                        moment(a, x), 1e-2);
+            EXPECT_NEAR(at.at("shearLeft").get<double>(), shear(a, x), 1e-3);
+            EXPECT_NEAR(at.at("shearRight").get<double>(), shear(a, x), 1e-3);
+        }
+    }
+    // The moment at the middle joint (5 m) when its shear is at an extreme.
+    for (const json& row : truck.at("shears").at("rows")) {
+        if (row.at("joint") != 2) continue;
+        for (const char* side : {"atMax", "atMin"}) {
+            const double a = row.at(side).at("frontAxle").get<double>();
+            EXPECT_NEAR(row.at(side).at("moment").get<double>(), moment(a, 5.0), 1e-2) << side;
+        }
+    }
+    // The reactions at each reaction extreme: R2 = P a / l, R1 = P - R2.
+    for (const json& row : truck.at("reactions").at("rows")) {
+        for (const char* side : {"atMax", "atMin"}) {
+            const double a = row.at(side).at("frontAxle").get<double>();
+            const json& all = row.at(side).at("reactions");
+            ASSERT_EQ(all.size(), 2u);
+            const double r2 = onBridge(a) ? P * a / l : 0.0;
+            const double r1 = onBridge(a) ? P - r2 : 0.0;
+            EXPECT_NEAR(all.at(0).at("reaction").get<double>(), r1, 1e-3) << side;
+            EXPECT_NEAR(all.at(1).at("reaction").get<double>(), r2, 1e-3) << side;
+        }
+    }
+}
+
+}  // namespace
