@@ -26,9 +26,8 @@ ResultTable supportTable(const BridgeModel& model, const ModelReadingStyle& styl
         if (model.supportFlag(j) != 1) continue;
         ResultsJson& row = table.add({long{j}});
         // As the echo prints it; a rigid support has none.
-        row["springConstant"] = model.springFlag(j) == 1
-                                    ? ResultsJson(model.springStiffness(2 * j - 1) * style.units.lengthPerMetre)
-                                    : ResultsJson(nullptr);
+        const float springPerMetre = model.springStiffness(2 * j - 1) * style.units.lengthPerMetre;
+        row["springConstant"] = model.springFlag(j) == 1 ? ResultsJson(springPerMetre) : ResultsJson(nullptr);
     }
     return table;
 }
@@ -40,7 +39,8 @@ ResultTable jointTable(const BridgeModel& model, const ModelUnits& units) {
 }
 
 ResultTable memberTable(const BridgeModel& model, const MembersFile& members, const ModelUnits& units) {
-    ResultTable table({{"member", ""}, {"startJoint", ""}, {"endJoint", ""}, {"inertia", "m^4"}, {"length", "m"}});
+    ResultTable table(
+        {{"member", ""}, {"startJoint", ""}, {"endJoint", ""}, {"inertia", "m^4"}, {"length", "m"}});
     for (int m = 1; m <= model.memberCount; ++m) {
         const MemberRecord& record = members.read(m);
         table.add({long{m}, long{record.startJoint}, long{record.endJoint},

@@ -12,11 +12,12 @@
 // queue, the lp process); and what a batch run answers instead of the
 // console, with its results file.
 //
-// Image layout, version 2 (version 1 ended after the report's channel). Every number is little-endian. "integer" is a
-// 16-bit signed integer, "real" a 4-byte IEEE single, "double" an 8-byte
-// IEEE double, "text" a uint32 byte count followed by the bytes. An array is
-// its bound (integer) followed by that many elements; a table is its row and
-// column bounds (two integers) followed by the elements row by row.
+// Image layout, version 2 (version 1 ended after the report's channel).
+// Every number is little-endian. "integer" is a 16-bit signed integer,
+// "real" a 4-byte IEEE single, "double" an 8-byte IEEE double, "text" a
+// uint32 byte count followed by the bytes. An array is its bound (integer)
+// followed by that many elements; a table is its row and column bounds (two
+// integers) followed by the elements row by row.
 //
 //   offset  bytes  field
 //   0       8      magic "ORVALDAB"

@@ -152,7 +152,9 @@ void recordDeadLoads(ReportChannel& report, const DeadLoadSection& section) {
     loads["units"]["uniformOnAllMembers"] = "kN/m";
     loads["uniformOnAllMembers"] = section.uniformLoad;
     ResultTable joints({{"joint", ""}, {"force", "kN"}});
-    for (const DeadJointLoad& load : section.jointLoads) joints.add({static_cast<long>(load.joint), load.force});
+    for (const DeadJointLoad& load : section.jointLoads) {
+        joints.add({static_cast<long>(load.joint), load.force});
+    }
     loads["jointLoads"] = joints.json();
     ResultTable concentrated({{"member", ""}, {"load", "kN"}, {"distance", "m"}});
     for (const DeadConcentratedLoad& load : section.concentratedLoads) {

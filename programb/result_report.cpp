@@ -46,7 +46,8 @@ void printMemberEnd(ReportChannel& report, int member, int joint, Real shear, Re
     report.write(formatTemplate(fmtMemberForce, {printable(moment)}));
     report.endLine();
     if (recorded != nullptr) {
-        recorded->add({static_cast<long>(member), static_cast<long>(joint), printable(shear), printable(moment)});
+        recorded->add(
+            {static_cast<long>(member), static_cast<long>(joint), printable(shear), printable(moment)});
     }
 }
 
@@ -58,9 +59,9 @@ void printMemberEndForces(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
     // Acting on the member: shears up, moments counterclockwise positive.
     RunResults* recorded = report.results();
-    ResultTable table = recorded != nullptr
-                            ? ResultTable({{"member", ""}, {"joint", ""}, {"shear", "kN"}, {"moment", "kN.m"}})
-                            : ResultTable();
+    const std::vector<ResultColumn> columns{
+        {"member", ""}, {"joint", ""}, {"shear", "kN"}, {"moment", "kN.m"}};
+    ResultTable table = recorded != nullptr ? ResultTable(columns) : ResultTable();
     ResultTable* rows = recorded != nullptr ? &table : nullptr;
     for (int m = 1; m <= model.memberCount; ++m) {
         const MemberRecord& record = members.read(m);
@@ -81,7 +82,8 @@ void printReactions(ReportChannel& report, const BridgeModel& model,
     report.writeLine("                        VERTICAL REACTIONS");
     report.writeLine("                     JT. No.");
     RunResults* recorded = report.results();
-    ResultTable table = recorded != nullptr ? ResultTable({{"joint", ""}, {"reaction", "kN"}}) : ResultTable();
+    ResultTable table =
+        recorded != nullptr ? ResultTable({{"joint", ""}, {"reaction", "kN"}}) : ResultTable();
     for (int j = 1; j <= model.jointCount; ++j) {
         if (model.supportFlag(j) == 0) continue;
         report.tab(25);

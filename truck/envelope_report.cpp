@@ -159,7 +159,9 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
             values.emplace_back(long{point});
             appendMomentValues(envelope.momentEnvelope(point), x, truck, style, values);
             report.writeLine(formatTemplate(fmtPointMomentRow, values));
-            if (recorded != nullptr) recordMomentRow(table, values, false, false, point, envelope, truck, style);
+            if (recorded != nullptr) {
+                recordMomentRow(table, values, false, false, point, envelope, truck, style);
+            }
         }
     }
     writeJointMomentRow(model, model.jointCount, model.pointCount, envelope, truck, style, values,

@@ -167,9 +167,11 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
     store.begin(positionCount, record, parameters);
     writeProgressHeading(parameters, console);
     if (parameters.concurrentValues) {
-        runPositions<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store, console);
+        runPositions<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
+                           console);
     } else {
-        runPositions<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store, console);
+        runPositions<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
+                            console);
     }
     // 4. The extremes of every point.
     store.findEnvelopes(envelope);

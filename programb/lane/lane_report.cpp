@@ -48,7 +48,8 @@ void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("                      fr left of span");
     report.writeLine();
     RunResults* results = report.results();
-    ResultTable table = results != nullptr ? ResultTable({{"span", ""}, {"location", "m"}, {"moment", "kN.m"}}) : ResultTable();
+    const std::vector<ResultColumn> columns{{"span", ""}, {"location", "m"}, {"moment", "kN.m"}};
+    ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
         if (t.spanPositiveMax(s, 1) == Real(0)) continue;
         const std::vector<FieldValue> row{static_cast<long>(s), inMetres(t.spanPositiveMax(s, 2)),
@@ -67,7 +68,9 @@ void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine();
     report.writeLine("             ^^^^^^^^  NEGATIVE MOMENT (kN.m) ^^^^^^^^");
     RunResults* results = report.results();
-    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"moment", "kN.m"}, {"knifeEdgeSpan", ""}, {"knifeEdgePosition", "m"}}) : ResultTable();
+    const std::vector<ResultColumn> columns{
+        {"joint", ""}, {"moment", "kN.m"}, {"knifeEdgeSpan", ""}, {"knifeEdgePosition", "m"}};
+    ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= run.geometry.spanCount() + 1; ++b) {
         if (t.supportUdlMoment(b) == Real(0)) continue;
         const Real uniformPart = -t.supportUdlMoment(b) * run.w();
@@ -101,7 +104,8 @@ void printShears(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("               (all values shown as positive)");
     report.writeLine();
     RunResults* results = report.results();
-    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"leftShear", "kN"}, {"rightShear", "kN"}}) : ResultTable();
+    const std::vector<ResultColumn> columns{{"joint", ""}, {"leftShear", "kN"}, {"rightShear", "kN"}};
+    ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
         if (!boundaryIsSupported(t, b)) continue;
         const Real left = t.supportUdlShear(b, 1) * run.w() + run.p();
@@ -138,7 +142,8 @@ void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^");
     report.writeLine();
     RunResults* results = report.results();
-    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"reaction", "kN"}}) : ResultTable();
+    const std::vector<ResultColumn> columns{{"joint", ""}, {"reaction", "kN"}};
+    ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
         if (!boundaryIsSupported(t, b)) continue;
         Real reaction;
@@ -149,7 +154,8 @@ void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
         } else {
             reaction = t.supportUdlShear(b, 1) * w + p + t.supportUdlShear(b, 2) * w;
         }
-        const std::vector<FieldValue> row{static_cast<long>(run.geometry.boundaryJoint(b)), printable(reaction)};
+        const std::vector<FieldValue> row{static_cast<long>(run.geometry.boundaryJoint(b)),
+                                          printable(reaction)};
         report.writeLine(formatTemplate(fmtLaneReaction, row));
         if (results != nullptr) table.add(row);
     }
@@ -250,7 +256,9 @@ void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
     const bool symmetrical = model.symmetryJoint != model.jointCount;
     const int rows = symmetrical ? model.symmetryJoint : model.jointCount;
     RunResults* results = report.results();
-    ResultTable table = results != nullptr ? ResultTable({{"joint", ""}, {"positiveMoment", "kN.m"}, {"negativeMoment", "kN.m"}}) : ResultTable();
+    const std::vector<ResultColumn> columns{
+        {"joint", ""}, {"positiveMoment", "kN.m"}, {"negativeMoment", "kN.m"}};
+    ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int j = 1; j <= rows; ++j) {
         const std::vector<FieldValue> row{static_cast<long>(j), inMetres(run.tables.laneNodalMoment(j, 1)),
                                           inMetres(run.tables.laneNodalMoment(j, 2))};
