@@ -103,8 +103,8 @@ RunResults::RunResults(const std::string& program, const std::string& inputFile,
     document_["conventions"] = conventions();
 }
 
-RunResults RunResults::continued(const std::string& text, const std::string& program) {
-    ResultsJson document = ResultsJson::parse(text, nullptr, false);
+RunResults RunResults::continued(const std::string& handedOver, const std::string& program) {
+    ResultsJson document = ResultsJson::from_cbor(handedOver, true, false);
     if (document.is_discarded() || !document.is_object() ||
         document.value("format", std::string()) != "orvald-results" ||
         document.value("formatVersion", 0) != kFormatVersion || !document.contains("run")) {
@@ -141,7 +141,11 @@ void RunResults::put(const std::string& name, const ResultTable& table) {
     current()[name] = table.json();
 }
 
-std::string RunResults::text() const { return document_.dump(1); }
+std::string RunResults::handOverBytes() const {
+    std::string bytes;
+    ResultsJson::to_cbor(document_, bytes);
+    return bytes;
+}
 
 std::string RunResults::finished(const std::string& status, int exitStatus) {
     ResultsJson& run = document_["run"];

@@ -62,8 +62,8 @@ public:
     RunResults(const std::string& program, const std::string& inputFile,
                const std::string& reportFile);
     // The document of program A, handed over, for program B to go on with;
-    // throws std::runtime_error when the text is not one.
-    static RunResults continued(const std::string& text, const std::string& program);
+    // throws std::runtime_error when the bytes are not one.
+    static RunResults continued(const std::string& handedOver, const std::string& program);
 
     // The object the next tables go into: the document's `key` (made when
     // missing), or a new object at the end of the document's array `key`.
@@ -72,8 +72,10 @@ public:
     ResultsJson& current();
     void put(const std::string& name, const ResultTable& table);
 
-    // The document as it stands (program A's part, for the hand-over).
-    std::string text() const;
+    // The document as it stands, for the hand-over to program B: CBOR (RFC
+    // 8949) as the library writes it, which keeps every real's bits and
+    // reads back without parsing decimal text.
+    std::string handOverBytes() const;
     // The finished document of a run that ended normally or stopped.
     std::string complete(int exitStatus);
     std::string stopped(int exitStatus, const std::string& message, const std::string& detail);

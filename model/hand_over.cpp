@@ -153,10 +153,10 @@ BatchHandOver handOverBatch(ProgramRun& run) {
     batch.batch = run.answers.active;
     batch.nodalMoments = run.answers.nodalMoments;
     if (run.results == nullptr || !run.resultsFile.isOpen()) return batch;
-    const std::string text = run.results->text();
-    run.resultsFile.write(text);
+    const std::string bytes = run.results->handOverBytes();
+    run.resultsFile.write(bytes);
     batch.hasResults = true;
-    batch.resultsBytes = text.size();
+    batch.resultsBytes = bytes.size();
     batch.results = run.resultsFile.handOver();
     return batch;
 }

@@ -15,9 +15,10 @@
 //     waits for it: after the replacement lp is still this process's child);
 //   - for a batch run, its answers (program B asks nothing) and its results
 //     file: program A's results document, whole, in the results file's
-//     temporary file, whose descriptor is handed on still open; program B
-//     reads it back, adds its own tables and moves the file into place at
-//     its end, as it does the report.
+//     temporary file (as CBOR, which keeps every bit and reads back fast),
+//     whose descriptor is handed on still open; program B reads it back,
+//     adds its own tables, writes the whole document as JSON text over it
+//     and moves the file into place at its end, as it does the report.
 
 #include <string>
 

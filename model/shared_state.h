@@ -52,7 +52,8 @@
 //                     as given (text), temporary path (text), final path
 //                     (text), byte length of program A's part (uint64): the
 //                     temporary file holds program A's results document,
-//                     whole, which program B reads back and completes
+//                     whole, as CBOR, which program B reads back and
+//                     completes
 //   end-4   4      checksum: FNV-1a (32 bit) of every byte before it
 //
 // The bounds must agree with the counts (jointCount for the joint arrays,

@@ -107,21 +107,40 @@ void collectShearsBesidePoints(const BridgeModel& model, const LoadCase<Real>& l
     const int ni = model.intermediatePoints;
     const int nm = model.memberCount;
     const Real parts = static_cast<Real>(ni + 1);
-    Table1<float>& left = record.shearLeftOfPoint;
-    Table1<float>& right = record.shearRightOfPoint;
+    const TableView<const float> x = model.jointX.stretch(1, nm + 1);
+    const TableView<const Real> startShear = results.startShear.stretch(1, nm);
+    const TableView<const Real> endShear = results.endShear.stretch(1, nm);
+    const TableView<float> left = record.shearLeftOfPoint.stretch(1, model.pointCount);
+    const TableView<float> right = record.shearRightOfPoint.stretch(1, model.pointCount);
+    // The member of every axle row, once per position; then, member by
+    // member, the rows on it (most members carry none).
+    const int rows = loadCase.concLoadCount;
+    int rowMember[kLoadTableRows + 1];
+    for (int row = 1; row <= rows; ++row) {
+        rowMember[row] = static_cast<int>(roundHalfEven(static_cast<float>(loadCase.concLoadTable(row, 1))));
+    }
+    int rowsOnMember[kLoadTableRows];
     for (int m = 1; m <= nm; ++m) {
         const int first = firstPointOf(m, ni);
-        left(first) = m == 1 ? kNoMember : static_cast<float>(-results.endShear(m - 1));
-        right(first) = static_cast<float>(results.startShear(m));
+        left(first) = m == 1 ? kNoMember : static_cast<float>(-endShear(m - 1));
+        right(first) = static_cast<float>(startShear(m));
         if (ni == 0) continue;
-        const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
+        int onMember = 0;
+        for (int row = 1; row <= rows; ++row) {
+            if (rowMember[row] == m) rowsOnMember[onMember++] = row;
+        }
+        if (onMember == 0) {
+            // No axle on the member: its shear is the start shear throughout.
+            for (int j = 1; j <= ni; ++j) left(first + j) = right(first + j) = right(first);
+            continue;
+        }
+        const Real d = (Real(x(m + 1)) - Real(x(m))) / parts;
         for (int j = 1; j <= ni; ++j) {
             const Real xj = static_cast<Real>(j) * d;
-            Real shearLeft = results.startShear(m);
-            Real shearRight = results.startShear(m);
-            for (int row = 1; row <= loadCase.concLoadCount; ++row) {
-                const TableView<const Real> axle = loadCase.concLoadTable.row(row);
-                if (static_cast<int>(roundHalfEven(static_cast<float>(axle(1)))) != m) continue;
+            Real shearLeft = startShear(m);
+            Real shearRight = startShear(m);
+            for (int i = 0; i < onMember; ++i) {
+                const TableView<const Real> axle = loadCase.concLoadTable.row(rowsOnMember[i]);
                 if (axle(3) < xj) shearLeft = shearLeft + axle(2);
                 if (axle(3) <= xj) shearRight = shearRight + axle(2);
             }
@@ -129,7 +148,7 @@ void collectShearsBesidePoints(const BridgeModel& model, const LoadCase<Real>& l
             right(first + j) = static_cast<float>(shearRight);
         }
     }
-    left(model.pointCount) = static_cast<float>(-results.endShear(nm));
+    left(model.pointCount) = static_cast<float>(-endShear(nm));
     right(model.pointCount) = kNoMember;
 }
 

@@ -56,13 +56,15 @@ void joinTaking(int position, float at, const Table1<float>& values, Table1<Enve
     const int points = values.size();
     const TableView<const float> value = values.all();
     const TableView<EnvelopeEntry> entry = extremes.stretch(1, points);
-    for (int k = 1; k <= points; ++k) {
-        if (position == 1) {
+    if (position == 1) {
+        for (int k = 1; k <= points; ++k) {
             startEntry(entry(k), value(k), at);
             atMax(k);
             atMin(k);
-            continue;
         }
+        return;
+    }
+    for (int k = 1; k <= points; ++k) {
         if (keepMaximum(entry(k), value(k), at)) atMax(k);
         if (keepMinimum(entry(k), value(k), at)) atMin(k);
     }
