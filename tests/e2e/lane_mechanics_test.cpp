@@ -68,13 +68,13 @@ RunOutput runProgramA(const std::string& input, const std::vector<std::string>& 
 // The bridge: spans in metres, members per span, supports at every span end
 // except a free left tip; constant inertia. One coordinate line per span.
 
-struct BridgeSpec {
+struct BridgeDesign {
     std::vector<double> spanMetres;
     std::vector<int> membersPerSpan;
     bool leftOverhang = false;  // span 1 ends in a free tip at joint 1
 };
 
-std::string inputFile(const BridgeSpec& b) {
+std::string inputFile(const BridgeDesign& b) {
     int joints = 1;
     for (int n : b.membersPerSpan) joints += n;
     std::ostringstream in;
@@ -469,25 +469,25 @@ void expectPrinted(double printed, double expected, double unit, double roundOff
 // The bridge as the calculation sees it: spans in feet, the joint at each
 // boundary (1-based), and where each joint stands (0-based span, ft).
 struct TestBridge {
-    BridgeSpec spec;
+    BridgeDesign design;
     ContinuousBeam beam;
     std::vector<int> boundaryJoint;                    // [b], b = 1 .. spans + 1
     std::vector<std::pair<int, double>> jointPlace;    // [joint]
 
-    explicit TestBridge(BridgeSpec b) : spec(std::move(b)), beam(feetOf(spec)) {
-        boundaryJoint.assign(spec.spanMetres.size() + 2, 0);
+    explicit TestBridge(BridgeDesign b) : design(std::move(b)), beam(feetOf(design)) {
+        boundaryJoint.assign(design.spanMetres.size() + 2, 0);
         jointPlace.assign(1, {0, 0.0});
         int joint = 1;
         boundaryJoint[1] = 1;
         for (int s = 0; s < beam.spans(); ++s) {
-            const int n = spec.membersPerSpan[s];
+            const int n = design.membersPerSpan[s];
             for (int i = (s == 0 ? 0 : 1); i <= n; ++i) jointPlace.push_back({s, beam.length(s) * i / n});
             joint += n;
             boundaryJoint[s + 2] = joint;
         }
     }
     int joints() const { return static_cast<int>(jointPlace.size()) - 1; }
-    static std::vector<double> feetOf(const BridgeSpec& b) {
+    static std::vector<double> feetOf(const BridgeDesign& b) {
         std::vector<double> feet;
         for (double m : b.spanMetres) feet.push_back(m * kFeetPerMetre);
         return feet;
@@ -586,7 +586,7 @@ bool hasNegativeRegion(const ContinuousBeam& beam, int s, const Stretch& stretch
 void expectExtents(const TestBridge& bridge, const LaneTables& t) {
     const ContinuousBeam& beam = bridge.beam;
     for (int s = 0; s < beam.spans(); ++s) {
-        const int members = bridge.spec.membersPerSpan[s];
+        const int members = bridge.design.membersPerSpan[s];
         const auto& printed = t.extents.at(s + 1);
         ASSERT_EQ(static_cast<int>(printed.first.size()), members - 1);
         for (int i = 1; i < members; ++i) {
@@ -618,7 +618,7 @@ void expectNodalMoments(const TestBridge& bridge, const LaneTables& t, double gr
     const ContinuousBeam& beam = bridge.beam;
     const int n = beam.spans();
     ASSERT_EQ(static_cast<int>(t.nodal.size()), bridge.joints());
-    const InfluenceSamples lines(beam, bridge.spec.membersPerSpan);
+    const InfluenceSamples lines(beam, bridge.design.membersPerSpan);
     for (int b = 2; b <= n; ++b) {
         const int joint = bridge.boundaryJoint[b];
         EXPECT_EQ(t.nodal.at(joint).negativeText, t.negativeText.at(joint)) << "support joint " << joint;
@@ -651,7 +651,7 @@ void expectNodalMoments(const TestBridge& bridge, const LaneTables& t, double gr
 }
 
 LaneTables runLane(const TestBridge& bridge, RunOutput* output = nullptr) {
-    const RunOutput out = runProgramA(inputFile(bridge.spec), {"Y"});
+    const RunOutput out = runProgramA(inputFile(bridge.design), {"Y"});
     EXPECT_EQ(out.status, 0) << out.console.substr(out.console.size() > 2000 ? out.console.size() - 2000 : 0);
     if (output != nullptr) *output = out;
     return readLaneTables(out.report);
@@ -665,7 +665,7 @@ class ThreeSpans : public testing::TestWithParam<int> {};
 
 TEST_P(ThreeSpans, EnvelopesExtentsAndNodalMomentsAgreeWithTheThreeMomentEquation) {
     const int members = GetParam();
-    const TestBridge bridge(BridgeSpec{{30.48, 30.48, 30.48}, {members, members, members}, false});
+    const TestBridge bridge(BridgeDesign{{30.48, 30.48, 30.48}, {members, members, members}, false});
     RunOutput out;
     const LaneTables t = runLane(bridge, &out);
     const bool inDouble = out.report.find("RESULTS COMPUTED IN DOUBLE PRECISION") != std::string::npos;
@@ -685,7 +685,7 @@ INSTANTIATE_TEST_SUITE_P(MembersPerSpan, ThreeSpans, testing::Values(10, 100));
 TEST(LaneLoadingBeyondFixedSizes, TwelveSpansWithThirtyMembersInOne) {
     std::vector<int> members(12, 16);
     members[5] = 30;
-    const TestBridge bridge(BridgeSpec{std::vector<double>(12, 3.1), members, false});
+    const TestBridge bridge(BridgeDesign{std::vector<double>(12, 3.1), members, false});
     const LaneTables t = runLane(bridge);
     expectEnvelopes(bridge, t);
     expectExtents(bridge, t);
@@ -700,7 +700,7 @@ TEST(LaneLoadingBeyondFixedSizes, TwelveSpansWithThirtyMembersInOne) {
 // report says so after the reactions, and the support moments beside it
 // take P in the long spans only.
 TEST(LaneLoadingShortSpan, HasNoKnifeEdgePositionAndIsNoted) {
-    const TestBridge bridge(BridgeSpec{{6.096, 0.1524, 6.096}, {4, 2, 4}, false});
+    const TestBridge bridge(BridgeDesign{{6.096, 0.1524, 6.096}, {4, 2, 4}, false});
     RunOutput out;
     const LaneTables t = runLane(bridge, &out);
     expectEnvelopes(bridge, t);
@@ -725,8 +725,8 @@ TEST(LaneLoadingShortSpan, HasNoKnifeEdgePositionAndIsNoted) {
 //   at the interior joints, a from joint 2: positive W a (L - a) / 2 + P a (L - a) / L,
 //   negative with W on the tip alone: -W c^2 / 2 (1 - a / L).
 TEST(LaneLoadingOverhang, FreeTipHasNoEntriesAndTheLastScanStaysOnTheBridge) {
-    const BridgeSpec spec{{0.852, 6.096}, {1, 4}, true};
-    const RunOutput out = runProgramA(inputFile(spec), {"Y"});
+    const BridgeDesign design{{0.852, 6.096}, {1, 4}, true};
+    const RunOutput out = runProgramA(inputFile(design), {"Y"});
     ASSERT_EQ(out.status, 0) << out.console;
     const LaneTables t = readLaneTables(out.report);
     const double c = 0.852 * kFeetPerMetre;
