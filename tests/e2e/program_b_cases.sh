@@ -24,13 +24,6 @@ run_file() {  # fixture [answers after the file name]
     printf '\nF\nreport.txt\n%s\n%s' "$1" "${2:-}" | "$bin/ORVALDA1" > console.txt
 }
 
-# The report's last lines are program B's two printer lines.
-expect_printer_lines_at_end() {  # report
-    tail -2 "$1" > last.txt
-    printf '%st1\n%s6\n' "$esc" "$esc" | cmp -s - last.txt ||
-        fail "report does not end with ESC t 1 and ESC 6: $(cat -A last.txt)"
-}
-
 # Program B's part of the report (from its first printer line on) against
 # the text worked out by hand beside the fixture.
 expect_program_b_part() {  # fixture-name report
