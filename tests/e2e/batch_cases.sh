@@ -6,11 +6,9 @@ bin=$1
 source=$2
 case_name=$3
 
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work" || exit 2
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+enter_work_folder
 
-fail() { echo "FAIL: $*"; exit 1; }
 fixtures=$source/tests/fixtures
 question='DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)'
 
@@ -42,8 +40,7 @@ same_report)
         # shellcheck disable=SC2086
         "$bin/$program" --input "$name" --report with_results.txt --results results.json $options \
             > /dev/null < /dev/null || fail "$program $name $options --results: status $?"
-        cmp -s dialogue.txt batch.txt ||
-            { diff <(cat -A dialogue.txt) <(cat -A batch.txt) | head; fail "$program $name: the batch report differs"; }
+        expect_same_file dialogue.txt batch.txt "$program $name: the batch report differs"
         cmp -s dialogue.txt with_results.txt || fail "$program $name: asking for the results changed the report"
         grep -q 'press ENTER\|OUTPUT FILE NAME\|NAME OF INPUT FILE\|(P/F)\|(Y/N)' batch_console.txt &&
             fail "$program $name: the batch run showed a question: $(grep -m1 'ENTER\|NAME\|(P/F)\|(Y/N)' batch_console.txt)"

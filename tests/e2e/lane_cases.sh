@@ -8,12 +8,8 @@ bin=$1
 fixtures=$2
 case_name=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-
-fail() { echo "FAIL: $*"; exit 1; }
-esc=$(printf '\033')
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+enter_work_folder
 question='DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)'
 
 # ORVALDA1 on a fixture with ENTER, F, report.txt, the file name, then the

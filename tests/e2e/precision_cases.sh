@@ -12,10 +12,8 @@ exe=$1
 n=$2
 program=${3:-A}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+enter_work_folder
 
 joints=$((3 * n + 1))
 dx=$(awk -v n="$n" 'BEGIN { printf "%.9g", 30 / n }')

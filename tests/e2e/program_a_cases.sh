@@ -6,24 +6,14 @@ exe=$1
 fixtures=$2
 case_name=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+enter_work_folder
 
-fail() { echo "FAIL: $*"; exit 1; }
-today=$(date +%m-%d-%Y)
-
-# Program A's report is followed by program B's two printer lines (ESC t 1,
-# ESC 6) when no analysis of program B is asked for.
-program_b_lines=$(printf '\033t1\n\0336')
-
+# Program A's report is followed by program B's two printer lines when no
+# analysis of program B is asked for.
 expect_report() {  # expected-file report-file
-    sed "s/@DATE@/$today/" "$1" > expected.txt
-    printf '%s\n' "$program_b_lines" >> expected.txt
-    if ! cmp -s expected.txt "$2"; then
-        diff <(cat -A expected.txt) <(cat -A "$2") | head -40
-        fail "report differs from $1"
-    fi
+    report_without_program_b "$1" > expected.txt
+    expect_same_file expected.txt "$2" "report differs from $1"
 }
 
 case "$case_name" in
@@ -41,10 +31,7 @@ two_trucks)
     expected="$fixtures/two_trucks.expected_trucks.txt"
     size=$(wc -c < "$expected")
     head -n -2 report.txt | tail -c "$size" > trucks.txt
-    if ! cmp -s "$expected" trucks.txt; then
-        diff <(cat -A "$expected") <(cat -A trucks.txt) | head -40
-        fail "truck sections differ from $expected"
-    fi
+    expect_same_file "$expected" trucks.txt "truck sections differ from $expected"
     grep -q '    Beam Moment of Inertia based on average of adj. nodal values' report.txt ||
         fail "the echo does not precede the truck sections"
     ;;

@@ -10,13 +10,8 @@ fixtures=$2
 case_name=$3
 dump_bin=${4:-}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-
-fail() { echo "FAIL: $*"; exit 1; }
-today=$(date +%m-%d-%Y)
-esc=$(printf '\033')
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+enter_work_folder
 
 # Runs ORVALDA1 on a fixture with the answers ENTER, F, report.txt, the file.
 run_file() {  # fixture [answers after the file name]
@@ -24,20 +19,10 @@ run_file() {  # fixture [answers after the file name]
     printf '\nF\nreport.txt\n%s\n%s' "$1" "${2:-}" | "$bin/ORVALDA1" > console.txt
 }
 
-# Program B's part of the report (from its first printer line on) against
-# the text worked out by hand beside the fixture.
-expect_program_b_part() {  # fixture-name report
-    sed -n "/^${esc}t1\$/,\$p" "$2" > program_b_part.txt
-    if ! cmp -s "$fixtures/$1.expected_b.txt" program_b_part.txt; then
-        diff <(cat -A "$fixtures/$1.expected_b.txt") <(cat -A program_b_part.txt) | head -40
-        fail "program B's part of the report differs from $1.expected_b.txt"
-    fi
-}
-
 case "$case_name" in
 dead_two_spans | dead_spring | settlement_middle | prestress_two_spans)
     run_file "$case_name.dat" || fail "exit status $?"
-    expect_program_b_part "$case_name" report.txt
+    expect_program_b_part "$fixtures/$case_name.expected_b.txt" report.txt
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
@@ -45,9 +30,8 @@ no_flags)
     # No flag "Y": program B adds only its two printer lines after program
     # A's report (the echo, byte for byte), says EXIT PROGRAM, removes MEMBERS.
     run_file echo_small.dat || fail "exit status $?"
-    sed "s/@DATE@/$today/" "$fixtures/echo_small.expected.txt" > expected.txt
-    printf '%st1\n%s6\n' "$esc" "$esc" >> expected.txt
-    cmp -s expected.txt report.txt || { diff <(cat -A expected.txt) <(cat -A report.txt) | head; fail "report differs"; }
+    report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
+    expect_same_file expected.txt report.txt "report differs"
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
@@ -58,7 +42,7 @@ through_terminal)
     printf '\nF\nreport.txt\ndead_two_spans.dat\n' | script -qec "$bin/ORVALDA1" /dev/null > console.txt ||
         fail "exit status $?"
     grep -q 'EXIT PROGRAM' console.txt || fail "no EXIT PROGRAM on the terminal"
-    expect_program_b_part dead_two_spans report.txt
+    expect_program_b_part "$fixtures/dead_two_spans.expected_b.txt" report.txt
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
 by_hand)
@@ -95,9 +79,8 @@ printer_one_job)
     chmod +x bin/lp
     printf '\nP\necho_small.dat\n' | PATH="$work/bin:$PATH" "$bin/ORVALDA1" > console.txt || fail "exit $?"
     [ "$(cat jobs.txt)" = job ] || fail "expected one print job, found: $(cat jobs.txt)"
-    sed "s/@DATE@/$today/" "$fixtures/echo_small.expected.txt" > expected.txt
-    printf '%st1\n%s6\n' "$esc" "$esc" >> expected.txt
-    cmp -s expected.txt printed.txt || { diff <(cat -A expected.txt) <(cat -A printed.txt) | head; fail "printed job differs"; }
+    report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
+    expect_same_file expected.txt printed.txt "printed job differs"
     ;;
 printer_refuses)
     # lp that fails: program B waits for it and says so; the exit status is 1.

@@ -6,12 +6,8 @@ exe=$1
 fixtures=$2
 case_name=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-
-fail() { echo "FAIL: $*"; exit 1; }
-today=$(date +%m-%d-%Y)
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+enter_work_folder
 
 run() {  # input-file: answers the questions for a report in report.txt
     printf '\nF\nreport.txt\n%s\n' "$1" | "$exe" > console.txt
@@ -46,11 +42,8 @@ simple_span)
     # the scratch files and MEMBERS are gone afterwards.
     cp "$fixtures/simple_span_c.dat" .
     run simple_span_c.dat || fail "exit status $?"
-    sed "s/@DATE@/$today/" "$fixtures/simple_span_c.expected.txt" > expected.txt
-    if ! cmp -s expected.txt report.txt; then
-        diff <(cat -A expected.txt) <(cat -A report.txt) | head -40
-        fail "report differs from simple_span_c.expected.txt"
-    fi
+    with_date "$fixtures/simple_span_c.expected.txt" > expected.txt
+    expect_same_file expected.txt report.txt "report differs from simple_span_c.expected.txt"
     no_scratch_left
     tail -2 console.txt | head -1 | grep -qx 'EXIT PROGRAM' || fail "no EXIT PROGRAM: $(tail -3 console.txt)"
     ;;

@@ -5,7 +5,7 @@
 set -u
 exe=$1
 fixtures=$2
-today=$(date +%m-%d-%Y)
+. "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
 
 # Row fields, separated by "|":
 #   name | INPUT: how it is made | answers (printf format) | console line | checks
@@ -132,9 +132,7 @@ run_row() {
     fi
     has_check warned && ! grep -Fxq -- "$line" report.txt && row_failed "the report lacks the warning"
     if has_check echo-report; then
-        # The echo, then program B's two printer lines (ESC t 1, ESC 6).
-        sed "s/@DATE@/$today/" "$fixtures/echo_small.expected.txt" > expected.txt
-        printf '\033t1\n\0336\n' >> expected.txt
+        report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
         cmp -s expected.txt report.txt || row_failed "report differs from echo_small.expected.txt"
     fi
     has_check no-members && [ -e MEMBERS -o -e ro/MEMBERS ] && row_failed "MEMBERS left behind"

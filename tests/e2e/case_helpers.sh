@@ -1,0 +1,44 @@
+# Sourced by the end-to-end case scripts: their work folder, their failure
+# line and the comparisons of a report with the text expected beside a
+# fixture.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The date the report heading shows, for @DATE@ in the expected texts.
+today=$(date +%m-%d-%Y)
+esc=$(printf '\033')
+
+# A fresh folder to run in, removed when the script ends (made writable
+# first: a case may take the write permission away); sets $work.
+enter_work_folder() {
+    work=$(mktemp -d)
+    trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+    cd "$work" || exit 2
+}
+
+# An expected text with today's date for @DATE@.
+with_date() {  # expected-file
+    sed "s/@DATE@/$today/" "$1"
+}
+
+# The whole report of a run that asks program B for no analysis: program A's
+# part, then program B's two printer lines (ESC t 1, ESC 6).
+report_without_program_b() {  # expected-file of program A's part
+    with_date "$1"
+    printf '%st1\n%s6\n' "$esc" "$esc"
+}
+
+# Fails with MESSAGE unless the two files are the same byte for byte; shows
+# the first differences with the control bytes made visible.
+expect_same_file() {  # expected-file actual-file message
+    cmp -s "$1" "$2" && return 0
+    diff <(cat -A "$1") <(cat -A "$2") | head -40
+    fail "$3"
+}
+
+# Program B's part of a report, from its first printer line (ESC t 1) on,
+# against the text worked out by hand.
+expect_program_b_part() {  # expected-file report-file
+    sed -n "/^${esc}t1\$/,\$p" "$2" > program_b_part.txt
+    expect_same_file "$1" program_b_part.txt "program B's part of the report differs from $(basename "$1")"
+}
