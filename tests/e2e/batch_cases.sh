@@ -42,8 +42,16 @@ same_report)
             > /dev/null < /dev/null || fail "$program $name $options --results: status $?"
         expect_same_file dialogue.txt batch.txt "$program $name: the batch report differs"
         cmp -s dialogue.txt with_results.txt || fail "$program $name: asking for the results changed the report"
-        grep -q 'press ENTER\|OUTPUT FILE NAME\|NAME OF INPUT FILE\|(P/F)\|(Y/N)' batch_console.txt &&
-            fail "$program $name: the batch run showed a question: $(grep -m1 'ENTER\|NAME\|(P/F)\|(Y/N)' batch_console.txt)"
+        # The questions as the dialogue showed them, so that their absence
+        # from the batch run's console means something.
+        asked=('press ENTER' '(P/F)' 'OUTPUT FILE NAME' 'NAME OF INPUT FILE')
+        [ -n "$answers" ] && asked+=('(Y/N)')
+        for question_text in "${asked[@]}"; do
+            grep -qF "$question_text" dialogue_console.txt ||
+                fail "$program $name: the dialogue did not show \"$question_text\""
+            grep -qF "$question_text" batch_console.txt &&
+                fail "$program $name: the batch run showed a question: $(grep -m1 -F "$question_text" batch_console.txt)"
+        done
         grep -qx 'report written to "batch.txt"' batch_console.txt || fail "$program $name: no report line on the console"
         [ -e MEMBERS ] && fail "$program $name: MEMBERS left behind"
         no_temporary_files
