@@ -10,7 +10,6 @@ case_name=$3
 enter_work_folder
 
 fixtures=$source/tests/fixtures
-question='DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)'
 
 # The console dialogue: ENTER, F, the report's name, the input's, then the
 # answers given, one a line.
