@@ -16,6 +16,13 @@ enter_work_folder() {
     cd "$work" || exit 2
 }
 
+# The exit statuses: 0 done, 1 the input data file cannot be analysed, 2 the
+# command line or an answer refused, 3 unstable structure, 4 a file (or lp,
+# or ORVALDA2) that cannot be used, 5 any other stop.
+expect_exit_status() {  # status expected [what]
+    [ "$1" = "$2" ] || fail "${3:+$3: }exit status $1, expected $2"
+}
+
 # An expected text with today's date for @DATE@.
 with_date() {  # expected-file
     sed "s/@DATE@/$today/" "$1"

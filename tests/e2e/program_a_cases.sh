@@ -72,24 +72,28 @@ printer_missing_stops_before_input)
     cp "$fixtures/echo_small.dat" .
     mkdir bin
     for tool in "$(command -v cat)"; do ln -s "$tool" bin/cat; done
-    printf '\nP\necho_small.dat\n' | PATH="$work/bin" "$exe" > console.txt && fail "exit status 0"
+    printf '\nP\necho_small.dat\n' | PATH="$work/bin" "$exe" > console.txt
+    expect_exit_status $? 4
     grep -q 'lp' console.txt || fail "no message about the print queue: $(cat console.txt)"
     grep -q 'NAME OF INPUT FILE' console.txt && fail "the input file was asked after the printer failed"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
 end_of_answers_stops)
-    printf '\nF\n' | "$exe" > console.txt && fail "exit status 0"
+    printf '\nF\n' | "$exe" > console.txt
+    expect_exit_status $? 5
     grep -q 'end of console input' console.txt || fail "no end-of-input message: $(tail -3 console.txt)"
     ;;
 missing_input_file)
-    printf '\nF\nreport.txt\nno_such_file.dat\n' | "$exe" > console.txt && fail "exit status 0"
+    printf '\nF\nreport.txt\nno_such_file.dat\n' | "$exe" > console.txt
+    expect_exit_status $? 4
     grep -q 'no_such_file.dat' console.txt || fail "message does not name the file"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
 bad_input_stops_after_echo)
     # A support joint beyond the last joint: the message names file, line and item.
     sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
-    printf '\nF\nreport.txt\nbad.dat\n' | "$exe" > console.txt && fail "exit status 0"
+    printf '\nF\nreport.txt\nbad.dat\n' | "$exe" > console.txt
+    expect_exit_status $? 1
     grep -q 'input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9' console.txt ||
         fail "unexpected message: $(tail -2 console.txt)"
     grep -q 'RUN STOPPED: input data file "bad.dat"' report.txt || fail "report does not say the run stopped"
@@ -101,7 +105,8 @@ unstable_structure)
     printf 'SUPPORTS\n' >> free.dat
     # The console says why; the report ends with the same two lines after
     # "RUN STOPPED", so the echo cannot pass for a complete report.
-    printf '\nF\nreport.txt\nfree.dat\n' | "$exe" > console.txt && fail "exit status 0"
+    printf '\nF\nreport.txt\nfree.dat\n' | "$exe" > console.txt
+    expect_exit_status $? 3
     cause='no joint is supported: the whole beam can move without straining'
     tail -3 console.txt > last.txt
     printf '\nSTRUCTURE UNSTABLE;NO SOLUTION\n%s\n' "$cause" | cmp -s - last.txt ||

@@ -47,12 +47,14 @@ through_terminal)
     ;;
 by_hand)
     # ORVALDA2 on its own, with no hand-over or a made-up one: it says who
-    # starts it, ends non-zero and creates or removes nothing.
+    # starts it, refuses its command line (status 2) and creates or removes
+    # nothing.
     mkdir empty && cd empty || exit 2
     touch keep.txt
     for args in "" "--hand-over 0" "--hand-over 99" "--hand-over x"; do
         # shellcheck disable=SC2086
-        "$bin/ORVALDA2" $args < /dev/null > ../console.txt 2>&1 && fail "exit status 0 with '$args'"
+        "$bin/ORVALDA2" $args < /dev/null > ../console.txt 2>&1
+        expect_exit_status $? 2 "'$args'"
         grep -q 'ORVALDA2 is started by ORVALDA1' ../console.txt || fail "no clear message with '$args'"
         [ "$(ls -A)" = keep.txt ] || fail "files changed with '$args': $(ls -A)"
     done
@@ -62,7 +64,8 @@ program_b_missing)
     # report keeps program A's part and says the run stopped.
     mkdir alone && cp "$bin/ORVALDA1" alone/
     cp "$fixtures/echo_small.dat" .
-    printf '\nF\nreport.txt\necho_small.dat\n' | alone/ORVALDA1 > console.txt && fail "exit status 0"
+    printf '\nF\nreport.txt\necho_small.dat\n' | alone/ORVALDA1 > console.txt
+    expect_exit_status $? 4
     grep -q "cannot start program B \"$work/alone/ORVALDA2\"" console.txt ||
         fail "message does not name ORVALDA2: $(tail -2 console.txt)"
     grep -q 'RUN STOPPED: cannot start program B' report.txt || fail "report does not say the run stopped"
@@ -83,12 +86,14 @@ printer_one_job)
     expect_same_file expected.txt printed.txt "printed job differs"
     ;;
 printer_refuses)
-    # lp that fails: program B waits for it and says so; the exit status is 1.
+    # lp that fails: program B waits for it and says so; the report was not
+    # printed, so the run ends with the status of a file that cannot be written.
     cp "$fixtures/echo_small.dat" .
     mkdir bin
     printf '#!/bin/sh\ncat > /dev/null\nexit 3\n' > bin/lp
     chmod +x bin/lp
-    printf '\nP\necho_small.dat\n' | PATH="$work/bin:$PATH" "$bin/ORVALDA1" > console.txt && fail "exit status 0"
+    printf '\nP\necho_small.dat\n' | PATH="$work/bin:$PATH" "$bin/ORVALDA1" > console.txt
+    expect_exit_status $? 4
     grep -q 'the print queue refused the report (lp ended with status 3)' console.txt ||
         fail "no message about lp: $(tail -3 console.txt)"
     ;;
@@ -157,7 +162,8 @@ settlement_not_a_support)
     sed -e 's/^PRESTRESSING,Y$/PRESTRESSING,N/' -e 's/^SETTLEMENT,N$/SETTLEMENT,Y/' -e '/^PRIMARY/,$d' \
         "$fixtures/prestress_two_spans.dat" > settle.dat
     printf 'SETTLEMENTS,Y\n"PIERS",2\n3,-0.01\n2,-0.01\n' >> settle.dat
-    printf '\nF\nreport.txt\nsettle.dat\n' | "$bin/ORVALDA1" > console.txt && fail "exit status 0"
+    printf '\nF\nreport.txt\nsettle.dat\n' | "$bin/ORVALDA1" > console.txt
+    expect_exit_status $? 1
     tail -3 report.txt > last.txt
     printf '%s\n' '         IMPOSED DISPL.: JOINT NO.  3     AMOUNT -.01 ' \
         '                         JOINT NO.  2     AMOUNT -.01 ' \

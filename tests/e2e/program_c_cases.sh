@@ -79,7 +79,8 @@ scratch_name_taken_by_a_folder)
     # echo; the folder stays, nothing else is left.
     cp "$fixtures/thirty_metres_c.dat" .
     mkdir 'ARMOM$'
-    run thirty_metres_c.dat && fail "exit status 0"
+    run thirty_metres_c.dat
+    expect_exit_status $? 4
     expect_stop 'cannot open the scratch file ARMOM$: Is a directory'
     [ -d 'ARMOM$' ] || fail "the folder ARMOM\$ was removed"
     rmdir 'ARMOM$'
@@ -90,14 +91,16 @@ full_disk)
     [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 0; }
     cp "$fixtures/thirty_metres_c.dat" .
     ln -s /dev/full 'ARSHR$'
-    run thirty_metres_c.dat && fail "exit status 0"
+    run thirty_metres_c.dat
+    expect_exit_status $? 4
     expect_stop 'cannot write to the scratch file ARSHR$: No space left on device'
     no_scratch_left
     ;;
 members_name_taken_by_a_folder)
     cp "$fixtures/thirty_metres_c.dat" .
     mkdir MEMBERS
-    run thirty_metres_c.dat && fail "exit status 0"
+    run thirty_metres_c.dat
+    expect_exit_status $? 4
     grep -qxF 'cannot open the scratch file MEMBERS: Is a directory' console.txt ||
         fail "console: $(tail -2 console.txt)"
     [ -d MEMBERS ] || fail "the folder MEMBERS was removed"
@@ -109,7 +112,8 @@ unstable_structure)
     # One support only: the beam turns about it. The stop comes before any
     # scratch file exists.
     sed -e 's/^3,0,2,0$/3,0,1,0/' -e '/^3$/d' "$fixtures/thirty_metres_c.dat" > one_support.dat
-    run one_support.dat && fail "exit status 0"
+    run one_support.dat
+    expect_exit_status $? 3
     grep -qx 'STRUCTURE UNSTABLE;NO SOLUTION' console.txt || fail "console: $(tail -3 console.txt)"
     grep -qx 'RUN STOPPED: STRUCTURE UNSTABLE;NO SOLUTION' report.txt || fail "report: $(tail -3 report.txt)"
     grep -q 'TRUCK LOADING' console.txt && fail "the truck started on an unstable structure"
@@ -119,7 +123,8 @@ program_a_file)
     # An input file of program A (five counts, analysis flags): its fifth
     # count stands where program C's symmetry label belongs.
     cp "$fixtures/two_trucks.dat" .
-    run two_trucks.dat && fail "exit status 0"
+    run two_trucks.dat
+    expect_exit_status $? 1
     expect_stop 'input data file "two_trucks.dat", line 3 (symmetry): expected the label of the symmetry joint, found the number "2"; are there more than four counts?'
     no_scratch_left
     ;;
