@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -69,7 +70,8 @@ BatchRun runBatch(const std::string& program, const std::string& input, const st
     run.console = readFile(dir + "/console.txt");
     const std::string text = readFile(dir + "/results.json");
     run.results = json::parse(text, nullptr, false);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     return run;
 }
 
