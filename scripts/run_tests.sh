@@ -51,20 +51,14 @@ build_and_test "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRIDGE_SANITIZE
     -DBRIDGE_BENCH=OFF -DBRIDGE_WARNINGS_AS_ERRORS=ON \
     -- ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-fuzz_log="$here/build-fuzz/build.log"
-mkdir -p "$here/build-fuzz"
-if { cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBRIDGE_FUZZ=ON \
-         -DBRIDGE_TESTS=ON -DBRIDGE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-         -DBRIDGE_WARNINGS_AS_ERRORS=ON &&
-     cmake --build "$here/build-fuzz" --target input_reader_fuzz -j "$(nproc)"; } > "$fuzz_log" 2>&1; then
-    if bash "$here/tests/fuzz/run_fuzz.sh" "$here/build-fuzz/tests/fuzz/input_reader_fuzz" 30; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-    fi
+# The fuzz target alone (clang with libFuzzer), then its bounded run: one
+# count either way.
+if bash "$here/scripts/build.sh" --target input_reader_fuzz "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ \
+       -DBRIDGE_FUZZ=ON -DBRIDGE_TESTS=ON -DBRIDGE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+       -DBRIDGE_WARNINGS_AS_ERRORS=ON &&
+   bash "$here/tests/fuzz/run_fuzz.sh" "$here/build-fuzz/tests/fuzz/input_reader_fuzz" 30; then
+    passed=$((passed + 1))
 else
-    cat "$fuzz_log"
-    echo "the fuzz target did not build"
     failed=$((failed + 1))
 fi
 
