@@ -69,12 +69,13 @@ destination_repeats_until_p_or_f)
     expect_report "$fixtures/echo_small.expected.txt" printed.txt
     ;;
 printer_missing_stops_before_input)
+    # "P" with no lp on PATH.
     cp "$fixtures/echo_small.dat" .
     mkdir bin
-    for tool in "$(command -v cat)"; do ln -s "$tool" bin/cat; done
     printf '\nP\necho_small.dat\n' | PATH="$work/bin" "$exe" > console.txt
     expect_exit_status $? 4
-    grep -q 'lp' console.txt || fail "no message about the print queue: $(cat console.txt)"
+    grep -q 'cannot start the print queue command lp' console.txt ||
+        fail "no message about the print queue: $(cat console.txt)"
     grep -q 'NAME OF INPUT FILE' console.txt && fail "the input file was asked after the printer failed"
     [ -e MEMBERS ] && fail "MEMBERS left behind"
     ;;
