@@ -1,12 +1,8 @@
 #include "common/report_channel.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
 
@@ -27,43 +24,6 @@ std::string reason(int error) { return std::strerror(error); }
 
 [[noreturn]] void cannotCreate(const std::string& path, int error) {
     throw FileError("cannot create the report file " + quotedName(path) + ": " + reason(error));
-}
-
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// A report named by a symbolic link replaces the file the link points to,
-// as writing through the link would, and the link stays.
-std::string throughLinks(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-// The folder entry of a renamed file reaches the disk only with its folder.
-void syncFolderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::string folder = parent.empty() ? std::string(".") : parent.string();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string resolvedPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal().string() : resolved.string();
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // While bytes go to the print queue, SIGPIPE is held back: a queue command
@@ -191,10 +151,9 @@ void ReportChannel::reset() {
 void ReportChannel::openFile(const std::string& path) {
     close();
     if (path.empty()) cannotCreate(path, ENOENT);
-    std::string target = path;
-    mode_t mode = 0666 & ~currentUmask();
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists) {
         if (S_ISDIR(existing.st_mode)) cannotCreate(path, EISDIR);
         if (!S_ISREG(existing.st_mode)) {
             // A device or a pipe: nothing to replace, the bytes go straight to it.
@@ -209,25 +168,22 @@ void ReportChannel::openFile(const std::string& path) {
             finalPath_ = path;
             return;
         }
-        // A file the user may not write keeps its protection.
-        if (::access(path.c_str(), W_OK) != 0) cannotCreate(path, errno);
-        target = throughLinks(path);
-        mode = existing.st_mode & 07777;  // the new report keeps the old one's permissions
     }
-    std::string temporary = target + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
-    if (fd < 0) cannotCreate(path, errno);
-    ::fchmod(fd, mode);
-    std::FILE* file = ::fdopen(fd, "wb");
+    // The new report keeps the permissions of the one it replaces.
+    TemporaryFile temporary;
+    if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
+        cannotCreate(path, error);
+    }
+    std::FILE* file = ::fdopen(temporary.descriptor, "wb");
     if (file == nullptr) {
         const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
+        ::close(temporary.descriptor);
+        ::unlink(temporary.path.c_str());
         cannotCreate(path, error);
     }
     attach(file, ReportKind::temporaryFile, path);
-    temporaryPath_ = temporary;
-    finalPath_ = target;
+    temporaryPath_ = temporary.path;
+    finalPath_ = temporary.finalPath;
 }
 
 void ReportChannel::openPrinter() {
@@ -305,11 +261,9 @@ void ReportChannel::close() {
                 ::unlink(temporaryPath_.c_str());
                 failure = "cannot write " + name_ + ": " + reason(error) +
                           "; nothing was written to " + quotedName(typedName_);
-            } else if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+            } else if (const int moveError = moveIntoPlace(temporaryPath_, finalPath_)) {
                 failure = "cannot move the finished report onto " + quotedName(typedName_) + ": " +
-                          reason(errno) + "; the report is in " + quotedName(temporaryPath_);
-            } else {
-                syncFolderOf(finalPath_);
+                          reason(moveError) + "; the report is in " + quotedName(temporaryPath_);
             }
         }
         break;
@@ -337,13 +291,12 @@ void ReportChannel::discard() {
 
 bool ReportChannel::isReportFile(const std::string& path) const {
     if (kind_ != ReportKind::temporaryFile && kind_ != ReportKind::directFile) return false;
+    if (namesSameFile(path, finalPath_)) return true;
+    // The report being written, under its temporary name or any other.
     struct stat input {};
-    if (::stat(path.c_str(), &input) == 0) {
-        struct stat report {};
-        if (::stat(finalPath_.c_str(), &report) == 0 && sameFile(input, report)) return true;
-        return file_ != nullptr && ::fstat(fileno(file_), &report) == 0 && sameFile(input, report);
-    }
-    return resolvedPath(path) == resolvedPath(finalPath_);
+    struct stat report {};
+    return file_ != nullptr && ::stat(path.c_str(), &input) == 0 &&
+           ::fstat(fileno(file_), &report) == 0 && sameFile(input, report);
 }
 
 std::string ReportChannel::destinationNote() const {

@@ -1,65 +1,17 @@
 #include "common/results_file.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
 
 namespace bridge {
-
-namespace {
-
-std::string resolvedPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal().string() : resolved.string();
-}
-
-// A name that is a symbolic link replaces the file it points to, and the
-// link stays, as for the report.
-std::string throughLinks(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-void syncFolderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::string folder = parent.empty() ? std::string(".") : parent.string();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-bool namesSameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    }
-    return resolvedPath(a) == resolvedPath(b);
-}
 
 ResultsFile::~ResultsFile() { discard(); }
 
@@ -70,26 +22,22 @@ void ResultsFile::fail(const std::string& what, int error) const {
 void ResultsFile::open(const std::string& path) {
     discard();
     name_ = path;
-    std::string target = path;
-    mode_t mode = newFileMode();
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists) {
         if (S_ISDIR(existing.st_mode)) fail("cannot create", EISDIR);
         if (!S_ISREG(existing.st_mode)) {
             throw FileError("cannot create the results file " + quotedName(path) +
                             ": it is not a file (a device or a pipe); name a file");
         }
-        if (::access(path.c_str(), W_OK) != 0) fail("cannot create", errno);
-        target = throughLinks(path);
-        mode = existing.st_mode & 07777;
     }
-    std::string temporary = target + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
-    if (fd < 0) fail("cannot create", errno);
-    ::fchmod(fd, mode);
-    descriptor_ = fd;
-    temporaryPath_ = temporary;
-    finalPath_ = target;
+    TemporaryFile temporary;
+    if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
+        fail("cannot create", error);
+    }
+    descriptor_ = temporary.descriptor;
+    temporaryPath_ = temporary.path;
+    finalPath_ = temporary.finalPath;
 }
 
 bool ResultsFile::names(const std::string& path) const {
@@ -137,11 +85,10 @@ std::string ResultsFile::commit() {
         throw FileError("cannot write the results file " + quotedName(name_) + ": " +
                         std::strerror(error) + "; nothing was written to it");
     }
-    if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+    if (const int moveError = moveIntoPlace(temporaryPath_, finalPath_)) {
         throw FileError("cannot move the finished results onto " + quotedName(name_) + ": " +
-                        std::strerror(errno) + "; they are in " + quotedName(temporaryPath_));
+                        std::strerror(moveError) + "; they are in " + quotedName(temporaryPath_));
     }
-    syncFolderOf(finalPath_);
     return "results written to " + quotedName(name_);
 }
 

@@ -60,8 +60,4 @@ private:
     std::string finalPath_;
 };
 
-// True when the two names are one file: the same file by device and inode,
-// or the same path once resolved (for names not yet created).
-bool namesSameFile(const std::string& a, const std::string& b);
-
 }  // namespace bridge

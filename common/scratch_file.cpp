@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
 
@@ -15,13 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path resolved(const fs::path& path) {
-    std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    if (error) return path.lexically_normal();
-    const fs::path result = fs::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal() : result;
-}
+// Normal also when the working directory cannot be found.
+fs::path resolved(const std::string& path) { return fs::path(resolvedPath(path)).lexically_normal(); }
 
 std::string folderOf(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/file_paths.h"
 #include "common/program_start.h"
 #include "common/run_stop.h"
 
@@ -113,8 +114,7 @@ void checkResultsFile(const BatchHandOver& batch) {
     struct stat info{};
     struct stat named{};
     if (::fstat(batch.results.descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-        ::stat(batch.results.temporaryPath.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
-        named.st_ino != info.st_ino) {
+        ::stat(batch.results.temporaryPath.c_str(), &named) != 0 || !sameFile(named, info)) {
         reject("the results file's descriptor is not the file \"" + batch.results.temporaryPath + "\"");
     }
     if (static_cast<std::uint64_t>(info.st_size) != batch.resultsBytes) {
@@ -141,7 +141,7 @@ void checkChannels(const HandOverImage& image) {
     if (report.kind != ReportKind::temporaryFile) return;  // a device or pipe, written directly
     struct stat named{};
     if (!S_ISREG(info.st_mode) || ::stat(report.temporaryPath.c_str(), &named) != 0 ||
-        named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+        !sameFile(named, info)) {
         reject("the report's descriptor is not the file \"" + report.temporaryPath + "\"");
     }
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/exit_status.h"
+#include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
 #include "common/scratch_file.h"

@@ -1,0 +1,44 @@
+#pragma once
+// File names and the files behind them, for the files a run writes whole
+// (the report, the results file): whether two names are one file, and a
+// file that replaces a name without the name being written in place. Such
+// a file is written as a temporary file beside the name and moved onto it
+// once complete; a name that is a symbolic link is replaced where the link
+// points, and the link stays.
+
+#include <string>
+
+#include <sys/stat.h>
+
+namespace bridge {
+
+// The absolute path, its symbolic links resolved as far as it exists;
+// `path` as given when the working directory cannot be found.
+std::string resolvedPath(const std::string& path);
+
+// The same file by device and inode.
+bool sameFile(const struct stat& a, const struct stat& b);
+
+// True when the two names are one file: the same file by device and inode,
+// or the same path once resolved (for names not yet created).
+bool namesSameFile(const std::string& a, const std::string& b);
+
+// A file being written beside the name it is to replace.
+struct TemporaryFile {
+    int descriptor = -1;    // open for writing, close-on-exec
+    std::string path;       // the temporary file
+    std::string finalPath;  // where it lands: the name, or the file a link there points to
+};
+
+// Creates the temporary file for a file under `path`. `existing` is the
+// status of the regular file the name holds, or null when it holds none:
+// the user must be allowed to write that file, and the new one gets its
+// permissions (a new name, those of a new file under the umask). Returns 0,
+// or the error that stopped it.
+int createTemporaryFile(const std::string& path, const struct stat* existing, TemporaryFile& file);
+
+// Moves a finished temporary file, already synced, onto its final path and
+// brings the folder entry to disk. Returns 0, or the error of the move.
+int moveIntoPlace(const std::string& temporaryPath, const std::string& finalPath);
+
+}  // namespace bridge
