@@ -4,6 +4,9 @@
 // and ORVALDB. Scripts rely on them: they are listed in --help and the
 // README.
 
+#include <exception>
+#include <string>
+
 #include "common/run_stop.h"
 
 namespace bridge {
@@ -30,6 +33,18 @@ inline int exitStatusFor(StopCause cause) {
     }
     return kExitOtherStop;
 }
+
+// How a run that ended by an exception stopped: its status, its message,
+// and the line that explains the message (empty when there is none).
+struct StopDescription {
+    int status = kExitOtherStop;
+    std::string message;
+    std::string detail;
+};
+
+// A RunStop by its cause; a lack of memory and any other fault are other
+// stops, each with a message of its own.
+StopDescription describeStop(const std::exception& caught);
 
 // The lines of --help that list the statuses.
 inline constexpr const char* kExitStatusHelp =

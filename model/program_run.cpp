@@ -1,7 +1,5 @@
 #include "model/program_run.h"
 
-#include <new>
-
 #include "common/exit_status.h"
 #include "common/file_paths.h"
 #include "common/message_text.h"
@@ -148,13 +146,9 @@ int runStoppable(ProgramRun& run, const std::function<void()>& steps) {
     try {
         steps();
         return kExitDone;
-    } catch (const RunStop& stop) {
-        return stopRun(run, exitStatusFor(stop.cause()), stop.what(), stop.detail());
-    } catch (const std::bad_alloc&) {
-        return stopRun(run, kExitOtherStop,
-                       "not enough memory: the run needs more memory than this machine can give");
-    } catch (const std::exception& fault) {
-        return stopRun(run, kExitOtherStop, std::string("internal fault: ") + fault.what());
+    } catch (const std::exception& caught) {
+        const StopDescription stop = describeStop(caught);
+        return stopRun(run, stop.status, stop.message, stop.detail);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "common/exit_status.h"
@@ -300,13 +299,9 @@ int runProgramB(Console& console, int argc, char** argv, const std::string& hand
         return closeRun(run, kExitDone);                                 // 13.-15.
     } catch (const StructureUnstable& unstable) {
         return stopUnstable(run, unstable);
-    } catch (const RunStop& stop) {
-        return stopRun(run, exitStatusFor(stop.cause()), stop.what());
-    } catch (const std::bad_alloc&) {
-        return stopRun(run, kExitOtherStop,
-                       "not enough memory: the run needs more memory than this machine can give");
-    } catch (const std::exception& fault) {
-        return stopRun(run, kExitOtherStop, std::string("internal fault: ") + fault.what());
+    } catch (const std::exception& caught) {
+        const StopDescription stop = describeStop(caught);
+        return stopRun(run, stop.status, stop.message);
     }
 }
 
