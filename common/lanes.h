@@ -20,21 +20,14 @@ struct LaneType {
 template <class Real>
 using Lanes = typename LaneType<Real>::type;
 
-// Lanes 1..4 from elements first..first + 3 of a view, and back. (The
-// lanes go by reference: a vector of four doubles passed by value would
-// depend on the AVX calling convention.)
+// Lanes 1..4 from elements first..first + 3 of a view. (The lanes go by
+// reference: a vector of four doubles passed by value would depend on the
+// AVX calling convention.)
 template <class Real>
 void loadLanes(Lanes<Real>& lanes, const TableView<const Real>& view, int first) {
     const Real& last = view(first + 3);  // checks the last lane where the view checks
     static_cast<void>(last);
     std::memcpy(&lanes, &view(first), sizeof lanes);
-}
-
-template <class Real>
-void storeLanes(const Lanes<Real>& lanes, const TableView<Real>& view, int first) {
-    Real& last = view(first + 3);
-    static_cast<void>(last);
-    std::memcpy(&view(first), &lanes, sizeof lanes);
 }
 
 }  // namespace bridge

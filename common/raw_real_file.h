@@ -30,7 +30,6 @@ public:
     // Closes the file and deletes it; nothing is deleted when it was not open.
     void closeAndDelete();
     bool isOpen() const { return file_ != nullptr; }
-    const std::string& path() const { return path_; }
 
     void writeReal(float value);
     float readReal();

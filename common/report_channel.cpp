@@ -314,8 +314,6 @@ std::string ReportChannel::destinationNote() const {
     return std::string();
 }
 
-int ReportChannel::descriptor() const { return file_ != nullptr ? fileno(file_) : -1; }
-
 ReportHandOver ReportChannel::handOver() {
     if (file_ == nullptr) throw RunStop("the report is not open for a hand-over");
     {

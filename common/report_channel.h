@@ -83,9 +83,7 @@ public:
     // The console line that tells the user where the report went.
     std::string destinationNote() const;
 
-    // For the hand-over: the report's file descriptor, its temporary file
-    // and the name it will be moved onto.
-    int descriptor() const;
+    // The report's temporary file and the name it will be moved onto.
     const std::string& temporaryPath() const { return temporaryPath_; }
     const std::string& finalPath() const { return finalPath_; }
     // Flushes the report and lets go of it without closing, moving or

@@ -40,10 +40,6 @@ void ResultsFile::open(const std::string& path) {
     finalPath_ = temporary.finalPath;
 }
 
-bool ResultsFile::names(const std::string& path) const {
-    return isOpen() && (namesSameFile(path, finalPath_) || namesSameFile(path, name_));
-}
-
 void ResultsFile::write(const std::string& text) {
     if (::ftruncate(descriptor_, 0) != 0) fail("cannot write", errno);
     std::size_t done = 0;

@@ -35,10 +35,6 @@ public:
 
     void open(const std::string& path);
     bool isOpen() const { return descriptor_ >= 0; }
-    const std::string& name() const { return name_; }
-    // True when `path` names the results file (the same file, or the same
-    // path once resolved).
-    bool names(const std::string& path) const;
 
     // The temporary file holds `text` and nothing else.
     void write(const std::string& text);

@@ -80,8 +80,6 @@ public:
     std::string complete(int exitStatus);
     std::string stopped(int exitStatus, const std::string& message, const std::string& detail);
 
-    ResultsJson& document() { return document_; }
-
 private:
     explicit RunResults(ResultsJson document);
     std::string finished(const std::string& status, int exitStatus);
