@@ -45,7 +45,6 @@ void sweepKnifeEdgeInRegion(LaneRun<Real>& run, int s, int joint, const Negative
     Console& console = run.context.console;
     // Half a foot goes to the even neighbour.
     const int n = static_cast<int>(std::nearbyint(region.end - region.start));
-    for (int i = 1; i <= n; ++i) t.sweepMoment(i) = Real(0);
     MemberPointer<Real> pointer(run.geometry, s, memberStartingAt(run.geometry, s, region.start));
     if (!messageShown) {
         console.writeLine();
