@@ -12,23 +12,6 @@ namespace bridge {
 
 namespace {
 
-// 7.2.1 W on the region, and beyond the region's side the pattern reversed:
-// right-end region, spans s + 2, s + 4, ... on and s + 1, s + 3, ... off.
-template <class Real>
-void addUniformLoadOnRegion(LaneRun<Real>& run, int s, int joint, const NegativeRegion<Real>& region) {
-    Real& moment = run.tables.laneNodalMoment(joint, 2);
-    const int spans = run.geometry.spanCount();
-    run.solver.solveRegionLoad(region, s, Real(-1));
-    moment += run.w() * run.solver.sag(joint);
-    if (region.side == RegionSide::rightEnd) {
-        moment += sagWithLaneOnSpans(run, joint, s + 2, spans);
-        moment -= sagWithLaneOnSpans(run, joint, s + 1, spans);
-    } else {
-        moment += sagWithLaneOnSpans(run, joint, lowestSpanOfParity(s - 2), s - 2);
-        moment -= sagWithLaneOnSpans(run, joint, lowestSpanOfParity(s - 1), s - 1);
-    }
-}
-
 template <class Real>
 void addCandidate(LaneTables<Real>& t, Real hogging) {
     t.knifeEdgeCandidates(++t.candidateCount) = hogging;
@@ -123,7 +106,7 @@ void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
         const NegativeRegion<Real> region =
             negativeRegionOf(run.geometry, s, run.tables.positiveRegion(k, 1), run.tables.positiveRegion(k, 2));
         if (region.side == RegionSide::none) continue;  // step 6 made its value
-        addUniformLoadOnRegion(run, s, k, region);
+        addRegionAndReversedPattern(run, s, k, region, NodalMoment::negative);  // 7.2.1
         sweepKnifeEdgeInRegion(run, s, k, region, messageShown);
         placeKnifeEdgeInOtherSpan(run, s, k, region.side);
         subtractGreatestCandidate(run.tables, k);
@@ -135,20 +118,7 @@ void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
 // 6. W on every span of the other parity than the joint's own.
 template <class Real>
 void addNegativeParityPasses(LaneRun<Real>& run) {
-    LaneTables<Real>& t = run.tables;
-    SpanList& loaded = t.spansLoaded;
-    const int spans = run.geometry.spanCount();
-    for (int own = 1; own <= 2; ++own) {
-        loaded.clear();
-        loaded.addEverySecond(3 - own, spans);
-        run.solver.solveSpansLoaded(loaded, SpanLoad::unit);
-        for (int s = own; s <= spans; s += 2) {
-            const LaneSpan<Real>& span = run.geometry.span(s);
-            for (int k = span.firstJoint; k <= span.lastJoint; ++k) {
-                t.laneNodalMoment(k, 2) += run.w() * run.solver.sag(k);
-            }
-        }
-    }
+    for (int own = 1; own <= 2; ++own) addParityPattern(run, 3 - own, own, NodalMoment::negative);
 }
 
 // 7.

@@ -70,29 +70,6 @@ void scanSpanInfluence(LaneRun<Real>& run, int s) {
     console.endLine();
 }
 
-// 4. for one joint with a right-end region: W off the region, then the
-// pattern beyond the region's side reversed (spans s + 1, s + 3, ... on,
-// s + 2, s + 4, ... off).
-template <class Real>
-void correctRightEndRegion(LaneRun<Real>& run, int s, int joint, const NegativeRegion<Real>& region) {
-    Real& moment = run.tables.laneNodalMoment(joint, 1);
-    const int spans = run.geometry.spanCount();
-    run.solver.solveRegionLoad(region, s, Real(1));
-    moment += run.w() * run.solver.sag(joint);
-    moment += sagWithLaneOnSpans(run, joint, s + 1, spans);
-    moment -= sagWithLaneOnSpans(run, joint, s + 2, spans);
-}
-
-// The mirror image: spans s - 1, s - 3, ... on, s - 2, s - 4, ... off.
-template <class Real>
-void correctLeftEndRegion(LaneRun<Real>& run, int s, int joint, const NegativeRegion<Real>& region) {
-    Real& moment = run.tables.laneNodalMoment(joint, 1);
-    run.solver.solveRegionLoad(region, s, Real(1));
-    moment += run.w() * run.solver.sag(joint);
-    moment += sagWithLaneOnSpans(run, joint, lowestSpanOfParity(s - 1), s - 1);
-    moment -= sagWithLaneOnSpans(run, joint, lowestSpanOfParity(s - 2), s - 2);
-}
-
 // 5.3 The span for P at boundary b: b + 1 (where P gives its greatest
 // hogging at its left support) or b - 2 (at its right support), the
 // greater signed value, b - 2 on a tie; 0 when neither exists.
@@ -133,18 +110,9 @@ void scanInfluenceLines(LaneRun<Real>& run) {
 template <class Real>
 void addPositiveParityPasses(LaneRun<Real>& run) {
     LaneTables<Real>& t = run.tables;
-    SpanList& group = t.spansLoaded;
     const int spans = run.geometry.spanCount();
     for (int parity = 1; parity <= 2; ++parity) {
-        group.clear();
-        group.addEverySecond(parity, spans);
-        run.solver.solveSpansLoaded(group, SpanLoad::unit);
-        for (int s = parity; s <= spans; s += 2) {
-            const LaneSpan<Real>& span = run.geometry.span(s);
-            for (int k = span.firstJoint; k <= span.lastJoint; ++k) {
-                t.laneNodalMoment(k, 1) += run.w() * run.solver.sag(k);
-            }
-        }
+        addParityPattern(run, parity, parity, NodalMoment::positive);
         for (int s = parity; s <= spans; s += 2) {
             const LaneSpan<Real>& span = run.geometry.span(s);
             for (int k = span.firstJoint + 1; k < span.lastJoint; ++k) {
@@ -155,7 +123,8 @@ void addPositiveParityPasses(LaneRun<Real>& run) {
     }
 }
 
-// 4.
+// 4. A joint whose influence line changes sign in its own span: W off its
+// negative region, the pattern beyond the region's side reversed.
 template <class Real>
 void correctPositiveForSignChanges(LaneRun<Real>& run) {
     Console& console = run.context.console;
@@ -166,8 +135,7 @@ void correctPositiveForSignChanges(LaneRun<Real>& run) {
         for (int k = span.firstJoint + 1; k < span.lastJoint; ++k) {
             const NegativeRegion<Real> region =
                 negativeRegionOf(run.geometry, s, run.tables.positiveRegion(k, 1), run.tables.positiveRegion(k, 2));
-            if (region.side == RegionSide::rightEnd) correctRightEndRegion(run, s, k, region);
-            if (region.side == RegionSide::leftEnd) correctLeftEndRegion(run, s, k, region);
+            if (region.side != RegionSide::none) addRegionAndReversedPattern(run, s, k, region, NodalMoment::positive);
         }
     }
 }

@@ -62,6 +62,57 @@ Real sagWithLaneOnSpans(LaneRun<Real>& run, int joint, int first, int last) {
     return run.solver.sag(joint);
 }
 
+// The greatest positive (column 1 of laneNodalMoment) or negative (column 2)
+// moment at a joint.
+enum class NodalMoment { positive, negative };
+
+inline int nodalMomentColumn(NodalMoment which) { return which == NodalMoment::positive ? 1 : 2; }
+
+// W on the spans loaded, loaded + 2, ... (a unit load scaled by W), added to
+// the moment at every joint of the spans own, own + 2, ...
+template <class Real>
+void addParityPattern(LaneRun<Real>& run, int loaded, int own, NodalMoment which) {
+    LaneTables<Real>& t = run.tables;
+    SpanList& group = t.spansLoaded;
+    const int spans = run.geometry.spanCount();
+    const int column = nodalMomentColumn(which);
+    group.clear();
+    group.addEverySecond(loaded, spans);
+    run.solver.solveSpansLoaded(group, SpanLoad::unit);
+    for (int s = own; s <= spans; s += 2) {
+        const LaneSpan<Real>& span = run.geometry.span(s);
+        for (int k = span.firstJoint; k <= span.lastJoint; ++k) {
+            t.laneNodalMoment(k, column) += run.w() * run.solver.sag(k);
+        }
+    }
+}
+
+// A joint of span s whose influence line changes sign in its own span: the
+// parity pattern had W on the wrong part of the span and on the wrong spans
+// beyond the region's side. W comes off the region for the positive moment
+// (the pattern loaded the joint's own span) or goes on it for the negative
+// one, and beyond the region's side the pattern is reversed: the spans
+// `on`, on + 2, ... away from s come on and the spans `off`, off + 2, ...
+// go off (1 and 2 away for the positive moment, 2 and 1 for the negative).
+template <class Real>
+inline void addRegionAndReversedPattern(LaneRun<Real>& run, int s, int joint, const NegativeRegion<Real>& region,
+                                        NodalMoment which) {
+    const bool positive = which == NodalMoment::positive;
+    const int on = positive ? 1 : 2;
+    const int off = 3 - on;
+    Real& moment = run.tables.laneNodalMoment(joint, nodalMomentColumn(which));
+    run.solver.solveRegionLoad(region, s, positive ? Real(1) : Real(-1));
+    moment += run.w() * run.solver.sag(joint);
+    if (region.side == RegionSide::rightEnd) {
+        const int spans = run.geometry.spanCount();
+        moment += sagWithLaneOnSpans(run, joint, s + on, spans);
+        moment -= sagWithLaneOnSpans(run, joint, s + off, spans);
+    } else {
+        moment += sagWithLaneOnSpans(run, joint, lowestSpanOfParity(s - on), s - on);
+        moment -= sagWithLaneOnSpans(run, joint, lowestSpanOfParity(s - off), s - off);
+    }
+}
+
 // Greatest positive and negative moments at every joint (lane_nodal_moments.cpp).
 template <class Real>
 void runLaneNodalMoments(LaneRun<Real>& run);
