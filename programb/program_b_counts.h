@@ -1,6 +1,7 @@
 #pragma once
 // Counts and tables program B derives at its start from the handed-over
-// model, before any unit conversion (coordinates still in feet).
+// model. The lane loading's own sizes (the whole feet of its spans) come
+// from its geometry, in the real type it computes in.
 
 #include "common/numeric.h"
 #include "common/table.h"
@@ -12,8 +13,6 @@ struct ProgramBCounts {
     // membersPerSpan(i) = spanJoints(i, 2) - spanJoints(i, 1). Sized for every
     // span of the model (at least 10 entries), so no span count is refused.
     Table1<Int16> membersPerSpan;
-    // 1 + the largest whole feet of a span.
-    Int16 longestSpanFeet = 0;
     // The once-only flag of the lane loading's nodal moment table.
     Int16 nodalMomentsOnce = 0;
 };

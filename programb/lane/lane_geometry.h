@@ -24,7 +24,6 @@ struct LaneSpan {
 
     int firstMember() const { return firstJoint; }
     int lastMember() const { return lastJoint - 1; }
-    int memberCount() const { return lastJoint - firstJoint; }
     int interiorJointCount() const { return lastJoint - firstJoint - 1; }
 };
 

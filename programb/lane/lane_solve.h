@@ -45,7 +45,6 @@ class LaneSolver {
 public:
     LaneSolver(AnalysisEngine<Real>& engine, const LaneGeometry<Real>& geometry);
 
-    const LaneGeometry<Real>& geometry() const { return geometry_; }
     // W (kN/ft), the intensity of SpanLoad::lane.
     void setLaneIntensity(Real w) { engine_.loadCase.uniformIntensity = w; }
 
