@@ -4,6 +4,7 @@
 
 #include "model/input_echo.h"
 #include "model/model_checks.h"
+#include "model/section_reading.h"
 
 namespace bridge {
 
@@ -91,21 +92,11 @@ std::string springNotPositive(const BridgeModel& model, int joint, float constan
            std::to_string(joint) + " IS NOT POSITIVE; " + taken;
 }
 
-// The number of lines or groups a section announces.
-Int16 readRepeatCount(InputChannel& input, const std::string& what) {
-    const Int16 count = input.readInteger("an integer number of " + what);
-    if (count < 0) {
-        throw InputError(input.messageAtLastItem("expected a number of " + what +
-                                                 " of 0 or more, found " + std::to_string(count)));
-    }
-    return count;
-}
-
 // 4. Coordinate lines, each echoed and applied as it is read.
 void readCoordinates(ModelReading& r) {
     r.input.setSection("joint coordinates");
     r.input.readLabel("the label of the joint coordinates section");
-    const Int16 lineCount = readRepeatCount(r.input, "coordinate lines");
+    const Int16 lineCount = readEntryCount(r.input, "coordinate lines");
     r.model.coordinateLineCount = lineCount;
     echoCoordinateHeadings(r.report);
     for (int line = 1; line <= lineCount; ++line) {
@@ -144,7 +135,7 @@ void readInertiaGroups(ModelReading& r) {
     r.input.setSection("nodal inertia");
     r.input.readLabel("the label of the nodal inertia section",
                       "is there more than one modulus of elasticity?");
-    const Int16 groupCount = readRepeatCount(r.input, "inertia groups");
+    const Int16 groupCount = readEntryCount(r.input, "inertia groups");
     r.model.inertiaGroupCount = groupCount;
     echoInertiaHeadings(r.report);
     for (int group = 1; group <= groupCount; ++group) {

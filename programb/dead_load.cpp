@@ -6,7 +6,7 @@
 #include "common/template_format.h"
 #include "model/report_marks.h"
 #include "programb/program_b_templates.h"
-#include "programb/section_reading.h"
+#include "model/section_reading.h"
 
 namespace bridge {
 

@@ -2,6 +2,7 @@
 
 #include "common/free_form.h"
 #include "common/run_results.h"
+#include "model/section_reading.h"
 #include "programb/precision_choice.h"
 
 namespace bridge {
@@ -41,11 +42,7 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         c.report.write("    AMOUNT ");
         c.report.write(freeForm(s.amount));
         c.report.endLine();
-        if (s.joint < 1 || s.joint > c.model.jointCount) {
-            throw InputError(in.messageAtLastItem(entry + ": expected a joint within 1.." +
-                                                  std::to_string(c.model.jointCount) + ", found " +
-                                                  std::to_string(s.joint)));
-        }
+        checkNumberWithin(in, entry, "a joint", s.joint, 1, c.model.jointCount);
         settlements.push_back(s);
         if (c.model.supportFlag(s.joint) == 0) {
             c.report.writeLine(kSettlementNotASupport);
@@ -130,11 +127,7 @@ bool runSettlement(ProgramBContext& c, MetricEngines& engines) {
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
     const std::string title = in.readText("the settlement title");           // 4.
-    const Int16 count = in.readInteger("an integer number of settlements");
-    if (count < 0) {
-        throw InputError(in.messageAtLastItem("expected a number of settlements of 0 or more, found " +
-                                              std::to_string(count)));
-    }
+    const Int16 count = readEntryCount(in, "settlements");
     printHeading(c.report, title);                                            // 5.
     std::vector<Settlement> settlements;
     const bool supported = readSettlements(c, count, settlements);            // 6.

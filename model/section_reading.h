@@ -1,7 +1,7 @@
 #pragma once
-// Checks shared by program B's input sections: each stops the run with a
-// message naming the file, the line, the section, the entry and what was
-// expected.
+// Reads and checks shared by the sections of the input data file: each
+// stops the run with a message naming the file, the line, the section, the
+// entry and what was expected.
 
 #include <string>
 

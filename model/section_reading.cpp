@@ -1,4 +1,4 @@
-#include "programb/section_reading.h"
+#include "model/section_reading.h"
 
 namespace bridge {
 
