@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/report_channel.h"
 #include "common/table.h"
 
 namespace bridge {
@@ -27,6 +28,20 @@ TableComparison compareTables(const Table1<float>& single, const Table1<double>&
 
 // The note printed above a table taken from double precision.
 std::string doublePrecisionTableNote(const TableComparison& comparison);
+
+// Prints one table from the accurate type: `single`() where single
+// precision is accurate, else an empty line, the note and `exact`().
+template <class PrintSingle, class PrintDouble>
+void printChecked(ReportChannel& report, const TableComparison& comparison, PrintSingle single,
+                  PrintDouble exact) {
+    if (comparison.singleAccurate) {
+        single();
+        return;
+    }
+    report.writeLine();
+    report.writeLine(doublePrecisionTableNote(comparison));
+    exact();
+}
 
 // The note printed above results that single precision could not compute
 // at all (its factorisation met a pivot of 0 or less).

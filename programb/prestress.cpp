@@ -350,15 +350,9 @@ void runPrestress(ProgramBContext& c, MetricEngines& engines) {
         printPrestressTable(c.report, c.model, primary, exact.secondary);
         return;
     }
-    const TableComparison comparison =
-        compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1));
-    if (comparison.singleAccurate) {
-        printPrestressTable(c.report, c.model, primary, single.secondary);
-        return;
-    }
-    c.report.writeLine();
-    c.report.writeLine(doublePrecisionTableNote(comparison));
-    printPrestressTable(c.report, c.model, primary, exact.secondary);
+    printChecked(c.report, compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1)),
+                 [&] { printPrestressTable(c.report, c.model, primary, single.secondary); },
+                 [&] { printPrestressTable(c.report, c.model, primary, exact.secondary); });
 }
 
 }  // namespace bridge

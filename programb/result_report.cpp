@@ -130,19 +130,6 @@ Table1<double> displacementUnits(int dofCount) {
     return u;
 }
 
-// Prints one table from the accurate type, the note first when that is double.
-template <class PrintSingle, class PrintDouble>
-void printChecked(ReportChannel& report, const TableComparison& comparison, PrintSingle single,
-                  PrintDouble exact) {
-    if (comparison.singleAccurate) {
-        single();
-        return;
-    }
-    report.writeLine();
-    report.writeLine(doublePrecisionTableNote(comparison));
-    exact();
-}
-
 }  // namespace
 
 void printSignConvention(ReportChannel& report) {
