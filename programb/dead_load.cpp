@@ -236,7 +236,7 @@ template void solveDeadLoad(AnalysisEngine<float>&, const BridgeModel&, const Me
 template void solveDeadLoad(AnalysisEngine<double>&, const BridgeModel&, const MembersFile&,
                             const DeadLoadSection&);
 
-void runDeadLoad(ProgramBContext& c, MetricEngines& engines) {
+void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();                                   // 1.
     c.console.writeLine("Dead Load Analysis");
     c.console.writeLine();

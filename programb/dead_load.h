@@ -58,6 +58,6 @@ template <class Real>
 void solveDeadLoad(AnalysisEngine<Real>& engine, const BridgeModel& model,
                    const MembersFile& members, const DeadLoadSection& section);
 
-void runDeadLoad(ProgramBContext& context, MetricEngines& engines);
+void runDeadLoad(ProgramBContext& context, const MetricEngines& engines);
 
 }  // namespace bridge

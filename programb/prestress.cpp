@@ -320,7 +320,7 @@ template CurvatureIntegral<float> integrateCurvature(const BridgeModel&, const T
 template CurvatureIntegral<double> integrateCurvature(const BridgeModel&, const Table1<float>&, int,
                                                       const Table1<double>&);
 
-void runPrestress(ProgramBContext& c, MetricEngines& engines) {
+void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();                                         // 1.
     c.console.writeLine();
     c.console.writeLine("Secondary Moments due to Prestressing");

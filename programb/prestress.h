@@ -50,6 +50,6 @@ PrestressMoments<Real> computeSecondaryMoments(AnalysisEngine<Real>& engine, con
 // joints 1..symmetryJoint, mirrored beyond it), computes and prints the
 // table. A model with flexural hinges: the section is read, a message says
 // that prestressing cannot be done, nothing is computed.
-void runPrestress(ProgramBContext& context, MetricEngines& engines);
+void runPrestress(ProgramBContext& context, const MetricEngines& engines);
 
 }  // namespace bridge

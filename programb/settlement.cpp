@@ -118,7 +118,7 @@ template void applySettlementSupports(AnalysisEngine<double>&, const BridgeModel
 template void solveSettlement(AnalysisEngine<float>&, const BridgeModel&, const std::vector<Settlement>&);
 template void solveSettlement(AnalysisEngine<double>&, const BridgeModel&, const std::vector<Settlement>&);
 
-bool runSettlement(ProgramBContext& c, MetricEngines& engines) {
+bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     InputChannel& in = c.input;
     in.setSection("settlement");
     in.readText("a label");                                                   // 1.
@@ -140,20 +140,20 @@ bool runSettlement(ProgramBContext& c, MetricEngines& engines) {
         c.console.writeLine(kSpringIgnored);
     }
     solveSettlement(*engines.exact, c.model, settlements);                    // 3., 8., 9.
-    if (engines.single != nullptr) {
+    AnalysisEngine<float>* single = engines.single;
+    if (single != nullptr) {
         try {
-            solveSettlement(*engines.single, c.model, settlements);
+            solveSettlement(*single, c.model, settlements);
         } catch (const PivotNotPositive&) {
             // The penalty left single precision without a factor: double alone.
             c.report.writeLine(singleFactorFailedNote());
-            engines.single = nullptr;
+            single = nullptr;
         }
     }
-    if (engines.single == nullptr) {
+    if (single == nullptr) {
         printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
     } else {
-        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                            engines.exact->results(), c.flags);
+        printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(), c.flags);
     }
     return true;
 }

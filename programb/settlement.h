@@ -49,6 +49,6 @@ void solveSettlement(AnalysisEngine<Real>& engine, const BridgeModel& model,
 // Reads the section, echoes it, solves and prints. Returns false when a
 // settlement names a joint that is not a support: the message is on the
 // report and the run goes to program B's closing steps.
-bool runSettlement(ProgramBContext& context, MetricEngines& engines);
+bool runSettlement(ProgramBContext& context, const MetricEngines& engines);
 
 }  // namespace bridge
