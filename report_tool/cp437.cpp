@@ -43,4 +43,17 @@ const std::string& cp437ToUtf8(unsigned char byte) {
     return highHalf[static_cast<std::size_t>(byte - 128)];
 }
 
+std::string cp437TextToUtf8(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 128) {
+            text += c;
+        } else {
+            text += cp437ToUtf8(byte);
+        }
+    }
+    return text;
+}
+
 }  // namespace bridge::report

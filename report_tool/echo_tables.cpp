@@ -2,6 +2,7 @@
 // every report, in program A's form or program C's.
 #include <algorithm>
 
+#include "model/report_templates.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {
@@ -19,9 +20,9 @@ struct EchoForm {
 const EchoForm& echoForm(ReportProgram program) {
     static const EchoForm programA{
         "                  MODULUS OF ELASTICITY (MPa)= ",
-        RowTemplate("           ###               ###              ###.###"),
-        RowTemplate("                     ###                   ##########"),
-        RowTemplate("        ###       ###        ###      ###.###      ####.##"),
+        RowTemplate(fmtInertiaGroupRow),
+        RowTemplate(fmtSpringSupportRow),
+        RowTemplate(fmtBeamRow),
         "                                       (m^4)         (m)",
     };
     static const EchoForm programC{
@@ -34,11 +35,12 @@ const EchoForm& echoForm(ReportProgram program) {
     return program == ReportProgram::A ? programA : programC;
 }
 
-const RowTemplate kGeneratedRow("             ###      ###       ###      ###.##      ##.##");
-const RowTemplate kHingeRow(atColumn(8, "       ###                       #.### "));
-const RowTemplate kSupportRow("                               ###");
-const RowTemplate kRigidSupportRow("                     ###");
-const RowTemplate kJointRow("                         ###     ####.## ");
+// Both programs print these rows through program A's templates.
+const RowTemplate kGeneratedRow(fmtGeneratedRow);
+const RowTemplate kHingeRow(atColumn(8, fmtHingeRow));
+const RowTemplate kSupportRow(fmtSupportRow);
+const RowTemplate kRigidSupportRow(fmtRigidSupportRow);
+const RowTemplate kJointRow(fmtJointRow);
 
 const char* const kDoneBy = "DONE BY:     DATE: ";
 

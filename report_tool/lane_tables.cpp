@@ -3,22 +3,25 @@
 // at every joint.
 #include <string>
 
+#include "programb/program_b_templates.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {
 
 namespace {
 
-const RowTemplate kLaneLoads("                ##.##                  ###.#");
-const RowTemplate kSpanMoment("             ##            ###.#               #####.#");
-const RowTemplate kJointBanner("         ^^^^ JOINT No. ## ^^^^");
-const RowTemplate kNegativeMoment("        NEGATIVE MOMENT   ######.#");
+// Through the templates program B prints them with; the lane loading's own
+// (the load positions, the reactions) are stated here.
+const RowTemplate kLaneLoads(fmtLaneLoads);
+const RowTemplate kSpanMoment(fmtLaneSpanMoment);
+const RowTemplate kJointBanner(fmtLaneJointBanner);
+const RowTemplate kNegativeMoment(fmtLaneNegativeMoment);
 const RowTemplate kOnLeftSpan("          ON LEFT SPAN (m):###.#");
 const RowTemplate kOnRightSpan("         ON RIGHT SPAN (m):###.#");
-const RowTemplate kLeftShear("         LEFT SIDE SHEAR=####.##");
-const RowTemplate kRightShear("        RIGHT SIDE SHEAR=####.##");
+const RowTemplate kLeftShear(fmtLaneLeftShear);
+const RowTemplate kRightShear(fmtLaneRightShear);
 const RowTemplate kReaction("        JOINT No. ##  REACTION =####.#");
-const RowTemplate kNodalMoments("                ###       #######.#               #######.#");
+const RowTemplate kNodalMoments(fmtLaneNodalMoments);
 
 std::string supportCount(const BridgeFacts& bridge) { return std::to_string(bridge.supportJoints.size()); }
 

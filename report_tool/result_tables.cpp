@@ -3,19 +3,24 @@
 // set (displacements, member end forces, reactions) of a load case.
 #include <string>
 
+#include "programb/program_b_templates.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {
 
 namespace {
 
-const RowTemplate kDisplacementRow("                ###        ###.##     ##.####");
-const RowTemplate kEndForceRow(std::string(14, ' ') + "###" + "  ###" + " ########.## " + " ########.## ");
-const RowTemplate kReactionRow(std::string(24, ' ') + "###" + "     #####.##");
-const RowTemplate kDeadJointLoad("           ###               ###             ");
-const RowTemplate kDeadConcLoad("                           ###        ###.#            ###.##");
-const RowTemplate kDeadUniformLoad("                  ###       ###.##                  ###.##       ###.##");
-const RowTemplate kPrestressRow("      ##            #####.#              #####.#              #####.#");
+// Through program B's templates: an end force row from column 15 and a
+// reaction row from column 25 are built of their pieces, and the joint load
+// echo stops where the third field of its template begins.
+const RowTemplate kDisplacementRow(fmtDisplacementRow);
+const RowTemplate kEndForceRow(std::string(14, ' ') + fmtMemberNumber + fmtMemberJoint + fmtMemberForce +
+                               fmtMemberForce);
+const RowTemplate kReactionRow(std::string(24, ' ') + fmtMemberNumber + fmtReaction);
+const RowTemplate kDeadJointLoad(fmtDeadJointLoad.substr(0, fmtDeadJointLoad.rfind(' ') + 1));
+const RowTemplate kDeadConcLoad(fmtDeadConcLoad);
+const RowTemplate kDeadUniformLoad(fmtDeadUniformLoad);
+const RowTemplate kPrestressRow(fmtPrestressRow);
 
 // The three tables of a solved load case, named "dead_..." or "settlement_...".
 void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::string& analysis,

@@ -2,17 +2,21 @@
 // moments, shears and reactions (program A per truck, program C once).
 #include <string>
 
+#include "model/report_marks.h"
+#include "model/report_templates.h"
+#include "report_tool/cp437.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {
 
 namespace {
 
-const RowTemplate kSupportMomentRow("    ## S   ##   ###.#     #####.#     ###.#         #####.#        ###.#");
-const RowTemplate kJointMomentRow("    ##     ##   ###.#     #####.#     ###.#         #####.#        ###.#");
-const RowTemplate kPointMomentRow("           ##   ###.#     #####.#     ###.#         #####.#        ###.#");
-const RowTemplate kShearRow("     ## \\\\  ####.#    #####.#       ###.#          #####.#       ###.#");
-const RowTemplate kReactionRow("     ##     ####.#    #####.#       ###.#          #####.#       ###.#");
+// The envelope rows, through the templates that print them.
+const RowTemplate kSupportMomentRow(fmtSupportMomentRow);
+const RowTemplate kJointMomentRow(fmtJointMomentRow);
+const RowTemplate kPointMomentRow(fmtPointMomentRow);
+const RowTemplate kShearRow(fmtShearRow);
+const RowTemplate kReactionRow(fmtReactionRow);
 
 // The texts in which program C's truck report differs from program A's.
 struct TruckForm {
@@ -37,11 +41,6 @@ const TruckForm kProgramC{26, 20,
                           "              (m)        (kN)    frm brdg left         (kN)    frm brdg left",
                           "              (m)        (kN)    frm brdg left       (kN)     frm brdg left",
                           12};
-
-const char* const kArrowRight = "\u00bb";  // code page 437 byte 175
-const char* const kArrowLeft = "\u00ab";   // code page 437 byte 174
-// Code page 437 bytes 244, 32, 219, 219, 32, 245.
-const char* const kShearSignMark = "\u2320 \u2588\u2588 \u2321";
 
 std::string repeated(const std::string& text, int times) {
     std::string all;
@@ -74,7 +73,7 @@ void readAxles(LineCursor& cursor, const TruckForm& form, const TruckSection& tr
     const bool leftToRight = truck.direction == "LR";
     cursor.skipBlanks();
     cursor.expectLine(atColumn(7, "AXLE LOADS(kN) ") +
-                          repeated(std::string(leftToRight ? kArrowRight : kArrowLeft) + " ", 9),
+                          repeated(cp437TextToUtf8(leftToRight ? kArrowRight : kArrowLeft), 9),
                       "the axle load heading with nine direction arrows");
     cursor.skipBlanks();
     table.firstRowLine = cursor.index();
@@ -144,7 +143,7 @@ void readMoments(LineCursor& cursor, const TruckForm& form, const BridgeFacts& b
 
 void readShears(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
     readTableTitle(cursor, 23, table.title);
-    cursor.expectLine(atColumn(17, "POSITIVE SHEAR : UP ON LEFT SIDE ") + kShearSignMark,
+    cursor.expectLine(atColumn(17, "POSITIVE SHEAR : UP ON LEFT SIDE ") + cp437TextToUtf8(kShearSignMark),
                       "\"POSITIVE SHEAR : UP ON LEFT SIDE\" with its sign mark");
     cursor.skipBlanks();
     cursor.expectLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle",
