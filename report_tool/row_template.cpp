@@ -1,6 +1,5 @@
 #include "report_tool/row_template.h"
 
-#include <cctype>
 #include <stdexcept>
 
 namespace bridge::report {
@@ -36,7 +35,7 @@ RowTemplate::RowTemplate(std::string_view text) {
     std::size_t i = 0;
     auto literal = [&](char c) {
         if (segments_.empty() || segments_.back().kind != Segment::Kind::Literal) {
-            segments_.push_back({Segment::Kind::Literal, {}, 0, 0, false});
+            segments_.push_back({Segment::Kind::Literal, {}, 0, 0});
         }
         segments_.back().literal += c;
     };
@@ -44,10 +43,9 @@ RowTemplate::RowTemplate(std::string_view text) {
         const char c = text[i];
         const bool fieldStart = c == '#' || (c == '.' && i + 1 < text.size() && text[i + 1] == '#');
         if (fieldStart) {
-            Segment field{Segment::Kind::Number, {}, 0, 0, false};
+            Segment field{Segment::Kind::Number, {}, 0, 0};
             std::size_t k = i;
             while (k < text.size() && text[k] == '#') ++k;
-            field.digitBeforePoint = k > i;
             if (k < text.size() && text[k] == '.' && k + 1 < text.size() && text[k + 1] == '#') {
                 const std::size_t point = k++;
                 while (k < text.size() && text[k] == '#') ++k;
@@ -59,7 +57,7 @@ RowTemplate::RowTemplate(std::string_view text) {
         } else if (c == '\\') {
             const std::size_t close = text.find('\\', i + 1);
             if (close == std::string_view::npos) throw std::logic_error("unclosed text field in template");
-            segments_.push_back({Segment::Kind::Text, {}, close - i + 1, 0, false});
+            segments_.push_back({Segment::Kind::Text, {}, close - i + 1, 0});
             i = close + 1;
         } else {
             literal(c);

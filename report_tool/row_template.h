@@ -32,7 +32,6 @@ private:
         std::string literal;    // Literal
         std::size_t width = 0;  // Number, Text
         int decimals = 0;       // Number
-        bool digitBeforePoint = false;
     };
     std::vector<Segment> segments_;
 };
