@@ -27,11 +27,11 @@ std::string supportCount(const BridgeFacts& bridge) { return std::to_string(brid
 
 Table readLoads(LineCursor& cursor) {
     const std::size_t start = cursor.index();
-    cursor.expectLine(std::string(78, '*'), "a line of 78 asterisks");
+    cursor.expectLine(kLaneRule, "a line of 78 asterisks");
     cursor.expectControl(PrinterControl::BoldOn, "bold on (ESC E) before the lane loading heading");
     cursor.expectLine(atColumn(20, "######### LANE LOADING #########"), "the heading \"LANE LOADING\"");
     cursor.expectControl(PrinterControl::BoldOff, "bold off (ESC F) after the lane loading heading");
-    cursor.expectLine(std::string(78, '*'), "a line of 78 asterisks");
+    cursor.expectLine(kLaneRule, "a line of 78 asterisks");
     cursor.skipBlanks();
     cursor.expectLine("        UNIF. DISTRIBUTED LOAD      KNIFE EDGE LOAD", "the column heading of the lane loads");
     cursor.expectLine("                (kN/m)                   (kN)", "the unit line of the lane loads");
@@ -163,7 +163,7 @@ void parseLoadExtents(LineCursor& cursor, const BridgeFacts& bridge, std::vector
     Table table{"lane_uniform_load_extents", "START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT",
                 {{"span", ""}, {"joint", ""}, {"start from left of span", "m"}, {"end from left of span", "m"}},
                 cursor.index(), cursor.index()};
-    cursor.expectLine("     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT", "the extent heading");
+    cursor.expectLine(kExtentHeading, "the extent heading");
     cursor.expectLine("                      ( for interior points )", "\"( for interior points )\"");
     for (std::size_t s = 0; s < bridge.spans.size(); ++s) {
         const int span = static_cast<int>(s + 1);
@@ -193,7 +193,7 @@ void parseLaneNodalMoments(LineCursor& cursor, const BridgeFacts& bridge, std::v
     Table table{"lane_nodal_moments", "LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS",
                 {{"joint", ""}, {"positive moment", "kN.m"}, {"negative moment", "kN.m"}},
                 cursor.index(), cursor.index()};
-    cursor.expectLine("  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####", "the nodal moment heading");
+    cursor.expectLine(kNodalHeading, "the nodal moment heading");
     cursor.skipBlanks();
     cursor.expectLine("               JT No.     POSITIVE MOMENT         NEGATIVE MOMENT",
                       "the column heading of the nodal moments");

@@ -61,7 +61,19 @@ std::size_t readMatchingRows(LineCursor& cursor, const RowTemplate& row, Table& 
 void readRowsToSymmetryJoint(LineCursor& cursor, const BridgeFacts& bridge, const RowTemplate& row, Table& table,
                              const std::string& what);
 
-// The blocks of a report, each from its first heading line.
+// The first line of each block: the report's reader tells the blocks apart
+// by it, and each block's reader expects it first.
+inline const std::string kTruckRule = atColumn(10, std::string(55, '*'));
+inline const std::string kBritishBanner = atColumn(5, std::string(70, '/'));
+inline const std::string kLaneRule = std::string(78, '*');
+inline const std::string kSignConventionRule = std::string(78, '~');
+inline const std::string kDeadLoadRule = std::string(78, '^');
+inline const std::string kExtentHeading = "     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT";
+inline const std::string kNodalHeading = "  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####";
+inline const std::string kPrestressHeading = "                       PRESTRESSING MOMENTS(kN.m)";
+inline const std::string kSettlementHeading = "                    SETTLEMENT ANALYSIS";
+
+// The blocks of a report, each from its first line.
 BridgeFacts parseInputEcho(LineCursor& cursor, std::vector<Table>& tables);
 void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedReport& report);
 void parseLaneLoading(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);

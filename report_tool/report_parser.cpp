@@ -7,16 +7,6 @@ namespace bridge::report {
 
 namespace {
 
-const std::string kTruckRule = atColumn(10, std::string(55, '*'));
-const std::string kBritishBanner = atColumn(5, std::string(70, '/'));
-const std::string kLaneRule = std::string(78, '*');
-const std::string kSignConventionRule = std::string(78, '~');
-const std::string kDeadLoadRule = std::string(78, '^');
-const std::string kExtentHeading = "     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT";
-const std::string kNodalHeading = "  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####";
-const std::string kPrestressHeading = "                       PRESTRESSING MOMENTS(kN.m)";
-const std::string kSettlementHeading = "                    SETTLEMENT ANALYSIS";
-
 // Program B's blocks, in the order program B prints them.
 enum class Block { None, Lane, Extents, Nodal, SignConvention, DeadLoad, Prestress, Settlement };
 

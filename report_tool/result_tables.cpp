@@ -73,8 +73,6 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
     tables.push_back(std::move(reactions));
 }
 
-std::string repeated(char c, std::size_t n) { return std::string(n, c); }
-
 }  // namespace
 
 void parseSignConvention(LineCursor& cursor) {
@@ -88,17 +86,17 @@ void parseSignConvention(LineCursor& cursor) {
         "        tension on top        BENDING MOMENT      tension on bottom",
         "",
     };
-    cursor.expectLine(repeated('~', 78), "a line of 78 \"~\"");
+    cursor.expectLine(kSignConventionRule, "a line of 78 \"~\"");
     for (const char* text : lines) cursor.expectLine(text, std::string("the sign convention line \"") + text + "\"");
-    cursor.expectLine(repeated('~', 78), "the line of 78 \"~\" that closes the sign convention");
+    cursor.expectLine(kSignConventionRule, "the line of 78 \"~\" that closes the sign convention");
 }
 
 void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
-    cursor.expectLine(repeated('^', 78), "a line of 78 \"^\"");
+    cursor.expectLine(kDeadLoadRule, "a line of 78 \"^\"");
     cursor.expectControl(PrinterControl::BoldOn, "bold on (ESC E) before \"BRIDGE DEAD LOAD\"");
     cursor.expectLine(std::string(19, ' ') + "     BRIDGE DEAD LOAD   ", "the heading \"BRIDGE DEAD LOAD\"");
     cursor.expectControl(PrinterControl::BoldOff, "bold off (ESC F) after \"BRIDGE DEAD LOAD\"");
-    cursor.expectLine(repeated('^', 78), "a line of 78 \"^\"");
+    cursor.expectLine(kDeadLoadRule, "a line of 78 \"^\"");
 
     if (cursor.skipBlanksTo("                          JOINT LOADS")) {
         Table table{"dead_joint_loads", "JOINT LOADS", {{"joint", ""}, {"force", "kN"}}, cursor.index(), cursor.index()};
@@ -144,7 +142,7 @@ void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<T
     Table table{"prestress_moments", "PRESTRESSING MOMENTS(kN.m)",
                 {{"joint", ""}, {"primary moment", "kN.m"}, {"secondary moment", "kN.m"}, {"total moment", "kN.m"}},
                 cursor.index(), cursor.index()};
-    cursor.expectLine("                       PRESTRESSING MOMENTS(kN.m)", "the heading \"PRESTRESSING MOMENTS(kN.m)\"");
+    cursor.expectLine(kPrestressHeading, "the heading \"PRESTRESSING MOMENTS(kN.m)\"");
     cursor.expectLine("                   (due to 1000 kN initial jacking force)", "\"(due to 1000 kN initial jacking force)\"");
     cursor.skipBlanks();
     cursor.expectLine("     JT No.      PRIMARY MOMENT       SECONDARY MOMENT      TOTAL MOMENT",
@@ -157,7 +155,7 @@ void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<T
 void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
     Table imposed{"settlement_imposed", "SETTLEMENT ANALYSIS", {{"joint", ""}, {"imposed displacement", "m"}},
                   cursor.index(), cursor.index()};
-    cursor.expectLine("                    SETTLEMENT ANALYSIS", "the heading \"SETTLEMENT ANALYSIS\"");
+    cursor.expectLine(kSettlementHeading, "the heading \"SETTLEMENT ANALYSIS\"");
     cursor.skipBlanks();
     const ReportLine& titleLine = cursor.take("the settlement title line");
     const std::string open = "       ^^^^^^^^^  ";

@@ -193,14 +193,14 @@ void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedRepo
     const TruckForm& form = british ? kProgramC : kProgramA;
     const std::size_t start = cursor.index();
     if (british) {
-        cursor.expectLine(atColumn(5, std::string(70, '/')), "the line of 70 slashes");
+        cursor.expectLine(kBritishBanner, "the line of 70 slashes");
         cursor.expectLine(atColumn(5, "                LIVE LOAD : a) FULL TRUCK"), "\"LIVE LOAD : a) FULL TRUCK\"");
         cursor.expectLine(atColumn(5, "                            b) IMPACT NOT INCLUDED"),
                           "\"b) IMPACT NOT INCLUDED\"");
         cursor.expectLine(atColumn(5, std::string(70, '\\')), "the line of 70 backslashes");
         cursor.skipBlanks();
     }
-    cursor.expectLine(atColumn(10, std::string(55, '*')), "the line of 55 asterisks that opens a truck");
+    cursor.expectLine(kTruckRule, "the line of 55 asterisks that opens a truck");
     cursor.skipBlanks();
     cursor.expectControl(PrinterControl::BoldOn, "bold on (ESC E) before the truck's load type");
     TruckSection truck;
