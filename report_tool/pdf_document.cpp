@@ -71,15 +71,11 @@ void drawLine(cairo_t* cr, const ReportLine& line, double baseline, const TextLa
                 ++column;
                 continue;
             }
-            std::size_t end = i;
-            std::size_t wordColumns = 0;
-            while (end < run.text.size() && run.text[end] != ' ') {
-                if ((static_cast<unsigned char>(run.text[end]) & 0xC0) != 0x80) ++wordColumns;
-                ++end;
-            }
+            const std::size_t end = std::min(run.text.find(' ', i), run.text.size());
+            const std::string word = run.text.substr(i, end - i);
             cairo_move_to(cr, kMargin + static_cast<double>(column) * layout.advance, baseline);
-            cairo_show_text(cr, run.text.substr(i, end - i).c_str());
-            column += wordColumns;
+            cairo_show_text(cr, word.c_str());
+            column += columnCount(word);
             i = end;
         }
         if (run.underline && column > runStart) {
