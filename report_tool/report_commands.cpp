@@ -36,10 +36,9 @@ int run(const std::string& path, const std::function<void(const ParsedReport&)>&
         std::cerr << "orvald-report: \"" << path << "\" is not a report these programs wrote, or it is cut short: "
                   << error.what() << "\n";
         return kExitNotAReport;
-    } catch (const FileError& error) {
-        std::cerr << "orvald-report: " << error.what() << "\n";
-        return kExitFileError;
     } catch (const std::exception& error) {
+        // A file that cannot be read or written (FileError), or an output
+        // that cannot be made.
         std::cerr << "orvald-report: " << error.what() << "\n";
         return kExitFileError;
     }
