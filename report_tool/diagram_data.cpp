@@ -23,20 +23,21 @@ Series columnSeries(const Table& table, const std::string& label, unsigned colou
     return series;
 }
 
-std::vector<double> supportsFromEcho(const BridgeFacts& bridge) {
-    std::vector<double> x;
-    if (bridge.jointX.empty()) return x;
-    for (const int joint : bridge.supportJoints) {
-        if (joint >= 1 && joint <= static_cast<int>(bridge.jointX.size())) {
-            x.push_back(bridge.jointX[static_cast<std::size_t>(joint - 1)]);
-        }
-    }
-    return x;
+// Whether the echo printed the joint's x.
+bool hasX(const BridgeFacts& bridge, int joint) {
+    return joint >= 1 && joint <= static_cast<int>(bridge.jointX.size());
 }
 
 double jointX(const BridgeFacts& bridge, int joint) {
-    return joint >= 1 && joint <= static_cast<int>(bridge.jointX.size()) ? bridge.jointX[static_cast<std::size_t>(joint - 1)]
-                                                                         : 0.0;
+    return hasX(bridge, joint) ? bridge.jointX[static_cast<std::size_t>(joint - 1)] : 0.0;
+}
+
+std::vector<double> supportsFromEcho(const BridgeFacts& bridge) {
+    std::vector<double> x;
+    for (const int joint : bridge.supportJoints) {
+        if (hasX(bridge, joint)) x.push_back(jointX(bridge, joint));
+    }
+    return x;
 }
 
 void addTruckDiagrams(const ParsedReport& report, const TruckSection& truck, std::vector<Diagram>& diagrams) {
