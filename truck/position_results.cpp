@@ -1,6 +1,7 @@
 // Moments, shears and reactions of one solved truck position.
 
 #include <limits>
+#include <type_traits>
 
 #include "common/numeric.h"
 #include "truck/shear_points.h"
@@ -13,6 +14,27 @@ namespace {
 // First moment point of member m: its start joint.
 int firstPointOf(int member, int intermediatePoints) {
     return (member - 1) * (intermediatePoints + 1) + 1;
+}
+
+// Every axle load on the intermediate points of its member, row by row:
+// visit(point, x, a, load) for each point of the member at x from its start,
+// the axle at a. The statics of the member's left part at a point take the
+// loads with a <= x (at or left of it).
+template <class Real, class Visit>
+void walkAxlesOverPoints(const BridgeModel& model, const LoadCase<Real>& loadCase, Visit&& visit) {
+    const int ni = model.intermediatePoints;
+    if (ni == 0) return;
+    const Real parts = static_cast<Real>(ni + 1);
+    for (int row = 1; row <= loadCase.concLoadCount; ++row) {
+        const TableView<const Real> axle = loadCase.concLoadTable.row(row);
+        const int m = static_cast<int>(roundHalfEven(static_cast<float>(axle(1))));
+        const Real load = axle(2);
+        const Real a = axle(3);
+        const int first = firstPointOf(m, ni);
+        // The checked joints hold m to 1..memberCount, so the points are the member's own.
+        const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
+        for (int j = 1; j <= ni; ++j) visit(first + j, static_cast<Real>(j) * d, a, load);
+    }
 }
 
 // The joints from the start moments of their members, and the intermediate
@@ -38,22 +60,9 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
         const Real d = (Real(x(m + 1)) - Real(x(m))) / parts;
         for (int j = 1; j <= ni; ++j) moment(first + j) = atStart + static_cast<Real>(j) * shear * d;
     }
-    // The axle loads, row by row, on the points of their member at or right of them.
-    if (ni > 0) {
-        for (int row = 1; row <= loadCase.concLoadCount; ++row) {
-            const TableView<const Real> axle = loadCase.concLoadTable.row(row);
-            const int m = static_cast<int>(roundHalfEven(static_cast<float>(axle(1))));
-            const Real load = axle(2);
-            const Real a = axle(3);
-            const int first = firstPointOf(m, ni);
-            const TableView<Real> points = moments.stretch(first + 1, first + ni);
-            const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
-            for (int j = 1; j <= ni; ++j) {
-                const Real xj = static_cast<Real>(j) * d;
-                if (a <= xj) points(first + j) = points(first + j) + (xj - a) * load;
-            }
-        }
-    }
+    walkAxlesOverPoints(model, loadCase, [&](int point, Real xj, Real a, Real load) {
+        if (a <= xj) moment(point) = moment(point) + (xj - a) * load;
+    });
     moments(model.pointCount) = results.endMoment(nm);
 }
 
@@ -97,96 +106,84 @@ int momentPointOfJoint(const BridgeModel& model, int joint) {
 }
 
 // Beside every moment point. A joint takes the member end shears as the
-// shear points do; an intermediate point the start shear of its member and
-// the axle loads that statics of the member's left part puts left of it (an
-// axle at a < x) or at and left of it (a <= x), at the x its moment uses.
+// shear points do (NaN beyond the ends of the bridge); an intermediate point
+// the start shear of its member and the axle loads that statics of the
+// member's left part puts left of it (a < x) or at and left of it (a <= x),
+// at the x its moment uses.
 template <class Real>
 void collectShearsBesidePoints(const BridgeModel& model, const LoadCase<Real>& loadCase,
-                               const EngineResults<Real>& results, PositionRecord& record) {
-    constexpr float kNoMember = std::numeric_limits<float>::quiet_NaN();
+                               const EngineResults<Real>& results, Table1<Real>& shearLeft,
+                               Table1<Real>& shearRight) {
+    constexpr Real kNoMember = std::numeric_limits<Real>::quiet_NaN();
     const int ni = model.intermediatePoints;
     const int nm = model.memberCount;
-    const Real parts = static_cast<Real>(ni + 1);
-    const TableView<const float> x = model.jointX.stretch(1, nm + 1);
     const TableView<const Real> startShear = results.startShear.stretch(1, nm);
     const TableView<const Real> endShear = results.endShear.stretch(1, nm);
-    const TableView<float> left = record.shearLeftOfPoint.stretch(1, model.pointCount);
-    const TableView<float> right = record.shearRightOfPoint.stretch(1, model.pointCount);
-    // The member of every axle row, once per position; then, member by
-    // member, the rows on it (most members carry none).
-    const int rows = loadCase.concLoadCount;
-    int rowMember[kLoadTableRows + 1];
-    for (int row = 1; row <= rows; ++row) {
-        rowMember[row] = static_cast<int>(roundHalfEven(static_cast<float>(loadCase.concLoadTable(row, 1))));
-    }
-    int rowsOnMember[kLoadTableRows];
+    const TableView<Real> left = shearLeft.stretch(1, model.pointCount);
+    const TableView<Real> right = shearRight.stretch(1, model.pointCount);
     for (int m = 1; m <= nm; ++m) {
         const int first = firstPointOf(m, ni);
-        left(first) = m == 1 ? kNoMember : static_cast<float>(-endShear(m - 1));
-        right(first) = static_cast<float>(startShear(m));
-        if (ni == 0) continue;
-        int onMember = 0;
-        for (int row = 1; row <= rows; ++row) {
-            if (rowMember[row] == m) rowsOnMember[onMember++] = row;
-        }
-        if (onMember == 0) {
-            // No axle on the member: its shear is the start shear throughout.
-            for (int j = 1; j <= ni; ++j) left(first + j) = right(first + j) = right(first);
-            continue;
-        }
-        const Real d = (Real(x(m + 1)) - Real(x(m))) / parts;
-        for (int j = 1; j <= ni; ++j) {
-            const Real xj = static_cast<Real>(j) * d;
-            Real shearLeft = startShear(m);
-            Real shearRight = startShear(m);
-            for (int i = 0; i < onMember; ++i) {
-                const TableView<const Real> axle = loadCase.concLoadTable.row(rowsOnMember[i]);
-                if (axle(3) < xj) shearLeft = shearLeft + axle(2);
-                if (axle(3) <= xj) shearRight = shearRight + axle(2);
-            }
-            left(first + j) = static_cast<float>(shearLeft);
-            right(first + j) = static_cast<float>(shearRight);
-        }
+        left(first) = m == 1 ? kNoMember : -endShear(m - 1);
+        right(first) = startShear(m);
+        for (int j = 1; j <= ni; ++j) left(first + j) = right(first + j) = startShear(m);
     }
-    left(model.pointCount) = static_cast<float>(-endShear(nm));
+    walkAxlesOverPoints(model, loadCase, [&](int point, Real xj, Real a, Real load) {
+        if (a < xj) left(point) = left(point) + load;
+        if (a <= xj) right(point) = right(point) + load;
+    });
+    left(model.pointCount) = -endShear(nm);
     right(model.pointCount) = kNoMember;
+}
+
+// The table a collection works in: the kept one in single precision; in
+// double its double twin, rounded once for keeping.
+template <class Real>
+Table1<Real>& workTable(Table1<float>& kept, Table1<double>& twin) {
+    if constexpr (std::is_same_v<Real, float>) {
+        return kept;
+    } else {
+        return twin;
+    }
+}
+
+void keep(const Table1<float>& /*worked*/, Table1<float>& /*kept*/) {}
+
+void keep(const Table1<double>& worked, Table1<float>& kept) {
+    for (int k = 1; k <= kept.size(); ++k) kept(k) = static_cast<float>(worked(k));
 }
 
 }  // namespace
 
 template <class Real>
+void collectPositionResults(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                            const EngineResults<Real>& results, PositionRecord& record) {
+    Table1<Real>& moments = workTable<Real>(record.moments, record.doubleMoments);
+    collectMoments(model, loadCase, results, moments);
+    keep(moments, record.moments);
+    collectShears(model, results, record.shears);
+    collectReactions(model, results, record.reactions);
+}
+
+template <class Real>
 void collectConcurrentValues(const BridgeModel& model, const LoadCase<Real>& loadCase,
                              const EngineResults<Real>& results, PositionRecord& record) {
-    collectShearsBesidePoints(model, loadCase, results, record);
+    Table1<Real>& left = workTable<Real>(record.shearLeftOfPoint, record.doubleShearLeftOfPoint);
+    Table1<Real>& right = workTable<Real>(record.shearRightOfPoint, record.doubleShearRightOfPoint);
+    collectShearsBesidePoints(model, loadCase, results, left, right);
+    keep(left, record.shearLeftOfPoint);
+    keep(right, record.shearRightOfPoint);
     walkShearPoints(model, [&](int point, int joint, ShearSide) {
         record.momentAtShearPoint(point) = record.moments(momentPointOfJoint(model, joint));
     });
 }
 
+template void collectPositionResults(const BridgeModel&, const LoadCase<float>&,
+                                     const EngineResults<float>&, PositionRecord&);
+template void collectPositionResults(const BridgeModel&, const LoadCase<double>&,
+                                     const EngineResults<double>&, PositionRecord&);
 template void collectConcurrentValues(const BridgeModel&, const LoadCase<float>&,
                                       const EngineResults<float>&, PositionRecord&);
 template void collectConcurrentValues(const BridgeModel&, const LoadCase<double>&,
                                       const EngineResults<double>&, PositionRecord&);
-
-// In single precision the moments are computed straight into the record; in
-// double they are computed in double and rounded once for keeping.
-template <>
-void collectPositionResults(const BridgeModel& model, const LoadCase<float>& loadCase,
-                            const EngineResults<float>& results, PositionRecord& record) {
-    collectMoments(model, loadCase, results, record.moments);
-    collectShears(model, results, record.shears);
-    collectReactions(model, results, record.reactions);
-}
-
-template <>
-void collectPositionResults(const BridgeModel& model, const LoadCase<double>& loadCase,
-                            const EngineResults<double>& results, PositionRecord& record) {
-    collectMoments(model, loadCase, results, record.doubleMoments);
-    for (int k = 1; k <= model.pointCount; ++k) {
-        record.moments(k) = static_cast<float>(record.doubleMoments(k));
-    }
-    collectShears(model, results, record.shears);
-    collectReactions(model, results, record.reactions);
-}
 
 }  // namespace bridge

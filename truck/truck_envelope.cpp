@@ -145,6 +145,8 @@ void sizePositionRecord(const BridgeModel& model, PositionRecord& record, bool c
     record.shearLeftOfPoint.resize(model.pointCount);
     record.shearRightOfPoint.resize(model.pointCount);
     record.momentAtShearPoint.resize(model.shearPointCount);
+    record.doubleShearLeftOfPoint.resize(model.pointCount);
+    record.doubleShearRightOfPoint.resize(model.pointCount);
 }
 
 void requireBridgeFromZero(const BridgeModel& model) {

@@ -82,6 +82,9 @@ struct PositionRecord {
     Table1<float> shearLeftOfPoint;    // 1..pointCount
     Table1<float> shearRightOfPoint;   // 1..pointCount
     Table1<float> momentAtShearPoint;  // 1..shearPointCount
+    // A run in double works out the shears beside the points here.
+    Table1<double> doubleShearLeftOfPoint;   // 1..pointCount
+    Table1<double> doubleShearRightOfPoint;  // 1..pointCount
 };
 
 void sizePositionRecord(const BridgeModel& model, PositionRecord& record,
