@@ -48,8 +48,8 @@ void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const 
     }
 }
 
-// joinExtremes with a call for every extreme started or replaced:
-// atMax(k) and atMin(k) take the concurrent values of point k.
+// The extreme search of one position over its points, calling atMax(k)
+// and atMin(k) for every extreme of point k started or replaced.
 template <class AtMax, class AtMin>
 void joinTaking(int position, float at, const Table1<float>& values, Table1<EnvelopeEntry>& extremes,
                 AtMax&& atMax, AtMin&& atMin) {
@@ -64,6 +64,9 @@ void joinTaking(int position, float at, const Table1<float>& values, Table1<Enve
         }
         return;
     }
+    // Most values replace nothing: the loop's own counting would be a fifth
+    // of its work, so it goes four points a pass.
+#pragma GCC unroll 4
     for (int k = 1; k <= points; ++k) {
         if (keepMaximum(entry(k), value(k), at)) atMax(k);
         if (keepMinimum(entry(k), value(k), at)) atMin(k);
@@ -104,20 +107,8 @@ void joinReactionExtremes(int position, float at, const Table1<float>& reactions
 
 void joinExtremes(int position, float at, const Table1<float>& values,
                   Table1<EnvelopeEntry>& extremes) {
-    const int points = values.size();
-    const TableView<const float> value = values.all();
-    const TableView<EnvelopeEntry> entry = extremes.stretch(1, points);
-    if (position == 1) {
-        for (int k = 1; k <= points; ++k) startEntry(entry(k), value(k), at);
-        return;
-    }
-    // Most values replace nothing: the loop's own counting would be a fifth
-    // of its work, so it goes four points a pass.
-#pragma GCC unroll 4
-    for (int k = 1; k <= points; ++k) {
-        keepMaximum(entry(k), value(k), at);
-        keepMinimum(entry(k), value(k), at);
-    }
+    const auto nothing = [](int) {};
+    joinTaking(position, at, values, extremes, nothing, nothing);
 }
 
 void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope) {
