@@ -8,10 +8,6 @@ void MemoryPositionStore::begin(int /*positionCount*/, const PositionRecord& sha
     extremes_.momentEnvelope.resize(shape.moments.size());
     extremes_.shearEnvelope.resize(shape.shears.size());
     extremes_.reactionEnvelope.resize(shape.reactions.size());
-    if (parameters.concurrentValues) {
-        sizeConcurrentValues(shape.moments.size(), shape.shears.size(), shape.reactions.size(),
-                             extremes_.concurrent);
-    }
 }
 
 void MemoryPositionStore::store(int position, const PositionRecord& record) {
@@ -25,7 +21,13 @@ void MemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
     envelope.momentEnvelope = extremes_.momentEnvelope;
     envelope.shearEnvelope = extremes_.shearEnvelope;
     envelope.reactionEnvelope = extremes_.reactionEnvelope;
-    if (parameters_.concurrentValues) envelope.concurrent = extremes_.concurrent;
+}
+
+void ConcurrentMemoryPositionStore::begin(int positionCount, const PositionRecord& shape,
+                                          const EnvelopeRunParameters& parameters) {
+    MemoryPositionStore::begin(positionCount, shape, parameters);
+    sizeConcurrentValues(shape.moments.size(), shape.shears.size(), shape.reactions.size(),
+                         extremes_.concurrent);
 }
 
 void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& record) {
@@ -34,6 +36,11 @@ void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& re
                        record.shearRightOfPoint, extremes_);
     joinShearExtremes(position, at, record.shears, record.momentAtShearPoint, extremes_);
     joinReactionExtremes(position, at, record.reactions, extremes_);
+}
+
+void ConcurrentMemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
+    MemoryPositionStore::findEnvelopes(envelope);
+    envelope.concurrent = extremes_.concurrent;
 }
 
 }  // namespace bridge

@@ -23,10 +23,14 @@ protected:
 
 // The store of a batch run that asks for its results: the same extremes,
 // each taking the values concurrent with it as it is stored (the run's
-// parameters ask for them). A run without results never pays for them.
+// parameters ask the positions for them). A run without results never pays
+// for them.
 class ConcurrentMemoryPositionStore : public MemoryPositionStore {
 public:
+    void begin(int positionCount, const PositionRecord& shape,
+               const EnvelopeRunParameters& parameters) override;
     void store(int position, const PositionRecord& record) override;
+    void findEnvelopes(TruckEnvelope& envelope) override;
 };
 
 }  // namespace bridge
