@@ -6,17 +6,6 @@ namespace bridge {
 
 namespace {
 
-// Every record of the file in position order, joined into the extremes of
-// its points.
-void readBack(RawRealFile& file, int positionCount, const EnvelopeRunParameters& parameters,
-              Table1<float>& record, Table1<EnvelopeEntry>& extremes) {
-    file.setPosition(1);
-    for (int p = 1; p <= positionCount; ++p) {
-        file.readReals(record);
-        joinExtremes(p, truckPosition(p, parameters), record, extremes);
-    }
-}
-
 // Two empty lines and the heading of a reading back; the line stays open
 // for the point numbers.
 void writeFindingHeading(Console& console, const std::string& heading) {
@@ -74,17 +63,43 @@ void ScratchPositionStore::finishWriting() {
     reactionFile_.flush();
 }
 
-void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
+// Record p of `file` into `record`, then join(p, at), for p in position
+// order from the file's first byte; `beside` (when given) is rewound with it
+// for the join to read along.
+template <class Join>
+void ScratchPositionStore::readRecords(RawRealFile& file, Table1<float>& record, RawRealFile* beside,
+                                       Join&& join) {
+    file.setPosition(1);
+    if (beside != nullptr) beside->setPosition(1);
+    for (int p = 1; p <= positionCount_; ++p) {
+        file.readReals(record);
+        join(p, truckPosition(p, parameters_));
+    }
+}
+
+// The moment, shear and reaction files in turn, each under its console
+// heading and followed by the numbers of its points.
+template <class JoinMoments, class JoinShears, class JoinReactions>
+void ScratchPositionStore::readBack(RawRealFile* beside, JoinMoments&& moments, JoinShears&& shears,
+                                    JoinReactions&& reactions) {
     finishWriting();
+    if (beside != nullptr) beside->flush();
     writeFindingHeading(console_, "      finding max. & min. moments ");
-    readBack(momentFile_, positionCount_, parameters_, momentRecord_, envelope.momentEnvelope);
+    readRecords(momentFile_, momentRecord_, beside, moments);
     writePointProgress(console_, momentRecord_.size());
     writeFindingHeading(console_, "      finding max. & min. shears ");
-    readBack(shearFile_, positionCount_, parameters_, shearRecord_, envelope.shearEnvelope);
+    readRecords(shearFile_, shearRecord_, beside, shears);
     writePointProgress(console_, shearRecord_.size());
     writeFindingHeading(console_, "      finding reactions ");
-    readBack(reactionFile_, positionCount_, parameters_, reactionRecord_,
-             envelope.reactionEnvelope);
+    readRecords(reactionFile_, reactionRecord_, nullptr, reactions);
+}
+
+void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
+    readBack(
+        nullptr,
+        [&](int p, float at) { joinExtremes(p, at, momentRecord_, envelope.momentEnvelope); },
+        [&](int p, float at) { joinExtremes(p, at, shearRecord_, envelope.shearEnvelope); },
+        [&](int p, float at) { joinExtremes(p, at, reactionRecord_, envelope.reactionEnvelope); });
 }
 
 ConcurrentScratchPositionStore::~ConcurrentScratchPositionStore() { concurrentFile_.closeAndDelete(); }
@@ -120,35 +135,19 @@ void ConcurrentScratchPositionStore::readConcurrentRecord() {
 // One pass over the positions per file, each record joined with the
 // concurrent values of the same position.
 void ConcurrentScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
-    finishWriting();
-    concurrentFile_.flush();
     sizeConcurrentValues(momentRecord_.size(), shearRecord_.size(), reactionRecord_.size(),
                          envelope.concurrent);
-    writeFindingHeading(console_, "      finding max. & min. moments ");
-    momentFile_.setPosition(1);
-    concurrentFile_.setPosition(1);
-    for (int p = 1; p <= positionCount_; ++p) {
-        momentFile_.readReals(momentRecord_);
-        readConcurrentRecord();
-        joinMomentExtremes(p, truckPosition(p, parameters_), momentRecord_, shearLeftRecord_,
-                           shearRightRecord_, envelope);
-    }
-    writePointProgress(console_, momentRecord_.size());
-    writeFindingHeading(console_, "      finding max. & min. shears ");
-    shearFile_.setPosition(1);
-    concurrentFile_.setPosition(1);
-    for (int p = 1; p <= positionCount_; ++p) {
-        shearFile_.readReals(shearRecord_);
-        readConcurrentRecord();
-        joinShearExtremes(p, truckPosition(p, parameters_), shearRecord_, momentAtShearRecord_, envelope);
-    }
-    writePointProgress(console_, shearRecord_.size());
-    writeFindingHeading(console_, "      finding reactions ");
-    reactionFile_.setPosition(1);
-    for (int p = 1; p <= positionCount_; ++p) {
-        reactionFile_.readReals(reactionRecord_);
-        joinReactionExtremes(p, truckPosition(p, parameters_), reactionRecord_, envelope);
-    }
+    readBack(
+        &concurrentFile_,
+        [&](int p, float at) {
+            readConcurrentRecord();
+            joinMomentExtremes(p, at, momentRecord_, shearLeftRecord_, shearRightRecord_, envelope);
+        },
+        [&](int p, float at) {
+            readConcurrentRecord();
+            joinShearExtremes(p, at, shearRecord_, momentAtShearRecord_, envelope);
+        },
+        [&](int p, float at) { joinReactionExtremes(p, at, reactionRecord_, envelope); });
 }
 
 }  // namespace bridge

@@ -64,6 +64,13 @@ public:
     void finishWriting();
 
 protected:
+    // Reads the files back, joining every record as the join for its file
+    // says; `beside`, when given, is read along with the moment and the shear
+    // file.
+    template <class JoinMoments, class JoinShears, class JoinReactions>
+    void readBack(RawRealFile* beside, JoinMoments&& moments, JoinShears&& shears,
+                  JoinReactions&& reactions);
+
     Console& console_;
     RawRealFile momentFile_;
     RawRealFile shearFile_;
@@ -75,6 +82,10 @@ protected:
     Table1<float> momentRecord_;
     Table1<float> shearRecord_;
     Table1<float> reactionRecord_;
+
+private:
+    template <class Join>
+    void readRecords(RawRealFile& file, Table1<float>& record, RawRealFile* beside, Join&& join);
 };
 
 // The scratch store of a batch run that asks for its results: every
