@@ -1,10 +1,21 @@
 #pragma once
-// The two cantilevers that meet at a flexural hinge: one from the member
-// start to the hinge, one from the hinge to the member end.
+// The hinge of a member and the two cantilevers that meet at it: one from
+// the member start to the hinge, one from the hinge to the member end.
 
 #include <cmath>
 
+#include "model/bridge_model.h"
+
 namespace bridge {
+
+// The first hinge entry naming the member, 0 when it has none: only the
+// first entry naming a member counts; later ones are ignored.
+inline int firstHingeOf(const BridgeModel& model, int member) {
+    for (int k = 1; k <= model.hingeCount; ++k) {
+        if (model.hingeMember(k) == member) return k;
+    }
+    return 0;
+}
 
 template <class Real>
 struct HingeGeometry {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/analysis_engine.h"
+#include "engine/hinge_geometry.h"
 
 namespace bridge {
 
@@ -103,15 +104,14 @@ std::string joinNumbers(const std::vector<int>& numbers) {
 
 // Describes, for the message of an unstable structure, the stretch of
 // joints first..last that moves without straining.
-std::string describeMovingStretch(const BridgeModel& model, int first, int last,
-                                  int (*firstHinge)(const BridgeModel&, int)) {
+std::string describeMovingStretch(const BridgeModel& model, int first, int last) {
     std::vector<int> supports;
     std::vector<int> hinged;
     for (int j = first; j <= last; ++j) {
         if (model.springStiffness(2 * j - 1) > 0.0f || model.supportFlag(j) != 0) supports.push_back(j);
     }
     for (int m = first; m <= last - 1; ++m) {
-        if (firstHinge(model, m) != 0) hinged.push_back(m);
+        if (firstHingeOf(model, m) != 0) hinged.push_back(m);
     }
     std::string text = first == last ? "joint " + std::to_string(first) + " can"
                                      : "joints " + std::to_string(first) + " to " +
@@ -126,13 +126,6 @@ std::string describeMovingStretch(const BridgeModel& model, int first, int last,
                ") too few to hold them";
     }
     return text + "only one support (joint " + std::to_string(supports.front()) + ") holds them";
-}
-
-int firstHingeInModel(const BridgeModel& model, int member) {
-    for (int k = 1; k <= model.hingeCount; ++k) {
-        if (model.hingeMember(k) == member) return k;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -152,7 +145,7 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
     // held part of the beam, 0 when there is none.
     int cutBy = 0;
     auto stretch = [&model, &cutBy](int first, int last) {
-        std::string text = describeMovingStretch(model, first, last, firstHingeInModel);
+        std::string text = describeMovingStretch(model, first, last);
         if (cutBy != 0 && cutBy + 1 == first) {
             text += " (member " + std::to_string(cutBy) +
                     " has no flexural stiffness: moment of inertia 0)";
@@ -178,7 +171,7 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
         const MemberRecord& record = members.read(m);
         const double length = static_cast<double>(record.length) / referenceLength;
         const float flexuralStiffness = model.elasticModulus * record.inertia;
-        const int hinge = firstHingeInModel(model, m);
+        const int hinge = firstHingeOf(model, m);
         if (flexuralStiffness == 0.0f) {
             // Nothing ties the two ends: whatever moved to the left stays apart.
             if (set.count > 0) {

@@ -8,11 +8,7 @@ namespace bridge {
 
 template <class Real>
 int AnalysisEngine<Real>::firstHingeOf(int member) const {
-    // Only the first entry naming the member counts; later ones are ignored.
-    for (int k = 1; k <= model_.hingeCount; ++k) {
-        if (model_.hingeMember(k) == member) return k;
-    }
-    return 0;
+    return bridge::firstHingeOf(model_, member);
 }
 
 namespace {
