@@ -102,13 +102,22 @@ std::string joinNumbers(const std::vector<int>& numbers) {
     return text;
 }
 
+// A support, rigid or a spring, holds the joint's deflection.
+inline bool isRestrained(const BridgeModel& model, int joint) {
+    return model.springStiffness(2 * joint - 1) > 0.0f || model.supportFlag(joint) != 0;
+}
+
+std::string noStiffnessNote(int member) {
+    return " (member " + std::to_string(member) + " has no flexural stiffness: moment of inertia 0)";
+}
+
 // Describes, for the message of an unstable structure, the stretch of
 // joints first..last that moves without straining.
 std::string describeMovingStretch(const BridgeModel& model, int first, int last) {
     std::vector<int> supports;
     std::vector<int> hinged;
     for (int j = first; j <= last; ++j) {
-        if (model.springStiffness(2 * j - 1) > 0.0f || model.supportFlag(j) != 0) supports.push_back(j);
+        if (isRestrained(model, j)) supports.push_back(j);
     }
     for (int m = first; m <= last - 1; ++m) {
         if (firstHingeOf(model, m) != 0) hinged.push_back(m);
@@ -137,24 +146,18 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
     }
     if (!(referenceLength > 0.0) || !std::isfinite(referenceLength)) return {};  // left to the pivots
 
-    auto restrained = [&model](int joint) {
-        return model.springStiffness(2 * joint - 1) > 0.0f || model.supportFlag(joint) != 0;
-    };
     auto found = [](std::string cause) { return MechanismFinding{true, std::move(cause)}; };
     // A member without stiffness that separates the moving stretch from the
     // held part of the beam, 0 when there is none.
     int cutBy = 0;
     auto stretch = [&model, &cutBy](int first, int last) {
         std::string text = describeMovingStretch(model, first, last);
-        if (cutBy != 0 && cutBy + 1 == first) {
-            text += " (member " + std::to_string(cutBy) +
-                    " has no flexural stiffness: moment of inertia 0)";
-        }
+        if (cutBy != 0 && cutBy + 1 == first) text += noStiffnessNote(cutBy);
         return text;
     };
 
     bool anySupport = false;
-    for (int j = 1; j <= model.jointCount; ++j) anySupport = anySupport || restrained(j);
+    for (int j = 1; j <= model.jointCount; ++j) anySupport = anySupport || isRestrained(model, j);
     if (!anySupport) return found("no joint is supported: the whole beam can move without straining");
     if (model.elasticModulus == 0.0f) {
         return found("the modulus of elasticity is 0: no member has flexural stiffness");
@@ -166,7 +169,7 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
     ModeSet set;
     set.add({1.0, 0.0});
     set.add({0.0, 1.0});
-    if (restrained(1)) holdDeflection(set);
+    if (isRestrained(model, 1)) holdDeflection(set);
     for (int m = 1; m <= model.memberCount; ++m) {
         const MemberRecord& record = members.read(m);
         const double length = static_cast<double>(record.length) / referenceLength;
@@ -175,8 +178,7 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
         if (flexuralStiffness == 0.0f) {
             // Nothing ties the two ends: whatever moved to the left stays apart.
             if (set.count > 0) {
-                return found(stretch(freeFrom, m) + " (member " + std::to_string(m) +
-                             " has no flexural stiffness: moment of inertia 0)");
+                return found(stretch(freeFrom, m) + noStiffnessNote(m));
             }
             set.add({1.0, 0.0});
             set.add({0.0, 1.0});
@@ -211,7 +213,7 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
             set.add({b, 1.0});
         }
         if (!independentAtJoint(set)) return found(stretch(freeFrom, m + 1));
-        if (restrained(m + 1)) holdDeflection(set);
+        if (isRestrained(model, m + 1)) holdDeflection(set);
         if (set.count == 0) freeFrom = m + 1;
     }
     if (set.count > 0) return found(stretch(freeFrom, model.jointCount));
