@@ -230,16 +230,15 @@ void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
     }
     if (RunResults* results = report.results()) {
         // One row per interior joint; the report prints the starts on one line, the ends below.
+        // The spans come one call each, so their rows go on the end of one table.
+        ResultTable rows({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}});
         ResultsJson& extents = results->current()["uniformLoadExtents"];
-        if (extents.is_null()) {
-            extents = ResultTable({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}}).json();
-        }
+        if (extents.is_null()) extents = rows.json();
         for (int i = 1; i <= s.interiorJointCount(); ++i) {
             const int joint = s.firstJoint + i;
-            ResultTable one({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}});
-            extents["rows"].push_back(one.add({static_cast<long>(span), static_cast<long>(joint),
-                                               inMetres(run.tables.positiveRegion(joint, 1)),
-                                               inMetres(run.tables.positiveRegion(joint, 2))}));
+            extents["rows"].push_back(rows.add({static_cast<long>(span), static_cast<long>(joint),
+                                                inMetres(run.tables.positiveRegion(joint, 1)),
+                                                inMetres(run.tables.positiveRegion(joint, 2))}));
         }
     }
 }
