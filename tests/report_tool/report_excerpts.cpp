@@ -13,9 +13,6 @@ std::string F(const std::string& tmpl, const std::vector<bridge::FieldValue>& va
 }
 
 // Row templates of the reports.
-const std::string kJointRow = "                         ###     ####.## ";
-const std::string kBeamRowA = "        ###       ###        ###      ###.###      ####.##";
-const std::string kBeamRowC = "        ###       ###        ###    #######.#      ####.##";
 const std::string kSpanMoment = "             ##            ###.#               #####.#";
 const std::string kBanner = "         ^^^^ JOINT No. ## ^^^^";
 const std::string kLeftShear = "         LEFT SIDE SHEAR=####.##";
@@ -35,6 +32,10 @@ const std::string kBoldOff = "\x1b" "F";
 
 std::string col(int n, const std::string& text) { return std::string(static_cast<std::size_t>(n - 1), ' ') + text; }
 
+void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -48,11 +49,68 @@ std::vector<std::string> echoHeading(const std::string& file) {
             fileLine, col(41, "INPUT CHK. BY:     DATE:"), ""};
 }
 
+// What the echo's model tables print differently in program A and program C.
+struct EchoForm {
+    std::string modulusLine;
+    std::string inertiaRow;
+    std::string beamUnits;
+    std::string beamRow;
+};
+
+const EchoForm kEchoA{"                  MODULUS OF ELASTICITY (MPa)=  30000 ",
+                      "           ###               ###              ###.###",
+                      "                                       (m^4)         (m)",
+                      "        ###       ###        ###      ###.###      ####.##"};
+const EchoForm kEchoC{"                    MODULUS OF ELASTICITY (Mpa)=  30000 ",
+                      "           ###               ###             #######.#",
+                      "                                       (m^4)          (m)",
+                      "        ###       ###        ###    #######.#      ####.##"};
+
+// The echo from the joint coordinates to its closing line: `joints` joints
+// `spacing` m apart from x = 0, every member of 0.5 m^4, rigid supports.
+std::vector<std::string> modelTables(const EchoForm& form, long joints, float spacing,
+                                     const std::vector<long>& supports) {
+    std::vector<std::string> lines = {
+        col(23, "JOINT COORDINATES (meters)"),
+        "",
+        col(25, "GENERATED COORDINATES"),
+        "",
+        "           No.Gen.  1st Jt.   Jt. Inc.   X-COORD    delta X  ",
+        "                                         1st Jt.",
+        F("             ###      ###       ###      ###.##      ##.##", {joints, 1L, 1L, 0.0f, spacing}),
+        "",
+        "",
+        form.modulusLine,
+        "",
+        "",
+        col(25, "NODAL INERTIA PROPERTIES"),
+        "",
+        "       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)",
+        F(form.inertiaRow, {1L, joints, 0.5f}),
+        "",
+        col(30, "SUPPORTS"),
+        "",
+        col(30, "Joint No."),
+        "",
+    };
+    for (const long joint : supports) lines.push_back(F("                               ###", {joint}));
+    append(lines, {"", "", "                    JOINT COORDINATES(meters)", "",
+                   "                        JOINT        X            ", ""});
+    for (long j = 1; j <= joints; ++j) {
+        lines.push_back(F("                         ###     ####.## ", {j, static_cast<float>(j - 1) * spacing}));
+    }
+    append(lines, {"", "", "                         BEAM DATA        ", form.beamUnits,
+                   "        BEAM       J1         J2     Moment Iner    Length", ""});
+    for (long m = 1; m < joints; ++m) lines.push_back(F(form.beamRow, {m, m, m + 1, 0.5f, spacing}));
+    append(lines, {"", "    Beam Moment of Inertia based on average of adj. nodal values", ""});
+    return lines;
+}
+
 }  // namespace
 
 std::string programBExcerpt() {
     std::vector<std::string> lines = echoHeading("b.dat");
-    const std::vector<std::string> echo = {
+    append(lines, {
         "                              NUMBER OF JOINTS=  5 ",
         "                        NUMBER OF HINGED BEAMS=  0 ",
         "                      TOTAL NUMBER OF SUPPORTS=  3 ",
@@ -62,58 +120,10 @@ std::string programBExcerpt() {
         "           No. OF INTERM. POINTS (betw joints)=  0 ",
         "",
         "",
-        col(23, "JOINT COORDINATES (meters)"),
-        "",
-        col(25, "GENERATED COORDINATES"),
-        "",
-        "           No.Gen.  1st Jt.   Jt. Inc.   X-COORD    delta X  ",
-        "                                         1st Jt.",
-        F("             ###      ###       ###      ###.##      ##.##", {5L, 1L, 1L, 0.0f, 10.0f}),
-        "",
-        "",
-        "                  MODULUS OF ELASTICITY (MPa)=  30000 ",
-        "",
-        "",
-        col(25, "NODAL INERTIA PROPERTIES"),
-        "",
-        "       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)",
-        F("           ###               ###              ###.###", {1L, 5L, 0.5f}),
-        "",
-        col(30, "SUPPORTS"),
-        "",
-        col(30, "Joint No."),
-        "",
-        F("                               ###", {1L}),
-        F("                               ###", {3L}),
-        F("                               ###", {5L}),
-        "",
-        "",
-        "                    JOINT COORDINATES(meters)",
-        "",
-        "                        JOINT        X            ",
-        "",
-        F(kJointRow, {1L, 0.0f}),
-        F(kJointRow, {2L, 10.0f}),
-        F(kJointRow, {3L, 20.0f}),
-        F(kJointRow, {4L, 30.0f}),
-        F(kJointRow, {5L, 40.0f}),
-        "",
-        "",
-        "                         BEAM DATA        ",
-        "                                       (m^4)         (m)",
-        "        BEAM       J1         J2     Moment Iner    Length",
-        "",
-        F(kBeamRowA, {1L, 1L, 2L, 0.5f, 10.0f}),
-        F(kBeamRowA, {2L, 2L, 3L, 0.5f, 10.0f}),
-        F(kBeamRowA, {3L, 3L, 4L, 0.5f, 10.0f}),
-        F(kBeamRowA, {4L, 4L, 5L, 0.5f, 10.0f}),
-        "",
-        "    Beam Moment of Inertia based on average of adj. nodal values",
-        "",
-    };
-    lines.insert(lines.end(), echo.begin(), echo.end());
+    });
+    append(lines, modelTables(kEchoA, 5, 10.0f, {1, 3, 5}));
     const std::string stars(78, '*');
-    const std::vector<std::string> programB = {
+    append(lines, {
         "\x1b" "t1", "\x1b" "6",
         // Lane loading.
         "", stars, kBoldOn, col(20, "######### LANE LOADING #########"), kBoldOff, stars, "",
@@ -288,14 +298,13 @@ std::string programBExcerpt() {
         F(kReaction, {1L, -1.41f}),
         F(kReaction, {3L, 2.81f}),
         F(kReaction, {5L, -1.41f}),
-    };
-    lines.insert(lines.end(), programB.begin(), programB.end());
+    });
     return joined(lines);
 }
 
 std::string programCExcerpt() {
     std::vector<std::string> lines = echoHeading("c.dat");
-    const std::vector<std::string> rest = {
+    append(lines, {
         "                              NUMBER OF JOINTS=  3 ",
         "                        NUMBER OF HINGED BEAMS=  0 ",
         "                      TOTAL NUMBER OF SUPPORTS=  2 ",
@@ -306,49 +315,9 @@ std::string programCExcerpt() {
         "            TRUCK MOVES ACROSS BRIDGE IN TWO FOOT INCREMENTS",
         "",
         "",
-        col(23, "JOINT COORDINATES (meters)"),
-        "",
-        col(25, "GENERATED COORDINATES"),
-        "",
-        "           No.Gen.  1st Jt.   Jt. Inc.   X-COORD    delta X  ",
-        "                                         1st Jt.",
-        F("             ###      ###       ###      ###.##      ##.##", {3L, 1L, 1L, 0.0f, 5.0f}),
-        "",
-        "",
-        "                    MODULUS OF ELASTICITY (Mpa)=  30000 ",
-        "",
-        "",
-        col(25, "NODAL INERTIA PROPERTIES"),
-        "",
-        "       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)",
-        F("           ###               ###             #######.#", {1L, 3L, 0.5f}),
-        "",
-        col(30, "SUPPORTS"),
-        "",
-        col(30, "Joint No."),
-        "",
-        F("                               ###", {1L}),
-        F("                               ###", {3L}),
-        "",
-        "",
-        "                    JOINT COORDINATES(meters)",
-        "",
-        "                        JOINT        X            ",
-        "",
-        F(kJointRow, {1L, 0.0f}),
-        F(kJointRow, {2L, 5.0f}),
-        F(kJointRow, {3L, 10.0f}),
-        "",
-        "",
-        "                         BEAM DATA        ",
-        "                                       (m^4)          (m)",
-        "        BEAM       J1         J2     Moment Iner    Length",
-        "",
-        F(kBeamRowC, {1L, 1L, 2L, 0.5f, 5.0f}),
-        F(kBeamRowC, {2L, 2L, 3L, 0.5f, 5.0f}),
-        "",
-        "    Beam Moment of Inertia based on average of adj. nodal values",
-        "",
+    });
+    append(lines, modelTables(kEchoC, 3, 5.0f, {1, 3}));
+    append(lines, {
         // British loading: two axles of 100 kN, 1.8 m apart.
         "",
         col(5, std::string(70, '/')),
@@ -398,8 +367,7 @@ std::string programCExcerpt() {
         "",
         F(kTruckReaction, {1L, 0.0f, 182.0f, 1.8f, 0.0f, 0.0f}),
         F(kTruckReaction, {3L, 10.0f, 182.0f, 11.8f, 0.0f, 0.0f}),
-    };
-    lines.insert(lines.end(), rest.begin(), rest.end());
+    });
     return joined(lines);
 }
 
