@@ -60,9 +60,8 @@ TEST(ReportDecoding, BoldAndUnderlineHoldUntilSwitchedOffAndShowAsTerminalAttrib
     EXPECT_FALSE(lines[3].runs.at(0).underline);  // the centring blanks
     EXPECT_TRUE(lines[3].runs.at(1).underline);
     EXPECT_FALSE(lines[5].runs.at(0).bold || lines[5].runs.at(0).underline);
-    EXPECT_EQ(renderText(lines, true), "\nTITLE\n\n  SUB\n\nplain\n" == renderText(lines, false)
-                                           ? "\n\x1b[1mTITLE\x1b[0m\n\n  \x1b[4mSUB\x1b[0m\n\nplain\n"
-                                           : "plain text differs");
+    EXPECT_EQ(renderText(lines, false), "\nTITLE\n\n  SUB\n\nplain\n");
+    EXPECT_EQ(renderText(lines, true), "\n\x1b[1mTITLE\x1b[0m\n\n  \x1b[4mSUB\x1b[0m\n\nplain\n");
 }
 
 TEST(ReportDecoding, BytesNoReportHoldsNameTheirLine) {
