@@ -1,7 +1,5 @@
 // The input echo: the heading, the counts and the model tables that open
 // every report, in program A's form or program C's.
-#include <algorithm>
-
 #include "model/report_templates.h"
 #include "report_tool/parse_cursor.h"
 
@@ -52,14 +50,13 @@ int countLine(LineCursor& cursor, const char* prefix, const char* what) {
 void readHeading(LineCursor& cursor, BridgeFacts& bridge) {
     cursor.expectControl(PrinterControl::BoldOn,
                          "the bold-on line (ESC E) that opens a report of these programs: not a report");
-    bridge.title1 = cursor.take("the first title line").text;
-    bridge.title1.erase(0, bridge.title1.find_first_not_of(' '));
+    bridge.title = cursor.take("the first title line").text;
+    bridge.title.erase(0, bridge.title.find_first_not_of(' '));
     cursor.expectControl(PrinterControl::BoldOff, "the bold-off line (ESC F) after the first title");
     const ReportLine& title2 = cursor.take("the underlined second title");
     if (title2.controls.size() != 1 || title2.controls[0] != PrinterControl::UnderlineOn) {
         throw ReportError(title2.number, "expected the second title after underline on (ESC - 1)");
     }
-    bridge.title2 = title2.text.substr(std::min(title2.text.size(), title2.text.find_first_not_of(' ')));
     cursor.expectControl(PrinterControl::UnderlineOff, "the underline-off line (ESC - 0) after the second title");
 
     const std::string fileLabel = atColumn(10, "input data file: ");
@@ -68,11 +65,8 @@ void readHeading(LineCursor& cursor, BridgeFacts& bridge) {
         throw ReportError(fileLine.number, "expected \"input data file: \" at column 10");
     }
     const std::size_t doneBy = fileLine.text.rfind(kDoneBy);
-    if (doneBy != std::string::npos && doneBy >= fileLabel.size()) {
-        bridge.inputFileName = fileLine.text.substr(fileLabel.size(), doneBy - fileLabel.size());
-    } else {
+    if (doneBy == std::string::npos || doneBy < fileLabel.size()) {
         // A long name pushes the signature line down, still at column 47.
-        bridge.inputFileName = fileLine.text.substr(fileLabel.size());
         if (!cursor.nextStartsWith(atColumn(47, kDoneBy))) {
             cursor.fail("\"DONE BY:     DATE: \" at column 47");
         }

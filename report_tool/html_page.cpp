@@ -67,7 +67,7 @@ std::string lineHtml(const ReportLine& line) {
 
 std::string htmlPage(const ParsedReport& report, const std::vector<Diagram>& diagrams) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       escaped(report.bridge.title1) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+                       escaped(report.bridge.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
     html += "<div class=\"report\">\n";
     const std::vector<KeepGroup> groups = keepGroups(report);
     std::size_t next = 0;

@@ -116,7 +116,7 @@ std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& 
     const TextLayout layout = layoutFor(page);
     std::string bytes;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, page.width, page.height);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report.bridge.title1.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report.bridge.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "orvald-report");
     cairo_t* cr = cairo_create(surface);
 

@@ -41,9 +41,7 @@ enum class ReportProgram { A, C };
 
 struct BridgeFacts {
     ReportProgram program = ReportProgram::A;
-    std::string title1;
-    std::string title2;
-    std::string inputFileName;
+    std::string title;  // the first title line: the page's and the PDF's title
     int jointCount = 0;
     int hingeCount = 0;
     int springCount = 0;
