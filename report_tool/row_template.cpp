@@ -66,12 +66,6 @@ RowTemplate::RowTemplate(std::string_view text) {
     }
 }
 
-std::size_t RowTemplate::fieldCount() const {
-    std::size_t count = 0;
-    for (const Segment& s : segments_) count += s.kind != Segment::Kind::Literal;
-    return count;
-}
-
 std::optional<std::vector<std::string>> RowTemplate::match(std::string_view line) const {
     std::vector<std::string> values;
     std::size_t pos = 0;

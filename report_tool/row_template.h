@@ -24,8 +24,6 @@ public:
     // before an unused field).
     std::optional<std::vector<std::string>> match(std::string_view line) const;
 
-    std::size_t fieldCount() const;
-
 private:
     struct Segment {
         enum class Kind { Literal, Number, Text } kind;
