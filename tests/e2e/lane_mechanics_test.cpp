@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -60,7 +61,7 @@ RunOutput runProgramA(const std::string& input, const std::vector<std::string>& 
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     out.report = readFile(dir + "/report.txt");
     out.console = readFile(dir + "/console.txt");
-    std::system(("rm -rf " + dir).c_str());
+    std::filesystem::remove_all(dir);
     return out;
 }
 
