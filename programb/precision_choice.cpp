@@ -13,6 +13,7 @@ TableComparison compareTables(const Table1<float>& single, const Table1<double>&
     if (!(result.relativeDifference <= kPrecisionGuardThreshold)) result.singleAccurate = false;
     for (int i = 1; i <= exact.size(); ++i) {
         const double half = printedUnit(i) / 2.0;
+        if (!(std::fabs(exact(i)) < half)) result.exactPrintsZero = false;
         if (std::fabs(exact(i)) < half && !(std::fabs(static_cast<double>(single(i))) < half)) {
             result.singleAccurate = false;
             result.digitWhereZero = true;
@@ -22,9 +23,11 @@ TableComparison compareTables(const Table1<float>& single, const Table1<double>&
 }
 
 std::string doublePrecisionTableNote(const TableComparison& comparison) {
-    // A small relative figure would read oddly above a table replaced only
-    // because single precision printed a digit where the value is 0.
-    if (comparison.digitWhereZero && comparison.relativeDifference <= kPrecisionGuardThreshold) {
+    // A relative figure would read oddly above a table replaced only because
+    // single precision printed a digit where the value is 0: small beside a
+    // table of real values, huge beside one whose values are all 0.
+    if (comparison.digitWhereZero &&
+        (comparison.relativeDifference <= kPrecisionGuardThreshold || comparison.exactPrintsZero)) {
         return "NOTE: SINGLE-PRECISION ROUND-OFF WOULD PRINT DIGITS WHERE THE VALUE IS 0; "
                "RESULTS COMPUTED IN DOUBLE PRECISION";
     }

@@ -17,6 +17,8 @@ struct TableComparison {
     double relativeDifference = 0.0;  // largest difference / largest double value
     // Single precision shows a digit where the exact value prints as 0.
     bool digitWhereZero = false;
+    // Every exact value prints as 0 (a relative figure then means nothing).
+    bool exactPrintsZero = true;
 };
 
 // Single precision is accurate for a table when it differs from the double

@@ -42,6 +42,17 @@ TEST(PrecisionChoice, TableIsPrintedFromDoubleWhenSingleIsOffOrShowsADigitWhereT
     EXPECT_EQ(doublePrecisionTableNote(noise),
               "NOTE: SINGLE-PRECISION ROUND-OFF WOULD PRINT DIGITS WHERE THE VALUE IS 0; "
               "RESULTS COMPUTED IN DOUBLE PRECISION");
+
+    // Secondary moments of antisymmetric primary moments are all 0: single
+    // precision's residue of 0.04 prints as 0.0 no longer, and beside a
+    // largest exact value of 1e-7 any percentage would be meaningless.
+    const Table1<double> tenths = doubleTable({0.1, 0.1});  // one decimal printed
+    const TableComparison allZero = compareTables(singleTable({0.06f, -0.03f}),
+                                                  doubleTable({1e-7, -1e-7}), tenths);
+    EXPECT_FALSE(allZero.singleAccurate);
+    EXPECT_EQ(doublePrecisionTableNote(allZero),
+              "NOTE: SINGLE-PRECISION ROUND-OFF WOULD PRINT DIGITS WHERE THE VALUE IS 0; "
+              "RESULTS COMPUTED IN DOUBLE PRECISION");
 }
 
 }  // namespace
