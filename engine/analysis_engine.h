@@ -82,6 +82,13 @@ struct LoadCase {
     Real uniformIntensity = Real(0);                   // source 2, positive = downward
 };
 
+// Member numbers are stored in the load tables as reals, and whole; they
+// round to the nearest.
+template <class Real>
+int memberNumber(Real stored) {
+    return static_cast<int>(roundHalfEven(static_cast<float>(stored)));
+}
+
 // Results of the last solved load case. End forces act on the member:
 // shears upward positive, moments counterclockwise positive (so the bending
 // moment, tension on the bottom positive, is -startMoment at a member start

@@ -182,12 +182,6 @@ EndActions<Real> pointOnPlainMember(Real p, Real s, Real l) {
     return e;
 }
 
-// Member numbers are stored as reals, and whole; they round to the nearest.
-template <class Real>
-int memberNumber(Real stored) {
-    return static_cast<int>(roundHalfEven(static_cast<float>(stored)));
-}
-
 }  // namespace
 
 template <class Real>

@@ -3,7 +3,6 @@
 #include <limits>
 #include <type_traits>
 
-#include "common/numeric.h"
 #include "truck/shear_points.h"
 #include "truck/truck_envelope.h"
 
@@ -27,7 +26,7 @@ void walkAxlesOverPoints(const BridgeModel& model, const LoadCase<Real>& loadCas
     const Real parts = static_cast<Real>(ni + 1);
     for (int row = 1; row <= loadCase.concLoadCount; ++row) {
         const TableView<const Real> axle = loadCase.concLoadTable.row(row);
-        const int m = static_cast<int>(roundHalfEven(static_cast<float>(axle(1))));
+        const int m = memberNumber(axle(1));
         const Real load = axle(2);
         const Real a = axle(3);
         const int first = firstPointOf(m, ni);
