@@ -35,8 +35,6 @@ public:
 #endif
         return cells_[static_cast<std::ptrdiff_t>(i) - first_];
     }
-    int first() const { return static_cast<int>(first_); }
-    int last() const { return last_; }
 
 private:
     template <class>
