@@ -4,7 +4,7 @@
 # takes INT(32248.0 + 2) = 32250 one-foot positions), a support at every
 # tenth joint and at the last one (1640 supports), one 100 kN axle.
 #   bash bench/largest_bridge.sh [INTERMEDIATE_POINTS] > largest.dat
-#   printf '\nF\nlargest.report.txt\nlargest.dat\n' | /usr/bin/time -v build/programa/ORVALDA1
+#   printf '\nF\nlargest.report.txt\nlargest.dat\n' | /usr/bin/time -v build/bin/ORVALDA1
 set -euo pipefail
 points=${1:-0}
 joints=16383
