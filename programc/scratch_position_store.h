@@ -114,6 +114,7 @@ public:
                const EnvelopeRunParameters& parameters) override;
     void store(int position, const PositionRecord& record) override;
     void findEnvelopes(TruckEnvelope& envelope) override;
+    bool takesConcurrentValues() const override { return true; }
 
 private:
     void readConcurrentRecord();

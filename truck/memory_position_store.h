@@ -22,15 +22,16 @@ protected:
 };
 
 // The store of a batch run that asks for its results: the same extremes,
-// each taking the values concurrent with it as it is stored (the run's
-// parameters ask the positions for them). A run without results never pays
-// for them.
+// each taking the values concurrent with it as it is stored (the positions
+// collect them for this store only). A run without results never pays for
+// them.
 class ConcurrentMemoryPositionStore : public MemoryPositionStore {
 public:
     void begin(int positionCount, const PositionRecord& shape,
                const EnvelopeRunParameters& parameters) override;
     void store(int position, const PositionRecord& record) override;
     void findEnvelopes(TruckEnvelope& envelope) override;
+    bool takesConcurrentValues() const override { return true; }
 };
 
 }  // namespace bridge

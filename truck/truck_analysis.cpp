@@ -15,12 +15,9 @@ void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
     TruckDefinition truck;
     TruckEnvelope envelope;
     sizeTruckEnvelope(model, envelope);
-    // A batch run's results hold the values concurrent with every extreme.
-    EnvelopeRunParameters run = style.run;
-    run.concurrentValues = report.results() != nullptr;
     for (int ordinal = 1; ordinal <= model.truckCount; ++ordinal) {
         readTruckDefinition(ordinal, style.echo, input, report, truck);
-        runTruckEnvelope(model, engine, truck, run, store, console, envelope);
+        runTruckEnvelope(model, engine, truck, style.run, store, console, envelope);
         printTruckEnvelope(model, truck, envelope, style.report, report);
     }
 }

@@ -156,12 +156,13 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
     // 1. Positions and their tables, sized once for the truck.
     requireBridgeFromZero(model);
     const int positionCount = countTruckPositions(model, truck, parameters);
+    const bool concurrentValues = store.takesConcurrentValues();
     PositionRecord record;
-    sizePositionRecord(model, record, parameters.concurrentValues);
+    sizePositionRecord(model, record, concurrentValues);
     Table1<float> axlePosition(kMaxAxles);
     store.begin(positionCount, record, parameters);
     writeProgressHeading(parameters, console);
-    if (parameters.concurrentValues) {
+    if (concurrentValues) {
         runPositions<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
                            console);
     } else {

@@ -97,8 +97,6 @@ struct EnvelopeRunParameters {
     float positionsPerUnit = 1.0f;
     int progressInterval = 50;  // positions between progress numbers on the console
     std::string progressHeading = "DISTANCE (ft) FROM LEFT";
-    // Take the concurrent values of every extreme (a batch run's results).
-    bool concurrentValues = false;
 };
 
 // Where the results of every position are kept until the extremes are
@@ -113,6 +111,9 @@ public:
     virtual void store(int position, const PositionRecord& record) = 0;
     // The extremes of every result point over the positions 1..positionCount.
     virtual void findEnvelopes(TruckEnvelope& envelope) = 0;
+    // The store keeps the values concurrent with every extreme (a batch
+    // run's results): the positions collect them for it.
+    virtual bool takesConcurrentValues() const { return false; }
 };
 
 // The extreme search: the value at the first position starts both extremes;

@@ -282,8 +282,7 @@ TEST_F(ScratchFolder, BothStoresTakeTheConcurrentValuesOfEachExtremesFirstPositi
     record.shearLeftOfPoint.resize(points);
     record.shearRightOfPoint.resize(points);
     record.momentAtShearPoint.resize(shearPoints);
-    EnvelopeRunParameters parameters = britishLoading().run;
-    parameters.concurrentValues = true;
+    const EnvelopeRunParameters& parameters = britishLoading().run;
     Console console;
     ConcurrentMemoryPositionStore memory;
     ConcurrentScratchPositionStore scratch(console);

@@ -284,8 +284,7 @@ TEST(TruckEnvelope, BridgeNotStartingAtZeroIsRejected) {
 // The values that came with each extreme, taken as it is stored (a batch
 // run's results), by statics of the beams above; P = 100 kN.
 TEST(TruckEnvelope, ConcurrentValuesAreThoseOfTheExtremesPosition) {
-    EnvelopeRunParameters parameters;
-    parameters.concurrentValues = true;
+    const EnvelopeRunParameters parameters;
     const auto run = [&](TruckTestBridge& bridge, TruckEnvelope& envelope) {
         ConcurrentMemoryPositionStore store;
         sizeTruckEnvelope(bridge.model, envelope);
