@@ -133,8 +133,6 @@ void ReportChannel::attach(std::FILE* file, ReportKind kind, const std::string& 
     kind_ = kind;
     failed_ = false;
     typedName_ = name;
-    name_ = kind == ReportKind::printer ? std::string("the report on the print queue (lp)")
-                                        : "the report file " + quotedName(name);
     column_ = 0;
 }
 
@@ -217,7 +215,6 @@ void ReportChannel::openPrinter() {
 void ReportChannel::openMemory() {
     close();
     attach(nullptr, ReportKind::memory, std::string());
-    name_ = "the report in memory";
     memoryText_.clear();
 }
 
@@ -226,7 +223,7 @@ std::string ReportChannel::closePrinter(bool quiet) {
     std::string failure;
     if (file_ != nullptr) {
         PipeSignalGuard guard(true);
-        if (std::fclose(file_) != 0) failure = "cannot write " + name_ + ": " + reason(errno);
+        if (std::fclose(file_) != 0) failure = writeFailure(errno);
         file_ = nullptr;
     }
     // A refusal by the queue explains a broken pipe better than EPIPE.
@@ -247,7 +244,7 @@ void ReportChannel::close() {
         break;
     case ReportKind::directFile:
         if (file_ != nullptr && std::fclose(file_) != 0 && !failed_) {
-            failure = "cannot write " + name_ + ": " + reason(errno);
+            failure = writeFailure(errno);
         }
         break;
     case ReportKind::temporaryFile:
@@ -259,8 +256,7 @@ void ReportChannel::close() {
             file_ = nullptr;
             if (error != 0) {
                 ::unlink(temporaryPath_.c_str());
-                failure = "cannot write " + name_ + ": " + reason(error) +
-                          "; nothing was written to " + quotedName(typedName_);
+                failure = writeFailure(error) + "; nothing was written to " + quotedName(typedName_);
             } else if (const int moveError = moveIntoPlace(temporaryPath_, finalPath_)) {
                 failure = "cannot move the finished report onto " + quotedName(typedName_) + ": " +
                           reason(moveError) + "; the report is in " + quotedName(temporaryPath_);
@@ -387,10 +383,17 @@ void ReportChannel::tab(int column) {
     }
 }
 
+std::string ReportChannel::writeFailure(int error) const {
+    const std::string report = kind_ == ReportKind::printer
+                                   ? std::string("the report on the print queue (lp)")
+                                   : "the report file " + quotedName(typedName_);
+    return "cannot write " + report + ": " + reason(error);
+}
+
 // The first failure is reported; a report file that cannot be completed is
 // removed at once, so that a partial report never lands under the name.
 void ReportChannel::failWriting(int error) {
-    std::string message = "cannot write " + name_ + ": " + reason(error);
+    std::string message = writeFailure(error);
     failed_ = true;
     if (kind_ == ReportKind::temporaryFile && file_ != nullptr) {
         std::fclose(file_);

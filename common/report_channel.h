@@ -116,6 +116,8 @@ public:
 
 private:
     void put(const std::string& bytes);
+    // "cannot write" the report, named by its kind, and why.
+    std::string writeFailure(int error) const;
     [[noreturn]] void failWriting(int error);
     void attach(std::FILE* file, ReportKind kind, const std::string& name);
     void reset();
@@ -127,7 +129,6 @@ private:
     int printerPid_ = -1;
     std::string memoryText_;
     std::string typedName_;      // the file name as typed
-    std::string name_;           // how messages name the report
     std::string temporaryPath_;
     std::string finalPath_;
     int column_ = 0;  // characters written on the current line
