@@ -8,23 +8,27 @@ namespace bridge {
 namespace {
 
 const char kMagic[8] = {'O', 'R', 'V', 'A', 'L', 'D', 'A', 'B'};
-constexpr std::uint8_t kReportTemporaryFile = 1;
-constexpr std::uint8_t kReportDirectFile = 2;
-constexpr std::uint8_t kReportPrinter = 3;
+
+// The kinds of report that can be handed over, as the image codes them.
+struct ReportKindCode {
+    ReportKind kind;
+    std::uint8_t code;
+};
+constexpr ReportKindCode kReportKindCodes[] = {
+    {ReportKind::temporaryFile, 1}, {ReportKind::directFile, 2}, {ReportKind::printer, 3}};
 
 std::uint8_t reportKindCode(ReportKind kind) {
-    switch (kind) {
-    case ReportKind::temporaryFile:
-        return kReportTemporaryFile;
-    case ReportKind::directFile:
-        return kReportDirectFile;
-    case ReportKind::printer:
-        return kReportPrinter;
-    case ReportKind::memory:
-    case ReportKind::none:
-        break;
+    for (const ReportKindCode& c : kReportKindCodes) {
+        if (c.kind == kind) return c.code;
     }
     throw HandOverRejected("a report kept in memory cannot be handed over");
+}
+
+ReportKind reportKindOf(std::uint8_t code) {
+    for (const ReportKindCode& c : kReportKindCodes) {
+        if (c.code == code) return c.kind;
+    }
+    throw HandOverRejected("the report's kind is " + std::to_string(code));
 }
 
 std::uint32_t fnv1a(const unsigned char* bytes, std::size_t count) {
@@ -47,18 +51,17 @@ public:
         std::memcpy(&bits, &value, sizeof bits);
         putUnsigned(bits, 4);
     }
-    void putDouble(double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        putUnsigned(bits, 8);
-    }
     void putText(const std::string& text) {
         putUnsigned(text.size(), 4);
         out_.insert(out_.end(), text.begin(), text.end());
     }
     void put(Int16 value) { putInteger(value); }
     void put(float value) { putReal(value); }
-    void put(double value) { putDouble(value); }
+    void put(double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        putUnsigned(bits, 8);
+    }
     template <class T>
     void putArray(const Table1<T>& table) {
         putInteger(static_cast<Int16>(table.size()));
@@ -97,12 +100,6 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    double getDouble(const char* what) {
-        const std::uint64_t bits = getUnsigned(8, what);
-        double value = 0.0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
     std::string getText(const char* what) {
         const auto count = static_cast<std::size_t>(getUnsigned(4, what));
         need(count, what);
@@ -112,7 +109,10 @@ public:
     }
     void get(Int16& value, const char* what) { value = getInteger(what); }
     void get(float& value, const char* what) { value = getReal(what); }
-    void get(double& value, const char* what) { value = getDouble(what); }
+    void get(double& value, const char* what) {
+        const std::uint64_t bits = getUnsigned(8, what);
+        std::memcpy(&value, &bits, sizeof value);
+    }
     template <class T>
     void getArray(Table1<T>& table, int expectedBound, const char* what) {
         const Int16 bound = getInteger(what);
@@ -276,16 +276,7 @@ void readChannels(ImageReader& r, InputHandOver& input, ReportHandOver& report) 
     input.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the input descriptor"));
     input.offset = static_cast<std::int64_t>(r.getUnsigned(8, "the input offset"));
     input.line = static_cast<std::int32_t>(r.getUnsigned(4, "the input line"));
-    const auto kind = static_cast<std::uint8_t>(r.getUnsigned(1, "the report's kind"));
-    if (kind == kReportTemporaryFile) {
-        report.kind = ReportKind::temporaryFile;
-    } else if (kind == kReportDirectFile) {
-        report.kind = ReportKind::directFile;
-    } else if (kind == kReportPrinter) {
-        report.kind = ReportKind::printer;
-    } else {
-        throw HandOverRejected("the report's kind is " + std::to_string(kind));
-    }
+    report.kind = reportKindOf(static_cast<std::uint8_t>(r.getUnsigned(1, "the report's kind")));
     report.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the report descriptor"));
     report.name = r.getText("the report's name");
     report.temporaryPath = r.getText("the report's temporary path");
