@@ -28,8 +28,8 @@ void refuseResultsName(const ProgramRun& run, const std::string& name) {
         clash = "the report file";
     } else if (namesSameFile(name, run.inputFileName)) {
         clash = "the input data file";
-    } else if (!scratchFileNamed(name).empty()) {
-        clash = "the scratch file " + scratchFileNamed(name) + " of this program";
+    } else if (const std::string scratch = scratchFileNamed(name); !scratch.empty()) {
+        clash = "the scratch file " + scratch + " of this program";
     }
     if (!clash.empty()) {
         throw CommandLineError("the results file " + quotedName(name) + " is " + clash +
