@@ -84,7 +84,10 @@ TEST(RawRealFile, TablesMoveAsTheirValuesInOrderAndCreateEmptiesTheFile) {
     file.flush();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The same bytes as value by value, and nothing of the old contents.
+    // The same bytes as value by value, and nothing of the old contents:
+    // 1 is 0x3F800000, -2.5 = -1.25 x 2^1 is 0xC0200000, 4 is 0x40800000,
+    // and 0.1 = 1.6 x 2^-4 is 0x3DCCCCCD (0.6 x 2^23 = 0x4CCCCC.CC...,
+    // rounded up to 0x4CCCCD), each least significant byte first.
     EXPECT_EQ(bytes, std::string("\x00\x00\x80\x3f\x00\x00\x20\xc0\xcd\xcc\xcc\x3d"
                                  "\x00\x00\x80\x40", 16));
     file.setPosition(5);
