@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-
 namespace bridge {
 
 namespace {
