@@ -358,12 +358,7 @@ TEST_F(ScratchFolder, BothStoresTakeTheConcurrentValuesOfEachExtremesFirstPositi
     EXPECT_FALSE(anyScratchFileLeft());
 }
 
-struct Allocations {
-    long count = 0;
-    long bytes = 0;
-};
-
-Allocations allocationsOfOneBritishEnvelope(float length) {
+test::Allocations allocationsOfOneBritishEnvelope(float length) {
     TruckTestBridge bridge(BridgeLayout{{0.0f, length / 2.0f, length}, {1, 2, 3}, 3});
     const TruckDefinition truck = makeTruck("LR", {100, 50, 50}, {4, 6});
     Console console;
@@ -373,11 +368,9 @@ Allocations allocationsOfOneBritishEnvelope(float length) {
     sizeTruckEnvelope(bridge.model, envelope);
     const EnvelopeRunParameters& parameters = britishLoading().run;
     testing::internal::CaptureStdout();
-    const long countBefore = test::allocationCount();
-    const long bytesBefore = test::allocatedBytes();
-    runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, console, envelope);
-    const Allocations used{test::allocationCount() - countBefore,
-                           test::allocatedBytes() - bytesBefore};
+    const test::Allocations used = test::allocationsOf([&] {
+        runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, console, envelope);
+    });
     testing::internal::GetCapturedStdout();
     return used;
 }
@@ -385,8 +378,8 @@ Allocations allocationsOfOneBritishEnvelope(float length) {
 TEST_F(ScratchFolder, MemoryDoesNotGrowWithThePositions) {
     // Ten times the positions (53 and 336), not one allocation or byte more:
     // one record per file and the extremes of the points are all it holds.
-    const Allocations shortBridge = allocationsOfOneBritishEnvelope(20.0f);
-    const Allocations longBridge = allocationsOfOneBritishEnvelope(200.0f);
+    const test::Allocations shortBridge = allocationsOfOneBritishEnvelope(20.0f);
+    const test::Allocations longBridge = allocationsOfOneBritishEnvelope(200.0f);
     EXPECT_EQ(shortBridge.count, longBridge.count);
     EXPECT_EQ(shortBridge.bytes, longBridge.bytes);
     EXPECT_LT(shortBridge.count, 20);

@@ -8,4 +8,18 @@ namespace bridge::test {
 long allocationCount();
 long allocatedBytes();
 
+// What a piece of work allocated: blocks and bytes.
+struct Allocations {
+    long count = 0;
+    long bytes = 0;
+};
+
+template <class Work>
+Allocations allocationsOf(Work&& work) {
+    const long countBefore = allocationCount();
+    const long bytesBefore = allocatedBytes();
+    work();
+    return Allocations{allocationCount() - countBefore, allocatedBytes() - bytesBefore};
+}
+
 }  // namespace bridge::test

@@ -20,12 +20,7 @@ using test::BridgeLayout;
 using test::makeTruck;
 using test::TruckTestBridge;
 
-struct Allocations {
-    long count = 0;
-    long bytes = 0;
-};
-
-Allocations allocationsOfOneEnvelope(float length) {
+test::Allocations allocationsOfOneEnvelope(float length) {
     TruckTestBridge bridge(BridgeLayout{{0.0f, length / 2.0f, length}, {1, 2, 3}, 3});
     const TruckDefinition truck = makeTruck("LR", {100, 50, 50}, {4, 6});
     MemoryPositionStore store;
@@ -33,19 +28,17 @@ Allocations allocationsOfOneEnvelope(float length) {
     sizeTruckEnvelope(bridge.model, envelope);
     Console console;
     testing::internal::CaptureStdout();
-    const long countBefore = bridge::test::allocationCount();
-    const long bytesBefore = bridge::test::allocatedBytes();
-    runTruckEnvelope(bridge.model, bridge.engine, truck, EnvelopeRunParameters{}, store, console,
-                     envelope);
-    const Allocations used{bridge::test::allocationCount() - countBefore,
-                           bridge::test::allocatedBytes() - bytesBefore};
+    const test::Allocations used = test::allocationsOf([&] {
+        runTruckEnvelope(bridge.model, bridge.engine, truck, EnvelopeRunParameters{}, store, console,
+                         envelope);
+    });
     testing::internal::GetCapturedStdout();
     return used;
 }
 
 TEST(TruckEnvelopeAllocations, NothingIsAllocatedPerPosition) {
-    const Allocations shortBridge = allocationsOfOneEnvelope(20.0f);   // 32 positions
-    const Allocations longBridge = allocationsOfOneEnvelope(200.0f);   // 212 positions
+    const test::Allocations shortBridge = allocationsOfOneEnvelope(20.0f);   // 32 positions
+    const test::Allocations longBridge = allocationsOfOneEnvelope(200.0f);   // 212 positions
     EXPECT_EQ(shortBridge.count, longBridge.count);
     EXPECT_EQ(shortBridge.bytes, longBridge.bytes);
     EXPECT_LT(shortBridge.count, 20);
