@@ -163,6 +163,11 @@ BatchHandOver handOverBatch(ProgramRun& run) {
 
 }  // namespace
 
+std::string describeNextItem(const InputChannel& input) {
+    return "next item: byte " + std::to_string(input.offset()) + ", line " +
+           std::to_string(input.line()) + "\n";
+}
+
 void startProgramB(const SharedState& state, ProgramRun& run, const std::string& dumpPath) {
     InputChannel& input = run.input;
     ReportChannel& report = run.report;
@@ -173,8 +178,7 @@ void startProgramB(const SharedState& state, ProgramRun& run, const std::string&
     }
     const std::string path = (directory == "/" ? std::string() : directory) + "/" + kProgramBName;
 
-    const std::string nextItem = "next item: byte " + std::to_string(input.offset()) + ", line " +
-                                 std::to_string(input.line()) + "\n";
+    const std::string nextItem = describeNextItem(input);
     HandOverImage image;
     image.state = state;
     image.input = handOverInput(input);

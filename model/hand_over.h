@@ -39,6 +39,11 @@ inline const std::string kProgramBName = "ORVALDA2";
 void startProgramB(const SharedState& state, ProgramRun& run,
                    const std::string& dumpPath = std::string());
 
+// The line of a test build's hand-over dump that gives where reading goes on:
+// the byte offset and line of the next item of the input data file. Both
+// programs write it, and their dumps are compared byte for byte.
+std::string describeNextItem(const InputChannel& input);
+
 // Program B's side: the hand-over named on the command line, its channels
 // checked to be open and of the kind the state says. Throws HandOverRejected
 // (touching no file) when there is none or it is not a complete state of

@@ -89,7 +89,7 @@ void restoreModel(ProgramBRun& run, SharedState& state, const std::string& dumpP
         received.stiffnessDouble = run.handed.stiffnessDouble;
         std::ofstream out(dumpPath, std::ios::binary);
         out << describeSharedState(received);
-        out << "next item: byte " << run.input.offset() << ", line " << run.input.line() << "\n";
+        out << describeNextItem(run.input);
     }
 }
 
