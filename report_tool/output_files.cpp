@@ -1,12 +1,13 @@
 #include "report_tool/output_files.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "common/file_paths.h"
 #include "report_tool/report_error.h"
 
 namespace bridge::report {
@@ -27,44 +28,49 @@ void refuseReport(const fs::path& target, const std::string& reportPath) {
     }
 }
 
-// A new temporary file beside `target`, holding `content`.
-fs::path writeTemporary(const fs::path& target, const std::string& content) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (int attempt = 0;; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".part-";
-        name += std::to_string(getpid());
-        name += '-';
-        name += std::to_string(attempt);
-        const fs::path temporary = folder / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST && attempt < 100) continue;
-        if (fd < 0) throw FileError("cannot create a file in \"" + folder.string() + "\": " + reason());
-        std::size_t written = 0;
-        while (written < content.size()) {
-            const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const std::string why = reason();
-                ::close(fd);
-                ::unlink(temporary.c_str());
-                throw FileError("cannot write \"" + target.string() + "\": " + why);
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (::close(fd) != 0) {
-            const std::string why = reason();
-            ::unlink(temporary.c_str());
-            throw FileError("cannot write \"" + target.string() + "\": " + why);
-        }
-        return temporary;
+// A file written whole beside where it belongs, not yet moved there.
+struct StagedFile {
+    std::string temporary;
+    std::string finalPath;  // the target, or the file a link there points to
+};
+
+// A new temporary file beside `target`, holding `content`, made the way the
+// programs make their reports: a file it replaces must be writable and
+// keeps its permissions, a link keeps pointing where it did.
+StagedFile writeTemporary(const fs::path& target, const std::string& content) {
+    struct stat existing {};
+    const bool replaces = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    TemporaryFile file;
+    if (const int error = createTemporaryFile(target.string(), replaces ? &existing : nullptr, file);
+        error != 0) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        throw FileError("cannot create a file in \"" + folder.string() + "\": " +
+                        std::strerror(error));
     }
+    const auto fail = [&](const std::string& why) {
+        ::close(file.descriptor);
+        ::unlink(file.path.c_str());
+        throw FileError("cannot write \"" + target.string() + "\": " + why);
+    };
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(file.descriptor, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(reason());
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(file.descriptor) != 0) fail(reason());
+    if (::close(file.descriptor) != 0) {
+        const std::string why = reason();
+        ::unlink(file.path.c_str());
+        throw FileError("cannot write \"" + target.string() + "\": " + why);
+    }
+    return StagedFile{file.path, file.finalPath};
 }
 
-void moveIntoPlace(const fs::path& temporary, const fs::path& target) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        throw FileError("cannot put \"" + target.string() + "\" in place: " + reason());
+void putInPlace(const StagedFile& staged, const fs::path& target) {
+    if (const int error = moveIntoPlace(staged.temporary, staged.finalPath); error != 0) {
+        throw FileError("cannot put \"" + target.string() + "\" in place: " + std::strerror(error));
     }
 }
 
@@ -72,11 +78,11 @@ void moveIntoPlace(const fs::path& temporary, const fs::path& target) {
 
 void writeOutputFile(const std::string& path, const std::string& content, const std::string& reportPath) {
     refuseReport(path, reportPath);
-    const fs::path temporary = writeTemporary(path, content);
+    const StagedFile staged = writeTemporary(path, content);
     try {
-        moveIntoPlace(temporary, path);
+        putInPlace(staged, path);
     } catch (...) {
-        ::unlink(temporary.c_str());
+        ::unlink(staged.temporary.c_str());
         throw;
     }
 }
@@ -89,21 +95,17 @@ void writeOutputFiles(const std::string& folder, const std::vector<OutputFile>& 
         throw FileError("cannot make the folder \"" + folder + "\": " +
                         (error ? error.message() : std::string("a file of that name is there")));
     }
-    std::vector<std::pair<fs::path, fs::path>> staged;  // temporary, target
+    std::vector<std::pair<StagedFile, fs::path>> staged;  // written, and where it goes
+    std::size_t placed = 0;
     try {
         for (const OutputFile& file : files) {
             const fs::path target = fs::path(folder) / file.name;
             refuseReport(target, reportPath);
             staged.emplace_back(writeTemporary(target, file.content), target);
         }
-        for (auto& [temporary, target] : staged) {
-            moveIntoPlace(temporary, target);
-            temporary.clear();
-        }
+        for (; placed < staged.size(); ++placed) putInPlace(staged[placed].first, staged[placed].second);
     } catch (...) {
-        for (const auto& entry : staged) {
-            if (!entry.first.empty()) ::unlink(entry.first.c_str());
-        }
+        for (std::size_t i = placed; i < staged.size(); ++i) ::unlink(staged[i].first.temporary.c_str());
         throw;
     }
 }

@@ -381,4 +381,22 @@ TEST_F(RealReports, AReportThatDoesNotReadIsNamedByLineAndNothingIsWritten) {
     EXPECT_EQ(slurp(whole), full);
 }
 
+TEST_F(RealReports, AnOutputReplacedThroughALinkOrOverAFileKeepsTheLinkAndThePermissions) {
+    // The tool puts its files in place as the programs put their reports: a
+    // name that is a link is replaced where the link points, and a file it
+    // replaces keeps its permissions.
+    const fs::path folder = work_ / "replaced";
+    fs::create_directories(folder / "elsewhere");
+    const fs::path target = folder / "elsewhere" / "page.html";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, folder / "page.html");
+    const std::string report = reports_.at("three_span_bridge").string();
+    ASSERT_EQ(shell("'" + kTool + "' html '" + report + "' '" + (folder / "page.html").string() + "'"), 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "page.html"));
+    EXPECT_NE(slurp(target).find("<html"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 }  // namespace
