@@ -260,8 +260,7 @@ void buildSpans(BridgeFacts& bridge) {
 
 }  // namespace
 
-BridgeFacts parseInputEcho(LineCursor& cursor, std::vector<Table>& tables) {
-    BridgeFacts bridge;
+void parseInputEcho(LineCursor& cursor, BridgeFacts& bridge, std::vector<Table>& tables) {
     readHeading(cursor, bridge);
     readCounts(cursor, bridge);
     const EchoForm& form = echoForm(bridge.program);
@@ -277,8 +276,8 @@ BridgeFacts parseInputEcho(LineCursor& cursor, std::vector<Table>& tables) {
     cursor.skipBlanks();
     cursor.expectLine("    Beam Moment of Inertia based on average of adj. nodal values",
                       "the closing line of the input echo");
+    cursor.expectBlank("the empty line that ends the input echo");
     buildSpans(bridge);
-    return bridge;
 }
 
 }  // namespace bridge::report

@@ -26,15 +26,9 @@ std::string describe(const ReportLine& line) {
 
 }  // namespace
 
-void LineCursor::stopCheck(const ReportLine& line) const {
-    if (line.text.rfind("RUN STOPPED:", 0) == 0) throw RunStoppedAt{pos_};
-}
-
 const ReportLine& LineCursor::peek(std::string_view expecting) const {
     if (atEnd()) fail(expecting);
-    const ReportLine& line = lines_[pos_];
-    stopCheck(line);
-    return line;
+    return lines_[pos_];
 }
 
 const ReportLine& LineCursor::take(std::string_view expecting) {
@@ -96,7 +90,7 @@ std::string LineCursor::expectFreeNumber(std::string_view prefix, std::string_vi
 
 void LineCursor::fail(std::string_view expected) const {
     if (atEnd()) {
-        const std::size_t last = lines_.empty() ? 1 : lines_.back().number;
+        const std::size_t last = end_ == 0 ? 1 : lines_[end_ - 1].number;
         throw ReportError(last, "the report ends here, cut short: expected " + std::string(expected));
     }
     const ReportLine& line = lines_[pos_];

@@ -13,16 +13,12 @@
 
 namespace bridge::report {
 
-// Thrown on a "RUN STOPPED" line: the run ended there, by its own account.
-struct RunStoppedAt {
-    std::size_t index;
-};
-
 class LineCursor {
 public:
-    explicit LineCursor(const std::vector<ReportLine>& lines) : lines_(lines) {}
+    // Reads lines[0 .. end): a stopped run's report is read up to its stop.
+    LineCursor(const std::vector<ReportLine>& lines, std::size_t end) : lines_(lines), end_(end) {}
 
-    bool atEnd() const { return pos_ >= lines_.size(); }
+    bool atEnd() const { return pos_ >= end_; }
     std::size_t index() const { return pos_; }
     // The next line; at the end of the report it fails with `expecting`.
     const ReportLine& peek(std::string_view expecting) const;
@@ -44,9 +40,8 @@ public:
     [[noreturn]] void fail(std::string_view expected) const;
 
 private:
-    void stopCheck(const ReportLine& line) const;
-
     const std::vector<ReportLine>& lines_;
+    std::size_t end_;
     std::size_t pos_ = 0;
 };
 
@@ -72,9 +67,16 @@ inline const std::string kExtentHeading = "     START & END OF UNIFORM LOADS FOR
 inline const std::string kNodalHeading = "  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####";
 inline const std::string kPrestressHeading = "                       PRESTRESSING MOMENTS(kN.m)";
 inline const std::string kSettlementHeading = "                    SETTLEMENT ANALYSIS";
+// Program B's messages that stand in the place of a part or end the run.
+inline const std::string kPrestressRefused = "!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!";
+inline const std::string kSpringIgnored = "SETTLEMENT AT SPRING SUPPORT:SPRING IS IGNORED";
+inline const std::string kSettlementNotASupport = "COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT";
+inline const std::string kUnstableStructure = "STRUCTURE UNSTABLE;NO SOLUTION";
 
 // The blocks of a report, each from its first line.
-BridgeFacts parseInputEcho(LineCursor& cursor, std::vector<Table>& tables);
+// The echo's facts go into `bridge` as they are read: a stopped run's
+// report holds those before its stop.
+void parseInputEcho(LineCursor& cursor, BridgeFacts& bridge, std::vector<Table>& tables);
 void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedReport& report);
 void parseLaneLoading(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);
 void parseLoadExtents(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables);

@@ -115,6 +115,11 @@ std::vector<ReportLine> decodeReport(const std::string& bytes) {
         // A report copied through a DOS tool may carry CR LF line ends.
         if (end > start && bytes[end - 1] == '\r') --end;
         lines.push_back(decodeLine(bytes.substr(start, end - start), lines.size() + 1, state));
+        // The programs end every line they write: a file that ends inside
+        // one was cut there.
+        if (next == bytes.size() && bytes.back() != '\n') {
+            throw ReportError(lines.size(), "the file ends inside this line (it has no line end): cut short");
+        }
         start = next;
     }
     return lines;

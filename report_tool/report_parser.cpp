@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <optional>
 
 #include "report_tool/parse_cursor.h"
 #include "report_tool/report_model.h"
@@ -16,7 +17,7 @@ Block programBBlockAt(const LineCursor& cursor) {
     if (cursor.nextIs(kNodalHeading)) return Block::Nodal;
     if (cursor.nextIs(kSignConventionRule)) return Block::SignConvention;
     if (cursor.nextIs(kDeadLoadRule)) return Block::DeadLoad;
-    if (cursor.nextIs(kPrestressHeading)) return Block::Prestress;
+    if (cursor.nextIs(kPrestressHeading) || cursor.nextIs(kPrestressRefused)) return Block::Prestress;
     if (cursor.nextIs(kSettlementHeading)) return Block::Settlement;
     return Block::None;
 }
@@ -72,22 +73,53 @@ void checkComplete(Block last, bool conventionSeen, bool resultsSeen, const Line
     if (conventionSeen && !resultsSeen) cursor.fail("the dead load or the settlement analysis");
 }
 
+std::string truckSectionExpected(const ParsedReport& report) {
+    return "the section of truck " + std::to_string(report.trucks.size() + 1) + " of " +
+           std::to_string(report.bridge.truckCount);
+}
+
+// What may stand where reading has got to, for the message about a line
+// that is none of it.
+std::string nextPartExpected(const ParsedReport& report, Block lastBlock) {
+    if (report.bridge.program == ReportProgram::C) {
+        return report.trucks.empty() ? "the British loading truck section" : "the end of the report after its one truck";
+    }
+    if (!report.programB) {
+        return static_cast<int>(report.trucks.size()) < report.bridge.truckCount
+                   ? truckSectionExpected(report)
+                   : "program B's start (the printer lines ESC t 1 and ESC 6) after program A's part";
+    }
+    return std::string("a part of program B's report that may follow ") +
+           (lastBlock == Block::None ? "program B's start" : blockName(lastBlock));
+}
+
+// A part of the report never ends with empty lines of its own unless its
+// reader takes them: empty lines at the very end are the start of a part
+// that was cut off before its first text.
+void refuseEmptyLinesAtEnd(const LineCursor& cursor, const ParsedReport& report, std::size_t lastRead) {
+    const std::size_t end = cursor.index();
+    if (end > lastRead && report.lines[end - 1].isBlank()) {
+        cursor.fail("the part that the empty lines after line " + std::to_string(lastRead) + " begin");
+    }
+}
+
 void parseAfterEcho(LineCursor& cursor, ParsedReport& report) {
     const BridgeFacts& bridge = report.bridge;
     Block lastBlock = Block::None;
     bool sawSignConvention = false;
     bool sawResults = false;  // a dead load or settlement analysis
     while (true) {
+        const std::size_t lastRead = cursor.index();  // lines read so far
         cursor.skipBlanks();
-        if (cursor.atEnd()) break;
+        if (cursor.atEnd()) {
+            refuseEmptyLinesAtEnd(cursor, report, lastRead);
+            break;
+        }
         const ReportLine& line = cursor.peek("");
         if (line.isOnly(PrinterControl::GraphicTable) && bridge.program == ReportProgram::A &&
             !report.programB) {
             // Program B's start: ESC t 1 and ESC 6, each a line of its own.
-            if (static_cast<int>(report.trucks.size()) != bridge.truckCount) {
-                cursor.fail("the section of truck " + std::to_string(report.trucks.size() + 1) + " of " +
-                            std::to_string(bridge.truckCount));
-            }
+            if (static_cast<int>(report.trucks.size()) != bridge.truckCount) cursor.fail(truckSectionExpected(report));
             cursor.take("");
             cursor.expectControl(PrinterControl::PrintableUpper, "the printer sequence ESC 6 of program B's start");
             report.programB = true;
@@ -111,17 +143,44 @@ void parseAfterEcho(LineCursor& cursor, ParsedReport& report) {
             lastBlock = block;
             continue;
         }
-        // Other lines (notes and warnings of the run) belong to no table.
-        cursor.take("");
+        // The runs' notes and warnings were passed over with the empty lines;
+        // any other line is none of the programs'.
+        cursor.fail(nextPartExpected(report, lastBlock));
     }
     checkComplete(lastBlock, sawSignConvention, sawResults, cursor);
-    if (bridge.program == ReportProgram::A && static_cast<int>(report.trucks.size()) != bridge.truckCount) {
-        cursor.fail("the section of truck " + std::to_string(report.trucks.size() + 1) + " of " +
-                    std::to_string(bridge.truckCount));
+    // Program A's part is followed by program B's, if only by its start.
+    const bool complete = bridge.program == ReportProgram::A
+                              ? static_cast<int>(report.trucks.size()) == bridge.truckCount && report.programB
+                              : !report.trucks.empty();
+    if (!complete) cursor.fail(nextPartExpected(report, lastBlock));
+}
+
+// The lines a run's stop ends its report with.
+struct StopLines {
+    std::size_t first;    // the first line (0-based) that belongs to the stop
+    std::size_t message;  // the stop's message
+    std::size_t last;     // the line that explains it, or the message again
+};
+
+// "RUN STOPPED: " and the message, or one of the two messages with which
+// program B ends its run without those words.
+bool isStopMessage(const ReportLine& line) {
+    return line.controls.empty() && (line.text.rfind("RUN STOPPED: ", 0) == 0 || line.text == kUnstableStructure ||
+                                     line.text == kSettlementNotASupport);
+}
+
+// A stopped run ends its report with an empty line and its stop message,
+// for some causes followed by one line that explains it.
+std::optional<StopLines> stopAtEnd(const std::vector<ReportLine>& lines) {
+    std::optional<StopLines> stop;
+    const std::size_t last = lines.size() - 1;
+    if (isStopMessage(lines[last])) {
+        stop = StopLines{last, last, last};
+    } else if (last > 0 && !lines[last].isBlank() && isStopMessage(lines[last - 1])) {
+        stop = StopLines{last - 1, last - 1, last};
     }
-    if (bridge.program == ReportProgram::C && report.trucks.empty()) {
-        cursor.fail("the British loading truck section");
-    }
+    if (stop && stop->first > 0 && lines[stop->first - 1].isBlank()) --stop->first;
+    return stop;
 }
 
 }  // namespace
@@ -149,14 +208,25 @@ ParsedReport parseReport(std::vector<ReportLine> lines) {
     ParsedReport report;
     report.lines = std::move(lines);
     if (report.lines.empty()) throw ReportError(1, "the file is empty: not a report");
-    LineCursor cursor(report.lines);
+    const std::optional<StopLines> stop = stopAtEnd(report.lines);
+    // A stopped run's report is read up to its stop, which may come
+    // anywhere, even inside a line (the stop ends the line first).
+    const std::size_t readable = stop ? stop->first : report.lines.size();
+    LineCursor cursor(report.lines, readable);
     try {
-        report.bridge = parseInputEcho(cursor, report.tables);
+        parseInputEcho(cursor, report.bridge, report.tables);
         parseAfterEcho(cursor, report);
-    } catch (const RunStoppedAt& stop) {
-        // Tables are kept once complete: one the stop cut short is not there.
-        report.stopLine = report.lines[stop.index].number;
-        report.stopMessage = report.lines[stop.index].text;
+    } catch (const ReportError& error) {
+        // Reading may end at the stop, or at the last line before it (a line
+        // the stop ended); a line before that which does not fit is damage.
+        // A table the stop cut short is not there, but for an echo table's
+        // rows, which are printed as they are read.
+        if (!stop || error.lineNumber() < readable) throw;
+    }
+    if (stop) {
+        report.stopLine = report.lines[stop->message].number;
+        report.stopMessage = report.lines[stop->message].text;
+        if (stop->last != stop->message) *report.stopMessage += "; " + report.lines[stop->last].text;
     }
     return report;
 }

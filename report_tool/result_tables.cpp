@@ -139,6 +139,12 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
 }
 
 void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
+    // A bridge with a hinge gets a message in place of the table.
+    if (cursor.nextIs(kPrestressRefused)) {
+        cursor.take("");
+        cursor.expectBlank("the empty line after \"CANNOT DO PRESTRESSING WITH HINGED MEMBERS\"");
+        return;
+    }
     Table table{"prestress_moments", "PRESTRESSING MOMENTS(kN.m)",
                 {{"joint", ""}, {"primary moment", "kN.m"}, {"secondary moment", "kN.m"}, {"total moment", "kN.m"}},
                 cursor.index(), cursor.index()};
@@ -150,6 +156,8 @@ void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<T
     cursor.skipBlanks();
     readRowsToSymmetryJoint(cursor, bridge, kPrestressRow, table, "the prestressing moments");
     tables.push_back(std::move(table));
+    cursor.expectBlank("the first of the two empty lines that close the prestressing moments");
+    cursor.expectBlank("the second of the two empty lines that close the prestressing moments");
 }
 
 void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
@@ -186,10 +194,12 @@ void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<
     if (imposed.rows.empty()) cursor.fail("the line \"IMPOSED DISPL.: JOINT NO.\"");
     tables.push_back(std::move(imposed));
     // A settlement at a joint that is no support ends the run here.
-    if (cursor.nextIs("COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT")) {
+    if (cursor.nextIs(kSettlementNotASupport)) {
         cursor.take("");
         return;
     }
+    // A settled spring support is held as a rigid one, and the report says so.
+    if (cursor.skipBlanksTo(kSpringIgnored)) cursor.take("");
     parseResults(cursor, bridge, "settlement", tables);
 }
 

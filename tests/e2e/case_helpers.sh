@@ -49,3 +49,19 @@ expect_program_b_part() {  # expected-file report-file
     sed -n "/^${esc}t1\$/,\$p" "$2" > program_b_part.txt
     expect_same_file "$1" program_b_part.txt "program B's part of the report differs from $(basename "$1")"
 }
+
+# Why orvald-report does not read a report a run left as it should (empty
+# when it does): every report the programs write reads (status 0); a file
+# that is none of theirs, a user's old file the run left alone, is refused
+# as not a report (status 1). Nothing is checked when the tool is not built.
+report_tool_refusal() {  # tool report-file [expected status, 0 or 1]
+    local tool=$1 report=$2 expected=${3:-0}
+    [ -x "$tool" ] || return 0
+    local folder status
+    folder=$(mktemp -d)
+    "$tool" csv "$report" "$folder/csv" > /dev/null 2> "$folder/stderr"
+    status=$?
+    [ "$status" = "$expected" ] ||
+        echo "orvald-report csv $(basename "$report"): exit status $status, expected $expected: $(head -c 400 "$folder/stderr")"
+    rm -rf "$folder"
+}

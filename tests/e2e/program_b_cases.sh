@@ -12,6 +12,7 @@ dump_bin=${4:-}
 
 . "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
 enter_work_folder
+report_tool=$bin/orvald-report
 
 # Runs ORVALDA1 on a fixture with the answers ENTER, F, report.txt, the file.
 run_file() {  # fixture [answers after the file name]
@@ -141,6 +142,8 @@ bad_input)
             fail "[$command] report lacks the stop: $(tail -1 report.txt)"
         sed -n "1,/^${esc}t1\$/p" report.txt > part.txt
         cmp -s program_a_part.txt part.txt || fail "[$command] program A's part of the report changed"
+        refusal=$(report_tool_refusal "$report_tool" report.txt)
+        [ -z "$refusal" ] || fail "[$command] $refusal"
         [ -e MEMBERS ] && fail "[$command] MEMBERS left behind"
     done <<'ROWS'
 spoil 's/^1,conc,10,5$/1,BEAM,10,5/'|line 25 (dead load): member load 1: expected the load type CONC or UNIF, found "BEAM"
@@ -176,4 +179,8 @@ settlement_not_a_support)
     fail "unknown case $case_name"
     ;;
 esac
+if [ -f report.txt ]; then
+    refusal=$(report_tool_refusal "$report_tool" report.txt)
+    [ -z "$refusal" ] || fail "$refusal"
+fi
 echo "PASS: $case_name"

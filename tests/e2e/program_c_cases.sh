@@ -8,6 +8,7 @@ case_name=$3
 
 . "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
 enter_work_folder
+report_tool=$(dirname "$exe")/orvald-report
 
 run() {  # input-file: answers the questions for a report in report.txt
     printf '\nF\nreport.txt\n%s\n' "$1" | "$exe" > console.txt
@@ -132,4 +133,8 @@ program_a_file)
     fail "unknown case $case_name"
     ;;
 esac
+if [ -f report.txt ]; then
+    refusal=$(report_tool_refusal "$report_tool" report.txt)
+    [ -z "$refusal" ] || fail "$refusal"
+fi
 echo "PASS: $case_name"

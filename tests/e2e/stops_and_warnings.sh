@@ -6,6 +6,7 @@ set -u
 exe=$1
 fixtures=$2
 . "$(dirname "${BASH_SOURCE[0]}")/case_helpers.sh"
+report_tool=$(dirname "$exe")/orvald-report
 
 # Row fields, separated by "|":
 #   name | INPUT: how it is made | answers (printf format) | console line | checks
@@ -138,6 +139,11 @@ run_row() {
     has_check no-members && [ -e MEMBERS -o -e ro/MEMBERS ] && row_failed "MEMBERS left behind"
     has_check no-raw-bytes && LC_ALL=C grep -q '[[:cntrl:]]' console.txt &&
         row_failed "control bytes reached the console"
+    if [ -f report.txt ]; then
+        local refusal
+        refusal=$(report_tool_refusal "$report_tool" report.txt "$(has_check kept-old && echo 1 || echo 0)")
+        [ -z "$refusal" ] || row_failed "$refusal"
+    fi
     local left
     left=$(find . -name '*.tmp' | head -3)
     [ -z "$left" ] || row_failed "temporary files left: $left"
