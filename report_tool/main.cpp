@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     using namespace bridge::report;
     CLI::App app{"Reads a report of ORVALDA1/ORVALDA2 or ORVALDB (never the input file) and shows it\n"
                  "as text, a web page or a PDF, writes its tables as CSV and its envelopes as diagrams.\n"
-                 "Exit status: 0 done, 1 not a report (or cut short), 2 command line, 3 file error.",
+                 "Exit status: 0 done, 1 not a report (or cut short), 2 command line (or an output it\n"
+                 "names that is the report, or a folder holding files the tool did not write), 3 file error.",
                  "orvald-report"};
     app.set_version_flag("--version", "orvald-report 1.0");
     app.require_subcommand(1);

@@ -14,7 +14,7 @@ enum class Attributes { Auto, Always, Never };
 // Exit statuses of orvald-report.
 constexpr int kExitDone = 0;
 constexpr int kExitNotAReport = 1;  // cut short, or not a report of these programs
-constexpr int kExitUsage = 2;       // the command line
+constexpr int kExitUsage = 2;       // the command line, or an output it names that is not written over
 constexpr int kExitFileError = 3;   // a file that cannot be read or written
 
 int viewCommand(const std::string& report, Attributes attributes);

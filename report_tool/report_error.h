@@ -25,4 +25,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An output the command line names that the tool will not write over: the
+// report itself, or a folder holding files the tool did not write there.
+class RefusedOutput : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace bridge::report

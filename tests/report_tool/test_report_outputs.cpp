@@ -3,6 +3,8 @@
 // PDF's text and pages, the web page in headless Chromium, and what it does
 // with a report that does not read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +12,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
+#include "report_tool/output_folder.h"
 #include "report_tool/pdf_document.h"
 #include "report_tool/report_model.h"
 #include "report_tool/diagrams.h"
@@ -108,13 +112,35 @@ TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
 #endif
     for (const auto& [name, report] : reports_) {
         const fs::path folder = work_ / name / "csv";
-        ASSERT_EQ(shell("'" + kTool + "' csv '" + report.string() + "' '" + folder.string() + "'"), 0) << name;
+        const fs::path said = work_ / name / "csv.stderr";
+        ASSERT_EQ(shell("'" + kTool + "' csv '" + report.string() + "' '" + folder.string() + "' 2> '" +
+                        said.string() + "'"),
+                  0)
+            << name;
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename()] = slurp(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".csv") files[entry.path().filename()] = slurp(entry.path());
+        }
         for (const std::string& failure : report_tool_test::roundTripFailures(slurp(report), files, isBritish(name))) {
             ADD_FAILURE() << name << ": " << failure;
         }
+        // What it wrote, on a line of its own; the folder's list of its files.
+        EXPECT_EQ(slurp(said), "orvald-report: wrote " + std::to_string(files.size()) + " CSV files to \"" +
+                                   folder.string() + "\"\n")
+            << name;
+        std::string list;
+        for (const auto& [file, text] : files) list += file + "\n";
+        EXPECT_EQ(slurp(folder / kFileListName).substr(slurp(folder / kFileListName).find('\n') + 1), list) << name;
         if (name == "three_span_bridge") {
+            // The echo's six tables (generated coordinates, nodal inertia,
+            // hinges, supports, joint coordinates, beam data), four per truck,
+            // the lane loading's seven (with its extents and nodal moments),
+            // the dead load's seven (joint loads, concentrated loads, load on
+            // all members, the heading of additional uniform loads printed
+            // without rows, displacements, end forces, reactions), none for
+            // prestressing (refused on a hinged bridge) and the settlement's
+            // four: 6 + 2 x 4 + 7 + 7 + 4.
+            EXPECT_EQ(files.size(), 32u);
             // 15 joints and one point inside each of 14 members; every joint
             // once and the three interior supports twice; four supports.
             EXPECT_EQ(report_tool_test::csvRows(files["truck2_moments.csv"]).size(), 1u + 29u);
@@ -374,11 +400,145 @@ TEST_F(RealReports, AReportThatDoesNotReadIsNamedByLineAndNothingIsWritten) {
     EXPECT_EQ(left, (std::vector<std::string>{"cut.txt", "input.dat", "stderr.txt"}));
     EXPECT_EQ(slurp(folder / "cut.txt"), full.substr(0, cut));
 
-    // The report itself is never an output, even when it reads.
+    // The report itself is never an output, even when it reads: the command
+    // line names what cannot be written.
     const fs::path whole = folder / "whole.txt";
     fs::copy_file(reports_.at("three_span_bridge"), whole);
-    EXPECT_EQ(shell("'" + kTool + "' html '" + whole.string() + "' '" + whole.string() + "' 2>/dev/null"), 3);
+    EXPECT_EQ(shell("'" + kTool + "' html '" + whole.string() + "' '" + whole.string() + "' 2>/dev/null"), 2);
     EXPECT_EQ(slurp(whole), full);
+}
+
+// The entries of a folder, sorted.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RealReports, AFolderOfOutputsHoldsOneReportsFilesAndNothingElse) {
+    const fs::path folder = work_ / "one_folder";
+    const std::string three = reports_.at("three_span_bridge").string();
+    const std::string two = reports_.at("two_trucks").string();
+    const auto tool = [&](const std::string& command, const std::string& report) {
+        return shell("'" + kTool + "' " + command + " '" + report + "' '" + folder.string() + "' 2> '" +
+                     (work_ / "one_folder.stderr").string() + "'");
+    };
+    // The files two_trucks gives in a folder of its own.
+    ASSERT_EQ(shell("'" + kTool + "' csv '" + two + "' '" + (work_ / "two_alone").string() + "' 2>/dev/null"), 0);
+    const std::vector<std::string> twoAlone = entriesOf(work_ / "two_alone");
+
+    // A second report's tables replace the first's: none of the first stays.
+    ASSERT_EQ(tool("csv", three), 0);
+    EXPECT_EQ(entriesOf(folder).size(), 1u + 32u);  // the list and the 32 tables
+    ASSERT_EQ(tool("csv", two), 0);
+    EXPECT_EQ(entriesOf(folder), twoAlone);
+    EXPECT_FALSE(fs::exists(folder / "dead_end_forces.csv"));  // two_trucks has no dead load
+    EXPECT_EQ(slurp(folder / "truck1_moments.csv"), slurp(work_ / "two_alone" / "truck1_moments.csv"));
+    // Diagrams over tables: the tables go.
+    ASSERT_EQ(tool("plot", three), 0);
+    for (const std::string& name : entriesOf(folder)) {
+        const std::string extension = fs::path(name).extension();
+        EXPECT_TRUE(name == kFileListName || extension == ".svg" || extension == ".png") << name;
+    }
+    EXPECT_TRUE(fs::exists(folder / "dead_moments.svg"));
+
+    // Any file the tool did not write there: refused, naming it, and the
+    // folder left exactly as it was.
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"a file of the user's", [&] { std::ofstream(folder / "notes.txt") << "mine"; }, "\"notes.txt\", which"},
+        {"a table the list does not name", [&] { std::ofstream(folder / "truck9_moments.csv") << "x"; },
+         "\"truck9_moments.csv\""},
+        {"a folder", [&] { fs::create_directory(folder / "keep"); }, "\"keep\""},
+        {"a list that names a file elsewhere",
+         [&] { std::ofstream(folder / kFileListName, std::ios::app) << "../outside.csv\n"; },
+         std::string("\"") + kFileListName + "\", whose line \"../outside.csv\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path copy = work_ / "one_folder.before";
+        fs::remove_all(copy);
+        fs::copy(folder, copy, fs::copy_options::recursive);
+        c.spoil();
+        const std::vector<std::string> before = entriesOf(folder);
+        EXPECT_EQ(tool("csv", two), 2) << c.what;
+        const std::string said = slurp(work_ / "one_folder.stderr");
+        EXPECT_NE(said.find(c.named), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(entriesOf(folder), before) << c.what;
+        EXPECT_EQ(slurp(folder / "dead_moments.svg"), slurp(copy / "dead_moments.svg")) << c.what;
+        fs::remove_all(folder);
+        fs::rename(copy, folder);
+    }
+    // A folder of tables written before the tool kept its list is not its own.
+    const fs::path older = work_ / "older_tables";
+    fs::create_directories(older);
+    std::ofstream(older / "truck1_moments.csv") << "joint\n";
+    EXPECT_EQ(shell("'" + kTool + "' csv '" + two + "' '" + older.string() + "' 2>/dev/null"), 2);
+    EXPECT_EQ(entriesOf(older), std::vector<std::string>{"truck1_moments.csv"});
+}
+
+TEST_F(RealReports, ADeviceOrAPipeIsWrittenDirectlyAndItsWriteErrorsAreReported) {
+    // A named pipe: the page goes through it, and the pipe stays a pipe.
+    const fs::path folder = work_ / "direct";
+    fs::create_directories(folder);
+    const fs::path fifo = folder / "page.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string report = reports_.at("three_span_bridge").string();
+    const std::string page = "'" + fifo.string() + "'";
+    // The readers give up after a while: a tool that replaced the pipe
+    // would leave them waiting for a writer that never comes.
+    EXPECT_EQ(shell("timeout 30 cat " + page + " > '" + (folder / "read.html").string() + "' & '" + kTool + "' html '" + report +
+                    "' " + page + " 2>/dev/null; status=$?; wait; exit $status"),
+              0);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_NE(slurp(folder / "read.html").find("</html>"), std::string::npos);
+    // A reader that goes away after 100 bytes: the write error is the tool's
+    // file error, the page (several hundred kB with its diagrams) far longer
+    // than a pipe holds.
+    const fs::path said = folder / "stderr.txt";
+    EXPECT_EQ(shell("timeout 30 head -c 100 " + page + " > /dev/null & '" + kTool + "' html '" + report + "' " + page + " 2> '" +
+                    said.string() + "'; status=$?; wait; exit $status"),
+              3);
+    EXPECT_NE(slurp(said).find("cannot write \"" + fifo.string() + "\": Broken pipe"), std::string::npos) << slurp(said);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    // A device that is full (a twin of /dev/full, made where only it can be
+    // harmed, should the tool ever replace a device again).
+    const fs::path full = folder / "full";
+    if (::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+    EXPECT_EQ(shell("'" + kTool + "' pdf '" + report + "' '" + full.string() + "' 2> '" + said.string() + "'"), 3);
+    EXPECT_NE(slurp(said).find("No space left on device"), std::string::npos) << slurp(said);
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"full", "page.html", "read.html", "stderr.txt"}));
+}
+
+TEST_F(RealReports, AStoppedRunsReportGoesThroughEveryCommandWithTheNoteOnALineOfItsOwn) {
+    // A stop before the echo leaves the stop alone on the report.
+    const fs::path folder = work_ / "stopped";
+    fs::create_directories(folder);
+    const fs::path report = folder / "report.txt";
+    const std::string stopLine =
+        "RUN STOPPED: input data file \"cr.dat\", line 2 (counts): expected an integer joint count, found the end of the file";
+    std::ofstream(report, std::ios::binary) << "\n" << stopLine << "\n";
+    const std::string note = "orvald-report: note: the run stopped (\"" + report.string() + "\", line 2: " + stopLine +
+                             "); the tables are those the report holds before its stop\n";
+    const fs::path both = folder / "both.txt";
+    ASSERT_EQ(shell("'" + kTool + "' view --attributes never '" + report.string() + "' > '" + both.string() + "' 2>&1"), 0);
+    EXPECT_EQ(slurp(both), "\n" + stopLine + "\n" + note);
+    for (const char* command : {"html", "pdf", "csv", "plot"}) {
+        const fs::path out = folder / (std::string("out.") + command);
+        EXPECT_EQ(shell("'" + kTool + "' " + command + " '" + report.string() + "' '" + out.string() + "' 2> '" +
+                        both.string() + "'"),
+                  0)
+            << command;
+        EXPECT_TRUE(fs::exists(out)) << command;
+        const std::string said = slurp(both);
+        EXPECT_EQ(said.substr(said.size() - std::min(said.size(), note.size())), note) << command << ": " << said;
+    }
+    EXPECT_EQ(entriesOf(folder / "out.csv"), std::vector<std::string>{kFileListName});
 }
 
 TEST_F(RealReports, AnOutputReplacedThroughALinkOrOverAFileKeepsTheLinkAndThePermissions) {
