@@ -14,10 +14,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "report_tool/output_folder.h"
 #include "report_tool/pdf_document.h"
+#include "report_tool/report_error.h"
 #include "report_tool/report_model.h"
 #include "report_tool/diagrams.h"
 #include "round_trip.h"
@@ -406,6 +408,67 @@ TEST_F(RealReports, AReportThatDoesNotReadIsNamedByLineAndNothingIsWritten) {
     fs::copy_file(reports_.at("three_span_bridge"), whole);
     EXPECT_EQ(shell("'" + kTool + "' html '" + whole.string() + "' '" + whole.string() + "' 2>/dev/null"), 2);
     EXPECT_EQ(slurp(whole), full);
+}
+
+// The report's lines, each with its line end.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at + 1));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
+    const auto at = std::find(lines.begin(), lines.end(), line + "\n");
+    EXPECT_NE(at, lines.end()) << "no line \"" << line << "\"";
+    return static_cast<std::size_t>(at - lines.begin());
+}
+
+TEST_F(RealReports, TheExamplesCutAtEveryLineReadOnlyWhereAPartEndsAndStoppedAnywhere) {
+    // The three-span report holds trucks, lane loading with its nodal
+    // moments, dead load, prestressing (its table, or on a hinged bridge the
+    // message that refuses it) and settlement. A report may end where a part
+    // that an input could ask to be the last one ends: program B's start
+    // (ESC 6), the lane loading (two empty lines open the extents after it),
+    // the nodal moments (one empty line opens the sign convention), the dead
+    // load (one empty line opens the prestressing part), the prestressing
+    // part (with its closing empty lines, right before the settlement) and
+    // the settlement. Cut anywhere else it is refused; with a stop appended,
+    // it reads wherever it was cut.
+    const std::vector<std::string> three = linesOf(slurp(reports_.at("three_span_bridge")));
+    const std::string refused = "!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!\n";
+    const bool hinged = std::find(three.begin(), three.end(), refused) != three.end();
+    const std::set<std::size_t> threeEnds = {
+        indexOf(three, "\x1b" "6") + 1,
+        indexOf(three, "     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT") - 2,
+        indexOf(three, std::string(78, '~')) - 1,
+        indexOf(three, hinged ? refused.substr(0, refused.size() - 1) : "                       PRESTRESSING MOMENTS(kN.m)") - 1,
+        indexOf(three, "                    SETTLEMENT ANALYSIS"),
+        three.size()};
+    // Program C's report ends with its one truck's reactions, and only there.
+    const std::vector<std::string> british = linesOf(slurp(reports_.at("british_loading_bridge")));
+    for (const auto& [lines, ends] : {std::pair{three, threeEnds}, std::pair{british, std::set{british.size()}}}) {
+        std::string prefix;
+        for (std::size_t count = 1; count <= lines.size(); ++count) {
+            prefix += lines[count - 1];
+            bool reads = true;
+            try {
+                parseReport(decodeReport(prefix));
+            } catch (const ReportError&) {
+                reads = false;
+            }
+            EXPECT_EQ(reads, ends.count(count) == 1) << "cut after line " << count << ": " << lines[count - 1];
+            try {
+                const ParsedReport stopped = parseReport(decodeReport(prefix + "\nRUN STOPPED: made up\n"));
+                EXPECT_EQ(stopped.stopLine, count + 2);
+            } catch (const ReportError& error) {
+                ADD_FAILURE() << "stopped after line " << count << ": refused: " << error.what();
+            }
+        }
+    }
 }
 
 // The entries of a folder, sorted.
