@@ -72,7 +72,9 @@ struct ParsedReport {
     std::vector<Table> tables;
     std::vector<TruckSection> trucks;
     bool programB = false;  // program B's part follows program A's
-    // A run that stopped says so on its report; the tables before it stand.
+    // A run that stopped says so at the end of its report; the tables before
+    // the stop stand. The message is the stop line's, with the line that
+    // explains it when there is one.
     std::optional<std::string> stopMessage;
     std::size_t stopLine = 0;
 

@@ -198,7 +198,8 @@ void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<
         cursor.take("");
         return;
     }
-    // A settled spring support is held as a rigid one, and the report says so.
+    // At a settled spring support the spring is ignored, as the report says
+    // before the results.
     if (cursor.skipBlanksTo(kSpringIgnored)) cursor.take("");
     parseResults(cursor, bridge, "settlement", tables);
 }
