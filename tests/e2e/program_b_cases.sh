@@ -20,7 +20,7 @@ run_file() {  # fixture [answers after the file name]
 }
 
 case "$case_name" in
-dead_two_spans | dead_spring | settlement_middle | prestress_two_spans)
+dead_two_spans | dead_spring | settlement_middle | settlement_determinate | prestress_two_spans)
     run_file "$case_name.dat" || fail "exit status $?"
     expect_program_b_part "$fixtures/$case_name.expected_b.txt" report.txt
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
