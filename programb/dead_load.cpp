@@ -1,5 +1,9 @@
 #include "programb/dead_load.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
 #include "common/console.h"
 #include "common/free_form.h"
 #include "common/run_results.h"
@@ -69,6 +73,39 @@ void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
     }
 }
 
+// A member's length as the loads measure it: metres, from its joints as
+// program B converted them back from feet. The conversion and the joints'
+// own coordinates round, so a distance typed as the member's length may lie
+// a few units of the last place of the larger coordinate beyond it: that
+// much is still the end of the member.
+struct MemberSpan {
+    float length = 0.0f;
+    float slack = 0.0f;
+};
+
+MemberSpan memberSpan(const ProgramBContext& c, int member) {
+    const MemberRecord& record = c.members.read(member);
+    const float far = std::fmax(std::fabs(c.model.jointX(record.startJoint)),
+                                std::fabs(c.model.jointX(record.endJoint)));
+    return {record.length, 8.0f * FLT_EPSILON * far};
+}
+
+std::string real(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// A distance from the member start must lie on the member: 0 .. its length.
+void checkOnMember(const ProgramBContext& c, const std::string& entry, const std::string& what,
+                   int member, float distance) {
+    const MemberSpan span = memberSpan(c, member);
+    if (distance >= -span.slack && distance <= span.length + span.slack) return;
+    throw InputError(c.input.messageAtLastItem(
+        entry + ": expected " + what + " within 0.." + real(span.length) + " m (the length of member " +
+        std::to_string(member) + "), found " + real(distance)));
+}
+
 // 7. Member loads, by their type word in any letter case.
 void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
     if (section.memberLoadCount == 0) return;
@@ -90,6 +127,7 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
             load.member = member;
             load.load = in.readReal("the load of " + entry + " (kN, downward positive)");
             load.distance = in.readReal("the distance of " + entry + " from the member start (m)");
+            checkOnMember(c, entry, "a distance from the member start", member, load.distance);
             section.concentratedLoads.push_back(load);
         } else if (type == "UNIF") {
             const int rows = c.model.memberCount + static_cast<int>(section.partialUniformLoads.size()) + 1;
@@ -103,7 +141,16 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
             load.member = member;
             load.intensity = in.readReal("the intensity of " + entry + " (kN/m, downward positive)");
             load.start = in.readReal("the start of " + entry + " from the member start (m)");
+            checkOnMember(c, entry, "a start of the load", member, load.start);
             load.end = in.readReal("the end of " + entry + " from the member start (m)");
+            checkOnMember(c, entry, "an end of the load", member, load.end);
+            // Taken as it stands, a load from its end back to its start would
+            // act upward: the reactions would no longer balance the loads.
+            if (load.start > load.end) {
+                throw InputError(in.messageAtLastItem(entry + ": expected the start of the load (" +
+                                                      real(load.start) + " m) at or before its end, found the end at " +
+                                                      real(load.end) + " m"));
+            }
             section.partialUniformLoads.push_back(load);
         } else {
             throw InputError(in.messageAtLastItem(entry + ": expected the load type CONC or UNIF, found \"" +

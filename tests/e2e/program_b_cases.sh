@@ -148,6 +148,12 @@ spoil 's/^1,conc,10,5$/3,conc,10,5/'|line 25 (dead load): member load 1: expecte
 spoil 's/^2,500.5$/4,500.5/'|line 23 (dead load): joint load 1: expected a joint within 1..3, found 4
 spoil 's/^12,1,1$/12x,1,1/'|line 21 (dead load): expected the uniform dead load on all members (kN/m), found "12x"
 spoil '24,$d'|line 24 (dead load): expected a label, found the end of the file
+spoil 's/^1,conc,10,5$/1,conc,10,50/'|line 25 (dead load): member load 1: expected a distance from the member start within 0..10 m (the length of member 1), found 50
+spoil 's/^1,conc,10,5$/1,conc,10,-0.5/'|line 25 (dead load): member load 1: expected a distance from the member start within 0..10 m (the length of member 1), found -0.5
+spoil 's/^1,conc,10,5$/2,unif,4,-1,3/'|line 25 (dead load): member load 1: expected a start of the load within 0..10 m (the length of member 2), found -1
+spoil 's/^1,conc,10,5$/2,unif,4,1,10.5/'|line 25 (dead load): member load 1: expected an end of the load within 0..10 m (the length of member 2), found 10.5
+spoil 's/^1,conc,10,5$/2,unif,4,7,3/'|line 25 (dead load): member load 1: expected the start of the load (7 m) at or before its end, found the end at 3 m
+spoil 's/^1,conc,10,5$/2,unif,4,\n7,\n3/'|line 27 (dead load): member load 1: expected the start of the load (7 m) at or before its end, found the end at 3 m
 too_many_rows|line 113 (dead load): member load 89: the uniform load table holds 90 rows, 2 of them the dead load on all members
 spoil '27,$d'|line 27 (prestressing): expected the primary moment at joint 1 (kN.m), found the end of the file
 spoil 's/^100,100,100$/100,1OO,100/'|line 27 (prestressing): expected the primary moment at joint 2 (kN.m), found "1OO"

@@ -44,6 +44,7 @@ rows=(
 "byte order mark|echo_small.dat: with_byte_order_mark echo_small|\nF\nreport.txt\necho_small.dat\n|report written to \"report.txt\"|exit0 complete echo-report same-input"
 "line ends of CR alone|bridge.dat: with_cr_line_ends echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: line ends are CR only; save the file with LF (or CR LF) line ends|exit1 stopped same-input no-members"
 "line longer than 64 KiB|bridge.dat: with_long_title echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: a line longer than 65536 characters: is this an input data file?|exit1 stopped same-input no-members"
+"load at the end of a member whose length rounds below it|bridge.dat: from all_sections -e 's/^COORDINATE LINES,1\$/COORDINATE LINES,2/' -e 's/^3,1,0,10\$/2,1,0,3\n1,3,3,10/' -e 's/^1,conc,10,5\$/2,conc,10,10/'|\nF\nreport.txt\nbridge.dat\n|report written to \"report.txt\"|exit0 complete same-input no-members"
 "report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit4 once same-input no-members"
 "working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
 )
