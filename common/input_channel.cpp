@@ -204,6 +204,11 @@ std::string InputChannel::readLine(const std::string& what) {
     return text;
 }
 
+int InputChannel::nextItemLine() {
+    for (int c = peek(); isBlank(c) || c == '\r' || c == '\n'; c = peek()) next();
+    return peek() == EOF ? 0 : line_;
+}
+
 InputChannel::Item InputChannel::readItem(const std::string& what) {
     // Skip blanks and whole empty lines before the item.
     for (;;) {

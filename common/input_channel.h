@@ -60,6 +60,10 @@ public:
     // The next item as a decimal number, rounded to single precision.
     float readReal(const std::string& what);
 
+    // Line of the next item, blanks and empty lines skipped (they are
+    // consumed); 0 when nothing but them is left.
+    int nextItemLine();
+
     // Line number of the item read last (for messages about values already read).
     int lastItemLine() const { return lastItemLine_; }
     // Builds the message of a stop about the item read last.

@@ -38,6 +38,9 @@ void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     InputChannel& in = c.input;
     in.readText("a label");
     section.displacementFlag = in.readText("the dead load displacement flag");
+    const std::string warning = flagSpellingWarning(in, "dead load displacement flag", section.displacementFlag,
+                                                    "it does not suppress the displacement table");
+    if (!warning.empty()) c.console.writeLine(warning);
     section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
     const Int16 jointLoads = readEntryCount(in, "joint loads");
     section.jointLoads.resize(static_cast<std::size_t>(jointLoads));

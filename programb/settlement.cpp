@@ -37,12 +37,21 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         Settlement s;
         s.joint = in.readInteger("an integer joint number of " + entry);
         s.amount = in.readReal("the imposed displacement of " + entry + " (m, upward positive)");
+        s.line = in.lastItemLine();
         c.report.write(k == 1 ? "         IMPOSED DISPL.: JOINT NO. " : "                         JOINT NO. ");
         c.report.write(freeForm(static_cast<long>(s.joint)));
         c.report.write("    AMOUNT ");
         c.report.write(freeForm(s.amount));
         c.report.endLine();
         checkNumberWithin(in, entry, "a joint", s.joint, 1, c.model.jointCount);
+        // The first entry of a joint is the one imposed; a later one is
+        // echoed and left, which the engineer may not expect.
+        if (const Settlement* first = settlementAt(settlements, s.joint)) {
+            c.console.writeLine("WARNING: " + in.messageAtLastItem(
+                entry + " names joint " + std::to_string(s.joint) + " again, as line " +
+                std::to_string(first->line) + " did; only the amount of line " +
+                std::to_string(first->line) + " is imposed"));
+        }
         settlements.push_back(s);
         if (c.model.supportFlag(s.joint) == 0) {
             c.report.writeLine(kSettlementNotASupport);
@@ -123,9 +132,12 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     in.setSection("settlement");
     in.readText("a label");                                                   // 1.
     c.flags.settlement = in.readText("the settlement displacement flag");
+    const std::string warning = flagSpellingWarning(in, "settlement displacement flag", c.flags.settlement,
+                                                    "it does not suppress the displacement table");
     c.console.writeLine();                                                    // 2.
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
+    if (!warning.empty()) c.console.writeLine(warning);
     const std::string title = in.readText("the settlement title");           // 4.
     const Int16 count = readEntryCount(in, "settlements");
     printHeading(c.report, title);                                            // 5.

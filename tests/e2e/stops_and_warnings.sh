@@ -18,6 +18,8 @@ fixtures=$2
 #   complete       report.txt holds no "RUN STOPPED" and the console's last
 #                  line names it
 #   warned         report.txt holds the console line too
+#   console-only   the console shows the line once and report.txt does not
+#                  hold it (a warning that leaves the report as it was)
 #   echo-report    report.txt is the hand-written echo of echo_small.dat (the
 #                  input must have that name: the heading shows it)
 #   no-report      there is no report.txt
@@ -45,6 +47,12 @@ rows=(
 "line ends of CR alone|bridge.dat: with_cr_line_ends echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: line ends are CR only; save the file with LF (or CR LF) line ends|exit1 stopped same-input no-members"
 "line longer than 64 KiB|bridge.dat: with_long_title echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: a line longer than 65536 characters: is this an input data file?|exit1 stopped same-input no-members"
 "load at the end of a member whose length rounds below it|bridge.dat: from all_sections -e 's/^COORDINATE LINES,1\$/COORDINATE LINES,2/' -e 's/^3,1,0,10\$/2,1,0,3\n1,3,3,10/' -e 's/^1,conc,10,5\$/2,conc,10,10/'|\nF\nreport.txt\nbridge.dat\n|report written to \"report.txt\"|exit0 complete same-input no-members"
+"settlement flag yes|bridge.dat: from all_sections -e 's/^SETTLEMENT,Y\$/SETTLEMENT,yes/'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 8 (analysis flags): the settlement flag is \"yes\", not \"Y\" or \"N\"; settlement is not analysed|exit0 complete console-only same-input no-members"
+"settlement section the flags leave unread|bridge.dat: from all_sections -e 's/^SETTLEMENT,Y\$/SETTLEMENT,yes/'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 28: the input goes on after the last section the run reads; from here on it is ignored|exit0 complete console-only same-input no-members"
+"dead load flag y|bridge.dat: from all_sections -e 's/^DEAD LOAD,Y\$/DEAD LOAD,y/' -e '/^DEAD LOAD DISPLACEMENTS/,/^1,conc/d'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 6 (analysis flags): the dead load flag is \"y\", not \"Y\" or \"N\"; dead load is not analysed|exit0 complete console-only same-input no-members"
+"lines after the last section|bridge.dat: from all_sections -e '\$a\\' -e 'END OF FILE'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 31: the input goes on after the last section the run reads; from here on it is ignored|exit0 complete console-only same-input no-members"
+"dead load displacement flag no|bridge.dat: from all_sections -e 's/^DEAD LOAD DISPLACEMENTS,Y\$/DEAD LOAD DISPLACEMENTS,no/'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 20 (dead load): the dead load displacement flag is \"no\", not \"Y\" or \"N\"; it does not suppress the displacement table|exit0 complete console-only same-input no-members"
+"second settlement of one joint|bridge.dat: from all_sections -e 's/^\"MIDDLE SUPPORT\",1\$/\"MIDDLE SUPPORT\",2/' -e 's/^2,-0.01\$/2,-0.01\n2,-0.02/'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 31 (settlement): settlement 2 names joint 2 again, as line 30 did; only the amount of line 30 is imposed|exit0 complete console-only same-input no-members"
 "report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit4 once same-input no-members"
 "working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
 )
@@ -132,6 +140,10 @@ run_row() {
             row_failed "console does not end naming the report: $(tail -1 console.txt)"
     fi
     has_check warned && ! grep -Fxq -- "$line" report.txt && row_failed "the report lacks the warning"
+    if has_check console-only; then
+        [ "$(grep -Fxc -- "$line" console.txt)" = 1 ] || row_failed "the console does not show the line once"
+        grep -Fq -- "${line#WARNING: }" report.txt && row_failed "the report holds the warning"
+    fi
     if has_check echo-report; then
         report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
         cmp -s expected.txt report.txt || row_failed "report differs from echo_small.expected.txt"
