@@ -329,6 +329,12 @@ std::string InputChannel::messageAt(int line, const std::string& text) const {
     return "input data file " + quotedName(name_) + ", line " + std::to_string(line) + ": " + text;
 }
 
+std::string InputChannel::messageAt(int line, const std::string& section, const std::string& text) const {
+    std::string where = "input data file " + quotedName(name_) + ", line " + std::to_string(line);
+    if (!section.empty()) where += " (" + section + ")";
+    return where + ": " + text;
+}
+
 std::string InputChannel::messageAboutFile(const std::string& text) const {
     return "input data file " + quotedName(name_) + ": " + text;
 }

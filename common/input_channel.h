@@ -70,6 +70,8 @@ public:
     std::string messageAtLastItem(const std::string& text) const;
     // Builds the message of a stop about an item read earlier, at `line`.
     std::string messageAt(int line, const std::string& text) const;
+    // The same, naming the section the item was read in.
+    std::string messageAt(int line, const std::string& section, const std::string& text) const;
     // Builds the message of a stop about the file as a whole.
     std::string messageAboutFile(const std::string& text) const;
     // Byte offset of the next character to be read (the hand-over point).

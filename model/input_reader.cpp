@@ -115,6 +115,7 @@ void readCoordinates(ModelReading& r) {
         echoCoordinateLine(r.report, count, firstJoint, x, dx);
         checkCoordinateLine(r.input, r.model, count, firstJoint);
         generateCoordinates(r.model, count, firstJoint, x, dx);
+        checkCoordinatesInRange(r.input, r.model, count, firstJoint, r.style.units);
     }
     echoCoordinateEnd(r.report);
 }
@@ -134,7 +135,7 @@ void readModulus(ModelReading& r) {
                       tooFewHint("coordinate lines", r.model.coordinateLineCount));
     const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
     echoModulus(r.report, modulus, r.style.echo);
-    checkModulus(r.input, modulus);
+    checkModulus(r.input, modulus, r.style.units);
     r.model.elasticModulus = modulus * r.style.units.modulusPerMpa;
 }
 
@@ -151,7 +152,7 @@ void readInertiaGroups(ModelReading& r) {
         const Int16 last = r.input.readInteger("an integer last joint of the group");
         const float inertia = r.input.readReal("the moment of inertia (m^4)");
         echoInertiaGroup(r.report, first, last, inertia, r.style.echo);
-        checkInertiaGroup(r.input, r.model, first, last, inertia);
+        checkInertiaGroup(r.input, r.model, first, last, inertia, r.style.units);
         const float stored = inertia * r.style.units.inertiaPerM4;
         for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = stored;
     }

@@ -22,58 +22,14 @@ const std::string kCaretRule(78, '^');
 // stops where the third field begins.
 const std::string fmtDeadJointLoadShown = fmtDeadJointLoad.substr(0, fmtDeadJointLoad.rfind(' ') + 1);
 
-// 3. The banner.
-void printBanner(ReportChannel& report) {
-    report.writeLine();
-    report.writeLine();
-    report.writeLine(kCaretRule);
-    report.writeLine(kBoldOn);
-    report.writeLine(std::string(19, ' ') + "     BRIDGE DEAD LOAD   ");
-    report.writeLine(kBoldOff);
-    report.writeLine(kCaretRule);
-}
-
-// 4. Items 1 and 2.
-void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
-    InputChannel& in = c.input;
-    in.readText("a label");
-    section.displacementFlag = in.readText("the dead load displacement flag");
-    const std::string warning = flagSpellingWarning(in, "dead load displacement flag", section.displacementFlag,
-                                                    "it does not suppress the displacement table");
-    if (!warning.empty()) c.console.writeLine(warning);
-    section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
-    const Int16 jointLoads = readEntryCount(in, "joint loads");
-    section.jointLoads.resize(static_cast<std::size_t>(jointLoads));
-    section.memberLoadCount = readEntryCount(in, "member loads");
-    // 5. One uniform row per member is the dead load on all members.
-    if (c.model.memberCount > kLoadTableRows) {
-        throw InputError(in.messageAtLastItem(
-            "the dead load on all " + std::to_string(c.model.memberCount) + " members needs " +
-            std::to_string(c.model.memberCount) + " rows of the uniform load table, which holds " +
-            std::to_string(kLoadTableRows)));
+// The longest member, in metres: what a load over every member, or at a
+// joint, is weighed with when the results overflow.
+double longestMember(const ProgramBContext& c) {
+    double longest = 0.0;
+    for (int m = 1; m <= c.model.memberCount; ++m) {
+        longest = std::fmax(longest, static_cast<double>(c.members.read(m).length));
     }
-}
-
-// 6. Joint loads, each echoed as it is read.
-void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
-    if (section.jointLoads.empty()) return;
-    InputChannel& in = c.input;
-    ReportChannel& report = c.report;
-    in.readText("a label");
-    report.writeLine();
-    report.writeLine("                          JOINT LOADS");
-    report.writeLine();
-    report.writeLine("                JOINT No.             FORCE");
-    report.writeLine();
-    for (std::size_t i = 0; i < section.jointLoads.size(); ++i) {
-        DeadJointLoad& load = section.jointLoads[i];
-        const std::string entry = "joint load " + std::to_string(i + 1);
-        load.joint = in.readInteger("an integer joint number of " + entry);
-        load.force = in.readReal("the force of " + entry + " (kN, downward positive)");
-        report.writeLine(formatTemplate(fmtDeadJointLoadShown,
-                                        {static_cast<long>(load.joint), roundHalfEven(load.force)}));
-        checkNumberWithin(in, entry, "a joint", load.joint, 1, c.model.jointCount);
-    }
+    return longest;
 }
 
 // A member's length as the loads measure it: metres, from its joints as
@@ -109,6 +65,67 @@ void checkOnMember(const ProgramBContext& c, const std::string& entry, const std
         std::to_string(member) + "), found " + real(distance)));
 }
 
+// 3. The banner.
+void printBanner(ReportChannel& report) {
+    report.writeLine();
+    report.writeLine();
+    report.writeLine(kCaretRule);
+    report.writeLine(kBoldOn);
+    report.writeLine(std::string(19, ' ') + "     BRIDGE DEAD LOAD   ");
+    report.writeLine(kBoldOff);
+    report.writeLine(kCaretRule);
+}
+
+// 4. Items 1 and 2.
+void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
+    InputChannel& in = c.input;
+    in.readText("a label");
+    section.displacementFlag = in.readText("the dead load displacement flag");
+    const std::string warning = flagSpellingWarning(in, "dead load displacement flag", section.displacementFlag,
+                                                    "it does not suppress the displacement table");
+    if (!warning.empty()) c.console.writeLine(warning);
+    section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
+    const double longest = longestMember(c);
+    section.largestLoad.consider(in, "the uniform dead load on all members", "kN/m", section.uniformLoad,
+                                 longest * longest);
+    const Int16 jointLoads = readEntryCount(in, "joint loads");
+    section.jointLoads.resize(static_cast<std::size_t>(jointLoads));
+    section.memberLoadCount = readEntryCount(in, "member loads");
+    // 5. One uniform row per member is the dead load on all members.
+    if (c.model.memberCount > kLoadTableRows) {
+        throw InputError(in.messageAtLastItem(
+            "the dead load on all " + std::to_string(c.model.memberCount) + " members needs " +
+            std::to_string(c.model.memberCount) + " rows of the uniform load table, which holds " +
+            std::to_string(kLoadTableRows)));
+    }
+}
+
+// 6. Joint loads, each echoed as it is read.
+void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
+    if (section.jointLoads.empty()) return;
+    InputChannel& in = c.input;
+    ReportChannel& report = c.report;
+    in.readText("a label");
+    report.writeLine();
+    report.writeLine("                          JOINT LOADS");
+    report.writeLine();
+    report.writeLine("                JOINT No.             FORCE");
+    report.writeLine();
+    for (std::size_t i = 0; i < section.jointLoads.size(); ++i) {
+        DeadJointLoad& load = section.jointLoads[i];
+        const std::string entry = "joint load " + std::to_string(i + 1);
+        load.joint = in.readInteger("an integer joint number of " + entry);
+        load.force = in.readReal("the force of " + entry + " (kN, downward positive)");
+        report.writeLine(formatTemplate(fmtDeadJointLoadShown,
+                                        {static_cast<long>(load.joint), roundHalfEven(load.force)}));
+        checkNumberWithin(in, entry, "a joint", load.joint, 1, c.model.jointCount);
+        // A rigid support takes the load itself: the beam feels none of it.
+        const bool rigid = c.model.supportFlag(load.joint) != 0 && !(c.model.springStiffness(2 * load.joint - 1) > 0.0f);
+        section.largestLoad.consider(in, "the force of " + entry, "kN", load.force,
+                                     rigid ? 0.0 : longestMember(c));
+    }
+}
+
 // 7. Member loads, by their type word in any letter case.
 void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
     if (section.memberLoadCount == 0) return;
@@ -129,6 +146,8 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
             DeadConcentratedLoad load;
             load.member = member;
             load.load = in.readReal("the load of " + entry + " (kN, downward positive)");
+            section.largestLoad.consider(in, "the load of " + entry, "kN", load.load,
+                                         c.members.read(member).length);
             load.distance = in.readReal("the distance of " + entry + " from the member start (m)");
             checkOnMember(c, entry, "a distance from the member start", member, load.distance);
             section.concentratedLoads.push_back(load);
@@ -143,6 +162,9 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
             DeadPartialUniformLoad load;
             load.member = member;
             load.intensity = in.readReal("the intensity of " + entry + " (kN/m, downward positive)");
+            const double length = c.members.read(member).length;
+            section.largestLoad.consider(in, "the intensity of " + entry, "kN/m", load.intensity,
+                                         length * length);
             load.start = in.readReal("the start of " + entry + " from the member start (m)");
             checkOnMember(c, entry, "a start of the load", member, load.start);
             load.end = in.readReal("the end of " + entry + " from the member start (m)");
@@ -292,14 +314,16 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();
     const DeadLoadSection section = readDeadLoadSection(c);  // 3.-8.
     c.flags.deadLoad = section.displacementFlag;
-    solveDeadLoad(*engines.exact, c.model, c.members, section);
-    if (engines.single == nullptr) {
-        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
-        return;
-    }
-    solveDeadLoad(*engines.single, c.model, c.members, section);
-    printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                        engines.exact->results(), c.flags);
+    stopOnOverflow(c.input, "dead load", section.largestLoad, [&] {
+        solveDeadLoad(*engines.exact, c.model, c.members, section);
+        if (engines.single == nullptr) {
+            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+            return;
+        }
+        solveDeadLoad(*engines.single, c.model, c.members, section);
+        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
+                            engines.exact->results(), c.flags);
+    });
 }
 
 }  // namespace bridge

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/result_range.h"
 #include "engine/analysis_engine.h"
 #include "programb/analysis_context.h"
 
@@ -39,6 +40,7 @@ struct DeadLoadSection {
     Int16 memberLoadCount = 0;
     std::vector<DeadConcentratedLoad> concentratedLoads;
     std::vector<DeadPartialUniformLoad> partialUniformLoads;
+    LargestLoad largestLoad;  // named when the results overflow
 };
 
 // Writes the banner, reads the section and writes its echo. A type other

@@ -30,6 +30,13 @@ fixtures=$2
 #   no-raw-bytes   no control byte other than the line end reaches the console
 #   unwritable-cwd the program runs in @WORK@/ro, a folder it may not write
 # Every row also requires that no temporary report file is left behind.
+# The limits of the range rows: the largest real is 3.40282e+38; a modulus
+# in MPa goes to kN/m^2 times 1000 (program B), an inertia to ft^4 times
+# 115.86178 and a member takes the average of two, a coordinate to feet
+# times 3.28084; the first two keep a margin of 1/1000 for the rounding of
+# the conversions (3.40282e+38 / 1000 / 1.001 = 3.39942e+35, / 2 /
+# 115.86178 / 1.001 = 1.46702e+36). One axle of 3e38 kN on the 10 ft span
+# of two_trucks gives about P L / 4 = 7.5e38 kN.ft under it.
 rows=(
 "input named as the report|bridge.dat: from echo_small|\nF\nbridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
 "input named as the report by another path|bridge.dat: from echo_small|\nF\n./bridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
@@ -41,6 +48,10 @@ rows=(
 "two hinges on one member|bridge.dat: from echo_small -e 's/^4,1,3,1,0\$/4,2,3,1,0/' -e 's/^2,0.5\$/2,0.5\n2,0.25/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 20 (flexural hinges): expected at most one hinge per member, found a second hinge on member 2|exit1 stopped same-input no-members"
 "inertia group count one too small|bridge.dat: from echo_small -e 's/^INERTIA,2\$/INERTIA,1/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (flexural hinges): expected the label of the flexural hinges section, found the number \"3\"; are there more inertia groups than the count 1?|exit1 stopped same-input no-members"
 "negative spring constant|bridge.dat: from echo_small -e 's/^4,2500\$/4,-2500/'|\nF\nreport.txt\nbridge.dat\n|WARNING: SPRING CONSTANT -2500 kN/m AT JOINT 4 IS NOT POSITIVE; THE JOINT IS TAKEN AS A RIGID SUPPORT|exit0 complete warned same-input"
+"modulus beyond a real in kN/m^2|bridge.dat: from echo_small -e 's/^30000\$/3e36/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 14 (modulus of elasticity): expected a modulus of elasticity of at most 3.39942e+35 MPa (in kN/m^2 it must stay within the range of a real), found 3e+36|exit1 stopped same-input no-members"
+"moment of inertia beyond a real in ft^4|bridge.dat: from echo_small -e 's/^3,4,0.5\$/3,4,2e36/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (nodal inertia): expected a moment of inertia of at most 1.46702e+36 m^4 (within the range of a real in the program's units), found 2e+36|exit1 stopped same-input no-members"
+"joint coordinate beyond a real in feet|bridge.dat: from echo_small -e 's/^1,4,12,8\$/1,4,12,1.1e38/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 12 (joint coordinates): expected joint coordinates within the range of a real (1.03718e+38 m), found joint 4 at 1.1e+38 m|exit1 stopped same-input no-members"
+"truck results beyond the report's reals|bridge.dat: from two_trucks -e 's/^100\$/3e38/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 23 (truck 1): the truck 1 results exceed 3.40282e+38, the largest real the report can print: its largest load, the load of axle 1 of 3e+38 kN, is too large for this beam|exit1 stopped same-input no-members"
 "negative axle spacing|bridge.dat: from two_trucks -e 's/^1.2192\$/-1.2192/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 28 (truck 2): expected an axle spacing of 0 or more (m), found -1.2192|exit1 stopped same-input no-members"
 "long item with control bytes|bridge.dat: from two_trucks -e 's/^LR\$/\x1b[2JLEFT TO RIGHT AS THE TRUCK MOVES ACROSS THE BRIDGE/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 22 (truck 1): expected the direction code \"LR\" or \"RL\", found \"\\x1B[2JLEFT TO RIGHT AS THE TRUCK MOVES ACR...\"|exit1 stopped no-raw-bytes same-input no-members"
 "byte order mark|echo_small.dat: with_byte_order_mark echo_small|\nF\nreport.txt\necho_small.dat\n|report written to \"report.txt\"|exit0 complete echo-report same-input"
