@@ -204,6 +204,11 @@ std::string InputChannel::readLine(const std::string& what) {
     return text;
 }
 
+int InputChannel::nextItemLine() {
+    for (int c = peek(); isBlank(c) || c == '\r' || c == '\n'; c = peek()) next();
+    return peek() == EOF ? 0 : line_;
+}
+
 InputChannel::Item InputChannel::readItem(const std::string& what) {
     // Skip blanks and whole empty lines before the item.
     for (;;) {
@@ -322,6 +327,12 @@ std::string InputChannel::messageAtLastItem(const std::string& text) const {
 
 std::string InputChannel::messageAt(int line, const std::string& text) const {
     return "input data file " + quotedName(name_) + ", line " + std::to_string(line) + ": " + text;
+}
+
+std::string InputChannel::messageAt(int line, const std::string& section, const std::string& text) const {
+    std::string where = "input data file " + quotedName(name_) + ", line " + std::to_string(line);
+    if (!section.empty()) where += " (" + section + ")";
+    return where + ": " + text;
 }
 
 std::string InputChannel::messageAboutFile(const std::string& text) const {

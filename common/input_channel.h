@@ -60,12 +60,18 @@ public:
     // The next item as a decimal number, rounded to single precision.
     float readReal(const std::string& what);
 
+    // Line of the next item, blanks and empty lines skipped (they are
+    // consumed); 0 when nothing but them is left.
+    int nextItemLine();
+
     // Line number of the item read last (for messages about values already read).
     int lastItemLine() const { return lastItemLine_; }
     // Builds the message of a stop about the item read last.
     std::string messageAtLastItem(const std::string& text) const;
     // Builds the message of a stop about an item read earlier, at `line`.
     std::string messageAt(int line, const std::string& text) const;
+    // The same, naming the section the item was read in.
+    std::string messageAt(int line, const std::string& section, const std::string& text) const;
     // Builds the message of a stop about the file as a whole.
     std::string messageAboutFile(const std::string& text) const;
     // Byte offset of the next character to be read (the hand-over point).

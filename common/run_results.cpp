@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/cp437.h"
+
 namespace bridge {
 
 namespace {
@@ -60,6 +62,18 @@ ResultsJson conventions() {
         "extreme's own among them";
     c["concurrent"] = concurrent;
     return c;
+}
+
+// The texts come from the input data file as its bytes: a title or a truck
+// name typed in an editor of code page 437 or Latin-1 is no UTF-8, which a
+// JSON document must be. Such a text is read as the report's code page.
+void makeTextsUtf8(ResultsJson& value) {
+    if (value.is_string()) {
+        std::string& text = value.get_ref<std::string&>();
+        if (!isUtf8(text)) text = utf8Text(text);
+    } else if (value.is_structured()) {
+        for (ResultsJson& element : value) makeTextsUtf8(element);
+    }
 }
 
 }  // namespace
@@ -151,6 +165,7 @@ std::string RunResults::finished(const std::string& status, int exitStatus) {
     ResultsJson& run = document_["run"];
     run["status"] = status;
     run["exitStatus"] = exitStatus;
+    makeTextsUtf8(document_);
     return document_.dump(1) + "\n";
 }
 

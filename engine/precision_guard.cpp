@@ -185,17 +185,30 @@ PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile&
             compare();
         }
     }
+    // A difference without bound is a value of single precision beyond its
+    // range (or not a number): the check cases overflow it.
+    if (!std::isfinite(check.estimate)) check.singleOverflowed = true;
     if (!(check.estimate <= kPrecisionGuardThreshold)) check.realType = RealType::kDouble;
     return check;
 }
 
 std::string precisionNote(const PrecisionCheck& check) {
-    if (check.singlePivotFailed || !std::isfinite(check.estimate)) {
+    if (check.singlePivotFailed) {
         return "NOTE: SINGLE PRECISION CANNOT FACTORISE THE STIFFNESS MATRIX; "
                "RESULTS COMPUTED IN DOUBLE PRECISION";
     }
+    if (check.singleOverflowed || !std::isfinite(check.estimate)) {
+        return "NOTE: SINGLE PRECISION WOULD OVERFLOW; RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
+    // Beyond the largest value itself a percentage says no more than that.
+    if (check.estimate > 1.0) {
+        return "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE MORE THAN 100 %; "
+               "RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
+    // Two digits: "%.2g" would write 100 as 1e+02.
     char percent[32];
-    std::snprintf(percent, sizeof percent, "%.2g", check.estimate * 100.0);
+    const double value = check.estimate * 100.0;
+    std::snprintf(percent, sizeof percent, value < 10.0 ? "%.2g" : "%.0f", value);
     return std::string("NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT ") + percent +
            " %; RESULTS COMPUTED IN DOUBLE PRECISION";
 }

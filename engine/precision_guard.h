@@ -30,6 +30,9 @@ struct PrecisionCheck {
     double estimate = 0.0;
     // Single precision could not factorise the matrix at all.
     bool singlePivotFailed = false;
+    // Single precision factorised the matrix, but values of its solution lie
+    // beyond its range (or are not numbers): overflow, not round-off.
+    bool singleOverflowed = false;
 };
 
 // Even double precision met a pivot of 0 or less on a beam that is no
@@ -45,7 +48,8 @@ public:
 // when double precision cannot factorise the matrix either.
 PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile& members);
 
-// The line the console and the report show when the run computes in double.
+// The line the console and the report show when the run computes in double:
+// it names the cause, and quotes a round-off only where round-off is it.
 std::string precisionNote(const PrecisionCheck& check);
 
 // The relative difference of two result tables: the largest difference over

@@ -10,22 +10,30 @@ namespace bridge {
 
 namespace {
 
+// One analysis flag; a spelling other than "Y" or "N" is worth a warning.
+std::string readAnalysisFlag(InputChannel& input, const std::string& analysis,
+                             std::vector<std::string>& warnings) {
+    input.readLabel("the label of the " + analysis + " flag");
+    const std::string flag = input.readText("the " + analysis + " flag");
+    const std::string warning =
+        flagSpellingWarning(input, analysis + " flag", flag, analysis + " is not analysed");
+    if (!warning.empty()) warnings.push_back(warning);
+    return flag;
+}
+
 // The lane, dead load, prestressing and settlement flags.
-void readAnalysisFlags(InputChannel& input, BridgeModel& model) {
+void readAnalysisFlags(InputChannel& input, BridgeModel& model, std::vector<std::string>& warnings) {
     input.setSection("analysis flags");
-    input.readLabel("the label of the lane loading flag");
-    model.laneFlag = input.readText("the lane loading flag");
-    input.readLabel("the label of the dead load flag");
-    model.deadLoadFlag = input.readText("the dead load flag");
-    input.readLabel("the label of the prestressing flag");
-    model.prestressFlag = input.readText("the prestressing flag");
-    input.readLabel("the label of the settlement flag");
-    model.settlementFlag = input.readText("the settlement flag");
+    model.laneFlag = readAnalysisFlag(input, "lane loading", warnings);
+    model.deadLoadFlag = readAnalysisFlag(input, "dead load", warnings);
+    model.prestressFlag = readAnalysisFlag(input, "prestressing", warnings);
+    model.settlementFlag = readAnalysisFlag(input, "settlement", warnings);
 }
 
 // 1. Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate
 // points; a file without a truck count has one truck, without flags none set.
-CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, BridgeModel& model) {
+CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, BridgeModel& model,
+                              std::vector<std::string>& consoleWarnings) {
     CountLines lines;
     input.setSection("title lines");
     model.titleLine1 = input.readLine("the first title line");
@@ -47,7 +55,7 @@ CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, Br
                                                            : "are there more than four counts?");
     model.symmetryJoint = input.readInteger("an integer symmetry joint");
     lines.symmetry = input.lastItemLine();
-    if (layout.analysisFlags) readAnalysisFlags(input, model);
+    if (layout.analysisFlags) readAnalysisFlags(input, model, consoleWarnings);
     input.setSection("intermediate points");
     input.readLabel("the label of the number of intermediate points");
     model.intermediatePoints = input.readInteger("an integer number of intermediate points");
@@ -107,6 +115,7 @@ void readCoordinates(ModelReading& r) {
         echoCoordinateLine(r.report, count, firstJoint, x, dx);
         checkCoordinateLine(r.input, r.model, count, firstJoint);
         generateCoordinates(r.model, count, firstJoint, x, dx);
+        checkCoordinatesInRange(r.input, r.model, count, firstJoint, r.style.units);
     }
     echoCoordinateEnd(r.report);
 }
@@ -126,7 +135,7 @@ void readModulus(ModelReading& r) {
                       tooFewHint("coordinate lines", r.model.coordinateLineCount));
     const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
     echoModulus(r.report, modulus, r.style.echo);
-    checkModulus(r.input, modulus);
+    checkModulus(r.input, modulus, r.style.units);
     r.model.elasticModulus = modulus * r.style.units.modulusPerMpa;
 }
 
@@ -143,7 +152,7 @@ void readInertiaGroups(ModelReading& r) {
         const Int16 last = r.input.readInteger("an integer last joint of the group");
         const float inertia = r.input.readReal("the moment of inertia (m^4)");
         echoInertiaGroup(r.report, first, last, inertia, r.style.echo);
-        checkInertiaGroup(r.input, r.model, first, last, inertia);
+        checkInertiaGroup(r.input, r.model, first, last, inertia, r.style.units);
         const float stored = inertia * r.style.units.inertiaPerM4;
         for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = stored;
     }
@@ -271,7 +280,7 @@ void completeMemberRecords(const BridgeModel& model, MembersFile& members) {
 
 void readBridgeModel(ModelReading& r) {
     BridgeModel& model = r.model;
-    const CountLines lines = readHeaderSections(r.input, r.style.layout, model);  // 1.
+    const CountLines lines = readHeaderSections(r.input, r.style.layout, model, r.consoleWarnings);  // 1.
     echoHeading(r.report, model, r.inputFileName, r.date, r.style.echo);         // 3.
     checkCounts(r.input, model, lines);
     setDerivedCounts(model);

@@ -28,6 +28,9 @@ struct ModelReading {
     std::vector<std::string> warnings{};
     // The program's layout of the file, its units and its echo.
     ModelReadingStyle style{};
+    // Filled by the reading: lines for the console only, about input taken
+    // in a meaning the engineer may not have meant (a flag "y").
+    std::vector<std::string> consoleWarnings{};
 };
 
 void readBridgeModel(ModelReading& reading);

@@ -1,5 +1,6 @@
 #include "model/model_checks.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -91,18 +92,39 @@ void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, in
     }
 }
 
+void checkCoordinatesInRange(const InputChannel& input, const BridgeModel& model, int count,
+                             int firstJoint, const ModelUnits& units) {
+    const int lastJoint = count <= 1 ? firstJoint : firstJoint + count - 1;
+    for (int j = firstJoint; j <= lastJoint; ++j) {
+        const float x = model.jointX(j);
+        if (!std::isfinite(x) || !std::isfinite(x * units.lengthPerMetre)) {
+            stop(input, "expected joint coordinates within the range of a real (" +
+                            real(FLT_MAX / units.lengthPerMetre) + " m), found joint " + std::to_string(j) +
+                            " at " + real(x) + " m");
+        }
+    }
+}
+
 // A negative or zero modulus, or a negative inertia, gives a stiffness no
 // beam has. A zero inertia is a member without stiffness, which the
 // mechanism check judges with the rest of the beam.
-void checkModulus(const InputChannel& input, float modulus) {
+void checkModulus(const InputChannel& input, float modulus, const ModelUnits& units) {
     if (!(modulus > 0.0f)) {
         stop(input,
              "expected a modulus of elasticity greater than 0 (MPa), found " + real(modulus));
     }
+    // Program B's dead load, prestressing and settlement take it in kN/m^2,
+    // a thousand times the value in MPa.
+    const double largestFactor = std::fmax(1000.0, static_cast<double>(units.modulusPerMpa));
+    const double largest = static_cast<double>(FLT_MAX) / largestFactor / 1.001;
+    if (static_cast<double>(modulus) > largest) {
+        stop(input, "expected a modulus of elasticity of at most " + real(static_cast<float>(largest)) +
+                        " MPa (in kN/m^2 it must stay within the range of a real), found " + real(modulus));
+    }
 }
 
 void checkInertiaGroup(const InputChannel& input, const BridgeModel& model, int firstJoint,
-                       int lastJoint, float inertia) {
+                       int lastJoint, float inertia, const ModelUnits& units) {
     if (firstJoint < 1 || firstJoint > model.jointCount || lastJoint < 1 ||
         lastJoint > model.jointCount) {
         stop(input, "expected an inertia group within joints " + range(1, model.jointCount) +
@@ -111,6 +133,13 @@ void checkInertiaGroup(const InputChannel& input, const BridgeModel& model, int 
     }
     if (inertia < 0.0f) {
         stop(input, "expected a moment of inertia of 0 or more (m^4), found " + real(inertia));
+    }
+    // A member takes the average of its joints' inertias: their sum must
+    // stay within the range of a real too.
+    const double largest = static_cast<double>(FLT_MAX) / 2.0 / static_cast<double>(units.inertiaPerM4) / 1.001;
+    if (static_cast<double>(inertia) > largest) {
+        stop(input, "expected a moment of inertia of at most " + real(static_cast<float>(largest)) +
+                        " m^4 (within the range of a real in the program's units), found " + real(inertia));
     }
 }
 

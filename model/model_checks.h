@@ -22,11 +22,17 @@ struct CountLines {
 void checkCounts(const InputChannel& input, const BridgeModel& model, const CountLines& lines);
 void checkCoordinateLine(const InputChannel& input, const BridgeModel& model, int count,
                          int firstJoint);
-// The modulus as read (MPa).
-void checkModulus(const InputChannel& input, float modulus);
-// The group's joints and its inertia as read (m^4).
+// The joints a coordinate line placed (metres, as generated) stay within
+// the range of a real in every length unit the run uses.
+void checkCoordinatesInRange(const InputChannel& input, const BridgeModel& model, int count,
+                             int firstJoint, const ModelUnits& units);
+// The modulus as read (MPa); it stays within the range of a real in every
+// unit the run uses (program B's kN/m^2 among them).
+void checkModulus(const InputChannel& input, float modulus, const ModelUnits& units);
+// The group's joints and its inertia as read (m^4); the inertia stays
+// within the range of a real in the run's unit, the average of two included.
 void checkInertiaGroup(const InputChannel& input, const BridgeModel& model, int firstJoint,
-                       int lastJoint, float inertia);
+                       int lastJoint, float inertia, const ModelUnits& units);
 // Hinge `index` of the file; hinges 1..index - 1 are in the model already.
 void checkHinge(const InputChannel& input, const BridgeModel& model, int index, int member,
                 float ratio);

@@ -122,6 +122,7 @@ void readRunModel(ProgramRun& run, const ModelReadingStyle& style) {
                          run.inputFileName, todayMonthDayYear(), {},          style};
     readBridgeModel(reading);
     for (const std::string& warning : reading.warnings) run.console.writeLine(warning);
+    for (const std::string& warning : reading.consoleWarnings) run.console.writeLine(warning);
     if (run.results != nullptr) recordModel(*run.results, run.model, run.members, style);
 }
 

@@ -61,7 +61,8 @@ struct ProgramRun {
 void openRun(ProgramRun& run, const StartupScreen& screen);
 
 // The model with its echo, in the program's layout, units and echo; the
-// reading's warnings are shown on the console too.
+// reading's warnings are shown on the console too, and so are those for the
+// console alone.
 void readRunModel(ProgramRun& run, const ModelReadingStyle& style);
 
 // A line that the console and the report both show; on the report an empty

@@ -1,5 +1,7 @@
 #include "model/section_reading.h"
 
+#include "common/message_text.h"
+
 namespace bridge {
 
 Int16 readEntryCount(InputChannel& input, const std::string& what) {
@@ -18,6 +20,21 @@ void checkNumberWithin(const InputChannel& input, const std::string& entry, cons
                                                  std::to_string(low) + ".." + std::to_string(high) +
                                                  ", found " + std::to_string(value)));
     }
+}
+
+std::string flagSpellingWarning(const InputChannel& input, const std::string& flagName,
+                                const std::string& flag, const std::string& taken) {
+    if (flag == "Y" || flag == "N") return std::string();
+    return "WARNING: " + input.messageAtLastItem("the " + flagName + " is " + quotedItem(flag) +
+                                                 ", not \"Y\" or \"N\"; " + taken);
+}
+
+void warnInputLeftUnread(InputChannel& input, Console& console) {
+    const int line = input.nextItemLine();
+    if (line == 0) return;
+    if (console.lineOpen()) console.endLine();
+    console.writeLine("WARNING: " + input.messageAt(line, "the input goes on after the last section "
+                                                          "the run reads; from here on it is ignored"));
 }
 
 }  // namespace bridge

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/console.h"
 #include "common/input_channel.h"
 #include "common/numeric.h"
 
@@ -15,5 +16,17 @@ Int16 readEntryCount(InputChannel& input, const std::string& what);
 // A joint or member number of the entry `entry` ("joint load 2"), within low..high.
 void checkNumberWithin(const InputChannel& input, const std::string& entry, const std::string& what,
                        int value, int low, int high);
+
+// A flag of the file is meant as "Y" or "N"; any other spelling ("y",
+// "yes", "NO") keeps the meaning the program gives it, `taken` ("dead load
+// is not analysed"), and is worth a warning on the console (the report is
+// left as it is). The warning names the line of the flag just read, or is
+// empty for "Y" and "N".
+std::string flagSpellingWarning(const InputChannel& input, const std::string& flagName,
+                                const std::string& flag, const std::string& taken);
+
+// Input left after the last section a run reads is ignored: one warning on
+// the console names its first line.
+void warnInputLeftUnread(InputChannel& input, Console& console);
 
 }  // namespace bridge

@@ -1,5 +1,9 @@
 #include "programb/dead_load.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
 #include "common/console.h"
 #include "common/free_form.h"
 #include "common/run_results.h"
@@ -18,6 +22,49 @@ const std::string kCaretRule(78, '^');
 // stops where the third field begins.
 const std::string fmtDeadJointLoadShown = fmtDeadJointLoad.substr(0, fmtDeadJointLoad.rfind(' ') + 1);
 
+// The longest member, in metres: what a load over every member, or at a
+// joint, is weighed with when the results overflow.
+double longestMember(const ProgramBContext& c) {
+    double longest = 0.0;
+    for (int m = 1; m <= c.model.memberCount; ++m) {
+        longest = std::fmax(longest, static_cast<double>(c.members.read(m).length));
+    }
+    return longest;
+}
+
+// A member's length as the loads measure it: metres, from its joints as
+// program B converted them back from feet. The conversion and the joints'
+// own coordinates round, so a distance typed as the member's length may lie
+// a few units of the last place of the larger coordinate beyond it: that
+// much is still the end of the member.
+struct MemberSpan {
+    float length = 0.0f;
+    float slack = 0.0f;
+};
+
+MemberSpan memberSpan(const ProgramBContext& c, int member) {
+    const MemberRecord& record = c.members.read(member);
+    const float far = std::fmax(std::fabs(c.model.jointX(record.startJoint)),
+                                std::fabs(c.model.jointX(record.endJoint)));
+    return {record.length, 8.0f * FLT_EPSILON * far};
+}
+
+std::string real(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// A distance from the member start must lie on the member: 0 .. its length.
+void checkOnMember(const ProgramBContext& c, const std::string& entry, const std::string& what,
+                   int member, float distance) {
+    const MemberSpan span = memberSpan(c, member);
+    if (distance >= -span.slack && distance <= span.length + span.slack) return;
+    throw InputError(c.input.messageAtLastItem(
+        entry + ": expected " + what + " within 0.." + real(span.length) + " m (the length of member " +
+        std::to_string(member) + "), found " + real(distance)));
+}
+
 // 3. The banner.
 void printBanner(ReportChannel& report) {
     report.writeLine();
@@ -34,7 +81,13 @@ void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     InputChannel& in = c.input;
     in.readText("a label");
     section.displacementFlag = in.readText("the dead load displacement flag");
+    const std::string warning = flagSpellingWarning(in, "dead load displacement flag", section.displacementFlag,
+                                                    "it does not suppress the displacement table");
+    if (!warning.empty()) c.console.writeLine(warning);
     section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
+    const double longest = longestMember(c);
+    section.largestLoad.consider(in, "the uniform dead load on all members", "kN/m", section.uniformLoad,
+                                 longest * longest);
     const Int16 jointLoads = readEntryCount(in, "joint loads");
     section.jointLoads.resize(static_cast<std::size_t>(jointLoads));
     section.memberLoadCount = readEntryCount(in, "member loads");
@@ -66,6 +119,10 @@ void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
         report.writeLine(formatTemplate(fmtDeadJointLoadShown,
                                         {static_cast<long>(load.joint), roundHalfEven(load.force)}));
         checkNumberWithin(in, entry, "a joint", load.joint, 1, c.model.jointCount);
+        // A rigid support takes the load itself: the beam feels none of it.
+        const bool rigid = c.model.supportFlag(load.joint) != 0 && !(c.model.springStiffness(2 * load.joint - 1) > 0.0f);
+        section.largestLoad.consider(in, "the force of " + entry, "kN", load.force,
+                                     rigid ? 0.0 : longestMember(c));
     }
 }
 
@@ -89,7 +146,10 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
             DeadConcentratedLoad load;
             load.member = member;
             load.load = in.readReal("the load of " + entry + " (kN, downward positive)");
+            section.largestLoad.consider(in, "the load of " + entry, "kN", load.load,
+                                         c.members.read(member).length);
             load.distance = in.readReal("the distance of " + entry + " from the member start (m)");
+            checkOnMember(c, entry, "a distance from the member start", member, load.distance);
             section.concentratedLoads.push_back(load);
         } else if (type == "UNIF") {
             const int rows = c.model.memberCount + static_cast<int>(section.partialUniformLoads.size()) + 1;
@@ -102,8 +162,20 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
             DeadPartialUniformLoad load;
             load.member = member;
             load.intensity = in.readReal("the intensity of " + entry + " (kN/m, downward positive)");
+            const double length = c.members.read(member).length;
+            section.largestLoad.consider(in, "the intensity of " + entry, "kN/m", load.intensity,
+                                         length * length);
             load.start = in.readReal("the start of " + entry + " from the member start (m)");
+            checkOnMember(c, entry, "a start of the load", member, load.start);
             load.end = in.readReal("the end of " + entry + " from the member start (m)");
+            checkOnMember(c, entry, "an end of the load", member, load.end);
+            // Taken as it stands, a load from its end back to its start would
+            // act upward: the reactions would no longer balance the loads.
+            if (load.start > load.end) {
+                throw InputError(in.messageAtLastItem(entry + ": expected the start of the load (" +
+                                                      real(load.start) + " m) at or before its end, found the end at " +
+                                                      real(load.end) + " m"));
+            }
             section.partialUniformLoads.push_back(load);
         } else {
             throw InputError(in.messageAtLastItem(entry + ": expected the load type CONC or UNIF, found \"" +
@@ -242,14 +314,16 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();
     const DeadLoadSection section = readDeadLoadSection(c);  // 3.-8.
     c.flags.deadLoad = section.displacementFlag;
-    solveDeadLoad(*engines.exact, c.model, c.members, section);
-    if (engines.single == nullptr) {
-        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
-        return;
-    }
-    solveDeadLoad(*engines.single, c.model, c.members, section);
-    printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                        engines.exact->results(), c.flags);
+    stopOnOverflow(c.input, "dead load", section.largestLoad, [&] {
+        solveDeadLoad(*engines.exact, c.model, c.members, section);
+        if (engines.single == nullptr) {
+            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+            return;
+        }
+        solveDeadLoad(*engines.single, c.model, c.members, section);
+        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
+                            engines.exact->results(), c.flags);
+    });
 }
 
 }  // namespace bridge

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/result_range.h"
 #include "engine/analysis_engine.h"
 #include "programb/analysis_context.h"
 
@@ -39,11 +40,13 @@ struct DeadLoadSection {
     Int16 memberLoadCount = 0;
     std::vector<DeadConcentratedLoad> concentratedLoads;
     std::vector<DeadPartialUniformLoad> partialUniformLoads;
+    LargestLoad largestLoad;  // named when the results overflow
 };
 
 // Writes the banner, reads the section and writes its echo. A type other
-// than CONC or UNIF, a joint or member outside the model, or more rows than
-// a load table holds stops the run with a message naming the entry.
+// than CONC or UNIF, a joint or member outside the model, more rows than a
+// load table holds, a distance off its member or a partial load that ends
+// before it starts stops the run with a message naming the entry.
 DeadLoadSection readDeadLoadSection(ProgramBContext& context);
 
 // The load case of the section: uniform rows for every member first, then

@@ -9,30 +9,46 @@ namespace bridge {
 TableComparison compareTables(const Table1<float>& single, const Table1<double>& exact,
                               const Table1<double>& printedUnit) {
     TableComparison result;
-    result.relativeDifference = relativeDifference(single, exact);
-    if (!(result.relativeDifference <= kPrecisionGuardThreshold)) result.singleAccurate = false;
+    double largest = 0.0;
+    double difference = 0.0;
+    bool belowOneUnit = true;
+    bool printedApart = false;
+    bool realValueApart = false;
     for (int i = 1; i <= exact.size(); ++i) {
-        const double half = printedUnit(i) / 2.0;
-        if (!(std::fabs(exact(i)) < half)) result.exactPrintsZero = false;
-        if (std::fabs(exact(i)) < half && !(std::fabs(static_cast<double>(single(i))) < half)) {
-            result.singleAccurate = false;
-            result.digitWhereZero = true;
+        const double unit = printedUnit(i);
+        const double s = single(i);
+        const double e = exact(i);
+        if (!std::isfinite(s)) {
+            result.singleOverflows = true;
+            continue;
+        }
+        largest = std::fmax(largest, std::fabs(e));
+        difference = std::fmax(difference, std::fabs(s - e));
+        if (!(std::fabs(e) < unit)) belowOneUnit = false;
+        const double exactDigits = std::nearbyint(e / unit);
+        if (std::fabs(std::nearbyint(s / unit) - exactDigits) > 1.0) {
+            printedApart = true;
+            if (exactDigits != 0.0) realValueApart = true;
         }
     }
+    result.relativeDifference = largest > 0.0 ? difference / largest : 0.0;
+    result.onlyZerosDiffer = printedApart && !realValueApart;
+    const bool offRelatively = belowOneUnit || result.relativeDifference > kPrecisionGuardThreshold;
+    result.singleAccurate = !result.singleOverflows && !(printedApart && offRelatively);
     return result;
 }
 
 std::string doublePrecisionTableNote(const TableComparison& comparison) {
-    // A relative figure would read oddly above a table replaced only because
-    // single precision printed a digit where the value is 0: small beside a
-    // table of real values, huge beside one whose values are all 0.
-    if (comparison.digitWhereZero &&
-        (comparison.relativeDifference <= kPrecisionGuardThreshold || comparison.exactPrintsZero)) {
-        return "NOTE: SINGLE-PRECISION ROUND-OFF WOULD PRINT DIGITS WHERE THE VALUE IS 0; "
+    // Above a table replaced only because single precision printed digits
+    // where the value is 0, a relative figure would mislead: tiny beside a
+    // table of real values, without bound beside one whose values are all 0.
+    if (!comparison.singleOverflows && comparison.onlyZerosDiffer) {
+        return "NOTE: SINGLE PRECISION WOULD PRINT NON-ZERO DIGITS FOR VALUES THAT ARE ZERO; "
                "RESULTS COMPUTED IN DOUBLE PRECISION";
     }
     PrecisionCheck check;
     check.realType = RealType::kDouble;
+    check.singleOverflowed = comparison.singleOverflows;
     check.estimate = comparison.relativeDifference;
     return precisionNote(check);
 }

@@ -14,17 +14,23 @@ namespace bridge {
 
 struct TableComparison {
     bool singleAccurate = true;
-    double relativeDifference = 0.0;  // largest difference / largest double value
-    // Single precision shows a digit where the exact value prints as 0.
-    bool digitWhereZero = false;
-    // Every exact value prints as 0 (a relative figure then means nothing).
-    bool exactPrintsZero = true;
+    // The largest difference over the table's largest exact value (0 when
+    // every exact value is 0).
+    double relativeDifference = 0.0;
+    // Single precision gave a value beyond its range, or not a number.
+    bool singleOverflows = false;
+    // Every entry that single precision prints more than a unit off is one
+    // whose exact value prints as 0.
+    bool onlyZerosDiffer = false;
 };
 
-// Single precision is accurate for a table when it differs from the double
-// one by no more than the precision guard's threshold of the double table's
-// largest value, and shows no digit where the double value prints as 0
-// (`printedUnit`(i): the last printed digit's unit of entry i).
+// Single precision is accurate for a table unless it prints some entry
+// more than one unit of its last digit away from the double value
+// (`printedUnit`(i): that unit for entry i) and, in a table whose largest
+// exact value is one printed unit or more, is also more than the precision
+// guard's threshold off relative to that value; or it overflows. A
+// difference of one unit is where the exact value lies near a rounding
+// boundary: both prints are as right.
 TableComparison compareTables(const Table1<float>& single, const Table1<double>& exact,
                               const Table1<double>& printedUnit);
 

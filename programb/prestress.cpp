@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/free_form.h"
+#include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
 #include "programb/precision_choice.h"
@@ -206,12 +207,13 @@ template PrestressMoments<double> computeSecondaryMoments(AnalysisEngine<double>
 namespace {
 
 // 2. The primary moments of joints 1..symmetryJoint, mirrored beyond.
-Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model) {
+Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model, LargestLoad& largest) {
     input.setSection("prestressing");
     input.readText("a label");
     Table1<float> primary(model.jointCount);
     for (int j = 1; j <= model.symmetryJoint; ++j) {
         primary(j) = input.readReal("the primary moment at joint " + std::to_string(j) + " (kN.m)");
+        largest.consider(input, "the primary moment at joint " + std::to_string(j), "kN.m", primary(j));
     }
     if (model.jointCount != model.symmetryJoint) {
         for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
@@ -221,10 +223,24 @@ Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model) 
     return primary;
 }
 
+// The totals of the table in its own type: single precision as it was
+// computed, double from the double secondary moment. Throws
+// ResultBeyondRange when a value of the table does not fit the report.
+template <class Real>
+Table1<Real> checkedTotals(const BridgeModel& model, const Table1<float>& primary,
+                           const Table1<Real>& secondary) {
+    Table1<Real> totals(model.symmetryJoint);
+    for (int j = 1; j <= model.symmetryJoint; ++j) totals(j) = static_cast<Real>(primary(j)) + secondary(j);
+    requireFitReport(totals);
+    requireFitReport(secondary);
+    return totals;
+}
+
 // 11. The table, up to the joint of symmetry.
 template <class Real>
 void printPrestressTable(ReportChannel& report, const BridgeModel& model,
                          const Table1<float>& primary, const Table1<Real>& secondary) {
+    const Table1<Real> totals = checkedTotals(model, primary, secondary);
     report.writeLine();
     report.writeLine("                       PRESTRESSING MOMENTS(kN.m)");
     report.writeLine("                   (due to 1000 kN initial jacking force)");
@@ -238,11 +254,8 @@ void printPrestressTable(ReportChannel& report, const BridgeModel& model,
                                                           {"totalMoment", "kN.m"}})
                                            : ResultTable();
     for (int j = 1; j <= model.symmetryJoint; ++j) {
-        // The total in the table's own type: single precision as it was
-        // computed, double from the double secondary moment.
-        const Real total = static_cast<Real>(primary(j)) + secondary(j);
-        const std::vector<FieldValue> row{static_cast<long>(j), primary(j), static_cast<float>(secondary(j)),
-                                          static_cast<float>(total)};
+        const std::vector<FieldValue> row{static_cast<long>(j), primary(j), reportReal(secondary(j)),
+                                          reportReal(totals(j))};
         report.writeLine(formatTemplate(fmtPrestressRow, row));
         if (results != nullptr) table.add(row);
     }
@@ -325,7 +338,8 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();
     c.console.writeLine("Secondary Moments due to Prestressing");
     c.console.writeLine();
-    const Table1<float> primary = readPrimaryMoments(c.input, c.model);  // 2.
+    LargestLoad largest;
+    const Table1<float> primary = readPrimaryMoments(c.input, c.model, largest);  // 2.
     if (c.model.hingeCount != 0) {
         // The span-by-span moment-area method has no hinge in it.
         c.report.writeLine();
@@ -335,24 +349,29 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         if (RunResults* results = c.report.results()) results->enter("prestress")["note"] = kHingedMessage;
         return;
     }
-    const PrestressMoments<double> exact =
-        computeSecondaryMoments(*engines.exact, c.model, c.counts, primary);  // 3.-10.
-    if (engines.single == nullptr) {
-        printPrestressTable(c.report, c.model, primary, exact.secondary);     // 11.
-        return;
-    }
-    PrestressMoments<float> single;
-    try {
-        single = computeSecondaryMoments(*engines.single, c.model, c.counts, primary);
-    } catch (const PivotNotPositive&) {
-        c.report.writeLine();
-        c.report.writeLine(singleFactorFailedNote());
-        printPrestressTable(c.report, c.model, primary, exact.secondary);
-        return;
-    }
-    printChecked(c.report, compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1)),
-                 [&] { printPrestressTable(c.report, c.model, primary, single.secondary); },
-                 [&] { printPrestressTable(c.report, c.model, primary, exact.secondary); });
+    stopOnOverflow(c.input, "prestressing", largest, [&] {
+        const PrestressMoments<double> exact =
+            computeSecondaryMoments(*engines.exact, c.model, c.counts, primary);  // 3.-10.
+        // Double beyond the report's range stops before a note or a line.
+        checkedTotals(c.model, primary, exact.secondary);
+        if (engines.single == nullptr) {
+            printPrestressTable(c.report, c.model, primary, exact.secondary);     // 11.
+            return;
+        }
+        PrestressMoments<float> single;
+        try {
+            single = computeSecondaryMoments(*engines.single, c.model, c.counts, primary);
+        } catch (const PivotNotPositive&) {
+            c.report.writeLine();
+            c.report.writeLine(singleFactorFailedNote());
+            printPrestressTable(c.report, c.model, primary, exact.secondary);
+            return;
+        }
+        printChecked(c.report,
+                     compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1)),
+                     [&] { printPrestressTable(c.report, c.model, primary, single.secondary); },
+                     [&] { printPrestressTable(c.report, c.model, primary, exact.secondary); });
+    });
 }
 
 }  // namespace bridge

@@ -17,6 +17,7 @@
 #include "model/bridge_model.h"
 #include "model/hand_over.h"
 #include "model/members_file.h"
+#include "model/section_reading.h"
 #include "model/shared_state.h"
 #include "programb/analysis_context.h"
 #include "programb/dead_load.h"
@@ -296,6 +297,7 @@ int runProgramB(Console& console, int argc, char** argv, const std::string& hand
                 return closeRun(run, kExitBadInput, kSettlementNotASupport);
             }
         }
+        warnInputLeftUnread(run.input, console);
         return closeRun(run, kExitDone);                                 // 13.-15.
     } catch (const StructureUnstable& unstable) {
         return stopUnstable(run, unstable);

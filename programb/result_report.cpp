@@ -1,5 +1,6 @@
 #include "programb/result_report.h"
 
+#include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
 #include "programb/precision_choice.h"
@@ -13,8 +14,10 @@ const std::string kTildeRule(78, '~');
 
 // Reports print through single-precision templates; a double value is
 // printed from its nearest float, which keeps every digit the fields show.
-float printable(float value) { return value; }
-float printable(double value) { return static_cast<float>(value); }
+template <class Real>
+float printable(Real value) {
+    return reportReal(value);
+}
 
 template <class Real>
 void printDisplacements(ReportChannel& report, const BridgeModel& model,
@@ -123,6 +126,14 @@ PrintedValues<Real> printedValues(const BridgeModel& model, const EngineResults<
 
 Table1<double> units(int size, double unit) { return Table1<double>(size, unit); }
 
+// The tables about to be printed from `v`, checked whole before the first.
+template <class Real>
+void requireTablesFit(const PrintedValues<Real>& v, const DisplacementFlags& flags) {
+    if (flags.showDisplacements()) requireFitReport(v.displacements);
+    requireFitReport(v.endForces);
+    requireFitReport(v.reactions);
+}
+
 // DY to two decimals, DMZ to four.
 Table1<double> displacementUnits(int dofCount) {
     Table1<double> u(dofCount);
@@ -149,6 +160,7 @@ void printSignConvention(ReportChannel& report) {
 template <class Real>
 void printResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
                   const EngineResults<Real>& results, const DisplacementFlags& flags) {
+    requireTablesFit(printedValues(model, results), flags);
     if (flags.showDisplacements()) printDisplacements(report, model, results);  // 1.
     printMemberEndForces(report, model, members, results);                      // 2.
     printReactions(report, model, results);                                     // 3.
@@ -164,6 +176,9 @@ void printCheckedResults(ReportChannel& report, const BridgeModel& model, const 
                          const DisplacementFlags& flags) {
     const PrintedValues<float> s = printedValues(model, single);
     const PrintedValues<double> e = printedValues(model, exact);
+    // Single precision that overflows gives way to double; double beyond
+    // the report's range stops the analysis before any of its tables.
+    requireTablesFit(e, flags);
     if (flags.showDisplacements()) {
         printChecked(report, compareTables(s.displacements, e.displacements, displacementUnits(model.dofCount)),
                      [&] { printDisplacements(report, model, single); },

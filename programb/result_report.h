@@ -26,7 +26,9 @@ struct DisplacementFlags {
 
 void printSignConvention(ReportChannel& report);
 
-// The three tables of the last solved load case, in one real type.
+// The three tables of the last solved load case, in one real type. Values
+// beyond the report's range throw ResultBeyondRange before anything is
+// printed (common/result_range.h).
 template <class Real>
 void printResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
                   const EngineResults<Real>& results, const DisplacementFlags& flags);

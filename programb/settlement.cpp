@@ -1,6 +1,7 @@
 #include "programb/settlement.h"
 
 #include "common/free_form.h"
+#include "common/result_range.h"
 #include "common/run_results.h"
 #include "model/section_reading.h"
 #include "programb/precision_choice.h"
@@ -30,19 +31,30 @@ void printHeading(ReportChannel& report, const std::string& title) {
 
 // 6. The settlements, each echoed as it is read; false at one that names a
 // joint which is not a support (its message is then on the report).
-bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& settlements) {
+bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& settlements,
+                     LargestLoad& largest) {
     InputChannel& in = c.input;
     for (int k = 1; k <= count; ++k) {
         const std::string entry = "settlement " + std::to_string(k);
         Settlement s;
         s.joint = in.readInteger("an integer joint number of " + entry);
         s.amount = in.readReal("the imposed displacement of " + entry + " (m, upward positive)");
+        s.line = in.lastItemLine();
+        largest.consider(in, "the imposed displacement of " + entry, "m", s.amount);
         c.report.write(k == 1 ? "         IMPOSED DISPL.: JOINT NO. " : "                         JOINT NO. ");
         c.report.write(freeForm(static_cast<long>(s.joint)));
         c.report.write("    AMOUNT ");
         c.report.write(freeForm(s.amount));
         c.report.endLine();
         checkNumberWithin(in, entry, "a joint", s.joint, 1, c.model.jointCount);
+        // The first entry of a joint is the one imposed; a later one is
+        // echoed and left, which the engineer may not expect.
+        if (const Settlement* first = settlementAt(settlements, s.joint)) {
+            c.console.writeLine("WARNING: " + in.messageAtLastItem(
+                entry + " names joint " + std::to_string(s.joint) + " again, as line " +
+                std::to_string(first->line) + " did; only the amount of line " +
+                std::to_string(first->line) + " is imposed"));
+        }
         settlements.push_back(s);
         if (c.model.supportFlag(s.joint) == 0) {
             c.report.writeLine(kSettlementNotASupport);
@@ -123,14 +135,18 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     in.setSection("settlement");
     in.readText("a label");                                                   // 1.
     c.flags.settlement = in.readText("the settlement displacement flag");
+    const std::string warning = flagSpellingWarning(in, "settlement displacement flag", c.flags.settlement,
+                                                    "it does not suppress the displacement table");
     c.console.writeLine();                                                    // 2.
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
+    if (!warning.empty()) c.console.writeLine(warning);
     const std::string title = in.readText("the settlement title");           // 4.
     const Int16 count = readEntryCount(in, "settlements");
     printHeading(c.report, title);                                            // 5.
     std::vector<Settlement> settlements;
-    const bool supported = readSettlements(c, count, settlements);            // 6.
+    LargestLoad largest;
+    const bool supported = readSettlements(c, count, settlements, largest);   // 6.
     recordSettlements(c.report, title, settlements);
     if (!supported) return false;
     c.report.writeLine();                                                     // 7.
@@ -139,22 +155,25 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
         c.report.writeLine(kSpringIgnored);
         c.console.writeLine(kSpringIgnored);
     }
-    solveSettlement(*engines.exact, c.model, settlements);                    // 3., 8., 9.
-    AnalysisEngine<float>* single = engines.single;
-    if (single != nullptr) {
-        try {
-            solveSettlement(*single, c.model, settlements);
-        } catch (const PivotNotPositive&) {
-            // The penalty left single precision without a factor: double alone.
-            c.report.writeLine(singleFactorFailedNote());
-            single = nullptr;
+    stopOnOverflow(c.input, "settlement", largest, [&] {
+        solveSettlement(*engines.exact, c.model, settlements);                // 3., 8., 9.
+        AnalysisEngine<float>* single = engines.single;
+        if (single != nullptr) {
+            try {
+                solveSettlement(*single, c.model, settlements);
+            } catch (const PivotNotPositive&) {
+                // The penalty left single precision without a factor: double alone.
+                c.report.writeLine(singleFactorFailedNote());
+                single = nullptr;
+            }
         }
-    }
-    if (single == nullptr) {
-        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
-    } else {
-        printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(), c.flags);
-    }
+        if (single == nullptr) {
+            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+        } else {
+            printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
+                                c.flags);
+        }
+    });
     return true;
 }
 

@@ -24,6 +24,7 @@ inline constexpr double kSettlementPenalty = 1e13;
 struct Settlement {
     Int16 joint = 0;
     float amount = 0.0f;  // upward positive
+    int line = 0;         // of the input data file, for messages
 };
 
 // A settlement listed at a spring support is imposed and the spring ignored:

@@ -5,6 +5,7 @@
 #include "engine/analysis_engine.h"
 #include "engine/precision_guard.h"
 #include "model/program_run.h"
+#include "model/section_reading.h"
 #include "programc/scratch_position_store.h"
 
 namespace bridge {
@@ -106,6 +107,7 @@ void analyse(ProgramRun& run) {
 
 // The console says the program ends; MEMBERS is scratch and goes.
 void endRun(ProgramRun& run) {
+    warnInputLeftUnread(run.input, run.console);
     for (int i = 0; i < 6; ++i) run.console.endLine();
     run.console.writeLine("EXIT PROGRAM");
     run.members.closeAndDelete();

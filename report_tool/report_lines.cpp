@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "report_tool/cp437.h"
+#include "common/cp437.h"
 #include "report_tool/report_error.h"
 
 namespace bridge::report {

@@ -4,7 +4,7 @@
 
 #include "model/report_marks.h"
 #include "model/report_templates.h"
-#include "report_tool/cp437.h"
+#include "common/cp437.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "common/result_range.h"
 #include "truck/shear_points.h"
 #include "truck/truck_envelope.h"
 
@@ -76,13 +77,13 @@ void collectShears(const BridgeModel& model, const EngineResults<Real>& results,
         switch (side) {
             case ShearSide::kRightOfJoint:
             case ShearSide::kRightOfSupport:
-                shear(point) = static_cast<float>(startShear(joint));
+                shear(point) = reportReal(startShear(joint));
                 break;
             case ShearSide::kLeftOfSupport:
-                shear(point) = static_cast<float>(-endShear(joint - 1));
+                shear(point) = reportReal(-endShear(joint - 1));
                 break;
             case ShearSide::kLastJoint:
-                shear(point) = static_cast<float>(-results.endShear(model.memberCount));
+                shear(point) = reportReal(-results.endShear(model.memberCount));
                 break;
         }
     });
@@ -94,7 +95,7 @@ void collectReactions(const BridgeModel& model, const EngineResults<Real>& resul
     const TableView<const Real> jointReaction = results.jointReaction.stretch(1, model.jointCount);
     const TableView<float> reaction = reactions.stretch(1, model.supportCount);
     walkSupports(model, [&](int support, int joint) {
-        reaction(support) = static_cast<float>(jointReaction(joint));
+        reaction(support) = reportReal(jointReaction(joint));
     });
 }
 
@@ -145,6 +146,15 @@ Table1<Real>& workTable(Table1<float>& kept, Table1<double>& twin) {
     }
 }
 
+// Kept as the report prints them: a value beyond its range throws
+// ResultBeyondRange (the concurrent values, which the report does not
+// print and which are NaN beyond the bridge, are kept as they are).
+void keepPrinted(const Table1<float>& worked, Table1<float>& /*kept*/) { requireFitReport(worked); }
+
+void keepPrinted(const Table1<double>& worked, Table1<float>& kept) {
+    for (int k = 1; k <= kept.size(); ++k) kept(k) = reportReal(worked(k));
+}
+
 void keep(const Table1<float>& /*worked*/, Table1<float>& /*kept*/) {}
 
 void keep(const Table1<double>& worked, Table1<float>& kept) {
@@ -158,7 +168,7 @@ void collectPositionResults(const BridgeModel& model, const LoadCase<Real>& load
                             const EngineResults<Real>& results, PositionRecord& record) {
     Table1<Real>& moments = workTable<Real>(record.moments, record.doubleMoments);
     collectMoments(model, loadCase, results, moments);
-    keep(moments, record.moments);
+    keepPrinted(moments, record.moments);
     collectShears(model, results, record.shears);
     collectReactions(model, results, record.reactions);
 }

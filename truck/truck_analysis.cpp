@@ -17,8 +17,10 @@ void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
     sizeTruckEnvelope(model, envelope);
     for (int ordinal = 1; ordinal <= model.truckCount; ++ordinal) {
         readTruckDefinition(ordinal, style.echo, input, report, truck);
-        runTruckEnvelope(model, engine, truck, style.run, store, console, envelope);
-        printTruckEnvelope(model, truck, envelope, style.report, report);
+        stopOnOverflow(input, "truck " + std::to_string(ordinal), truck.largestAxleLoad, [&] {
+            runTruckEnvelope(model, engine, truck, style.run, store, console, envelope);
+            printTruckEnvelope(model, truck, envelope, style.report, report);
+        });
     }
 }
 

@@ -79,9 +79,12 @@ void readDirection(InputChannel& input, ReportChannel& report, TruckDefinition& 
 
 void readAxleLoads(InputChannel& input, TruckDefinition& truck) {
     const int n = truck.axleCount;
+    truck.largestAxleLoad = LargestLoad{};
     for (int k = 1; k <= n; ++k) {
-        truck.axleLoad(storedAxle(truck, k)) = input.readReal(
-            "axle load " + std::to_string(k) + " of " + std::to_string(n) + " (kN)");
+        const std::string axle = "axle load " + std::to_string(k) + " of " + std::to_string(n) + " (kN)";
+        truck.axleLoad(storedAxle(truck, k)) = input.readReal(axle);
+        truck.largestAxleLoad.consider(input, "the load of axle " + std::to_string(k), "kN",
+                                       truck.axleLoad(storedAxle(truck, k)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "common/input_channel.h"
 #include "common/numeric.h"
 #include "common/report_channel.h"
+#include "common/result_range.h"
 #include "common/table.h"
 
 namespace bridge {
@@ -26,6 +27,7 @@ struct TruckDefinition {
     Table1<float> axleLoad{kMaxAxles};      // kN, upward positive after the echo
     Table1<float> axleSpacing{kMaxAxles};   // axleSpacing(i): from axle i to axle i + 1
     float truckLength = 0.0f;               // sum of the spacings, 0 for one axle
+    LargestLoad largestAxleLoad;            // named when the results overflow
 };
 
 inline const std::string kLeftToRight = "LR";

@@ -1,5 +1,6 @@
 #include "programb/lane/lane_loading.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/free_form.h"
@@ -20,8 +21,15 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     in.readLabel("the label of the lane loading section",
                  "does a section before it hold more entries than its count?");
     LaneLoads<Real>& loads = run.loads;
+    // W gives moments of W L^2, P of P L, on the longest span (in metres).
+    double longest = 0.0;
+    for (int s = 1; s <= run.geometry.spanCount(); ++s) {
+        longest = std::fmax(longest, static_cast<double>(run.geometry.span(s).length) / 3.28084);
+    }
     loads.uniformAsRead = in.readReal("the uniform lane load (kN/m)");
+    loads.largest.consider(in, "the uniform lane load", "kN/m", loads.uniformAsRead, longest * longest);
     loads.knifeEdgeAsRead = in.readReal("the knife edge load (kN)");
+    loads.largest.consider(in, "the knife edge load", "kN", loads.knifeEdgeAsRead, longest);
     printLaneLoadEcho(run.context.report, loads.uniformAsRead, loads.knifeEdgeAsRead);
     loads.uniformIntensity = Real(loads.uniformAsRead) / kLaneFeetPerMetre<Real>;
     loads.knifeEdgeLoad = Real(loads.knifeEdgeAsRead);
@@ -201,14 +209,16 @@ template <class Real>
 void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
     LaneRun<Real> run(context, engine);                   // 1.
     readAndEchoLaneLoads(run);                            // 2.
-    computeAlternateSpanForces(run);                      // 3.
-    announceMovingLoad(context.console);                  // 4.
-    moveKnifeEdgeLoad(run);                               // 5.
-    buildSupportLoadPatterns(run);                        // 6.
-    solveInteriorSupports(run);                           // 7.
-    solveEndSupports(run);                                // 8.
-    printLaneEnvelopes(context.report, run);              // 9.
-    if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);  // 10.
+    stopOnOverflow(context.input, "lane loading", run.loads.largest, [&] {
+        computeAlternateSpanForces(run);                  // 3.
+        announceMovingLoad(context.console);              // 4.
+        moveKnifeEdgeLoad(run);                           // 5.
+        buildSupportLoadPatterns(run);                    // 6.
+        solveInteriorSupports(run);                       // 7.
+        solveEndSupports(run);                            // 8.
+        printLaneEnvelopes(context.report, run);          // 9.
+        if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);  // 10.
+    });
 }
 
 template void runLaneLoading(LaneContext&, AnalysisEngine<float>&);

@@ -16,15 +16,27 @@ const std::string fmtLaneRightSpanPosition = "         ON RIGHT SPAN (m):###.#";
 const std::string fmtLaneReaction = "        JOINT No. ##  REACTION =####.#";
 const std::string fmtLaneExtent = " ####.#";
 
-// kN.ft to kN.m, ft to m.
+// kN.ft to kN.m, ft to m; beyond the report's range, ResultBeyondRange
+// (common/result_range.h).
 template <class Real>
 float inMetres(Real value) {
-    return static_cast<float>(value / kLaneFeetPerMetre<Real>);
+    return reportReal(value / kLaneFeetPerMetre<Real>);
 }
 
 template <class Real>
 float printable(Real value) {
-    return static_cast<float>(value);
+    return reportReal(value);
+}
+
+// Formats `print`'s lines aside first: a value beyond the report's range
+// (ResultBeyondRange) then stops lane loading before any line of the
+// tables reaches the report. The lines aside record no results.
+template <class Print>
+void printWhole(ReportChannel& report, Print print) {
+    ReportChannel aside;
+    aside.openMemory();
+    print(aside);
+    print(report);
 }
 
 void writeJointBanner(ReportChannel& report, int joint) {
@@ -195,10 +207,12 @@ void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEd
 
 template <class Real>
 void printLaneEnvelopes(ReportChannel& report, const LaneRun<Real>& run) {
-    printPositiveMoments(report, run);
-    printNegativeMoments(report, run);
-    printShears(report, run);
-    printReactions(report, run);
+    printWhole(report, [&run](ReportChannel& to) {
+        printPositiveMoments(to, run);
+        printNegativeMoments(to, run);
+        printShears(to, run);
+        printReactions(to, run);
+    });
     bool noted = false;
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
         if (run.geometry.span(s).wholeFeet > 0) continue;
@@ -243,8 +257,9 @@ void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
     }
 }
 
+// The nodal moment table itself.
 template <class Real>
-void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
+void writeNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
     const BridgeModel& model = run.context.model;
     report.writeLine();
     report.writeLine("  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####");
@@ -275,6 +290,11 @@ void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("           STRUCTURE IS SYMMETRICAL ABOUT JOINT No. " + freeForm(static_cast<long>(model.symmetryJoint)));
     report.writeLine();
     report.writeLine();
+}
+
+template <class Real>
+void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
+    printWhole(report, [&run](ReportChannel& to) { writeNodalMomentTable(to, run); });
 }
 
 template void printLaneEnvelopes(ReportChannel&, const LaneRun<float>&);

@@ -5,6 +5,7 @@
 // kN, moments in kN.ft; "hogging" moments are positive when hogging, every
 // other moment positive for tension on the bottom.
 
+#include "common/result_range.h"
 #include "common/table.h"
 #include "programb/lane/lane_geometry.h"
 #include "programb/lane/lane_solve.h"
@@ -16,6 +17,7 @@ template <class Real>
 struct LaneLoads {
     float uniformAsRead = 0.0f;
     float knifeEdgeAsRead = 0.0f;
+    LargestLoad largest;  // named when the results overflow
     Real uniformIntensity = Real(0);  // W, kN/ft
     Real knifeEdgeLoad = Real(0);     // P, kN
 };

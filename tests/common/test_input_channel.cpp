@@ -46,6 +46,15 @@ TEST(InputChannel, TrailingCommaEndsTheLineToo) {
     EXPECT_EQ(in.readInteger("c"), 3);
 }
 
+TEST(InputChannel, NextItemLineSkipsBlankLinesAndIsZeroAtTheEnd) {
+    InputChannel in;
+    in.openText("n", "1\n  \r\n\n\t LEFT OVER\n\n");
+    EXPECT_EQ(in.readInteger("x"), 1);
+    EXPECT_EQ(in.nextItemLine(), 4);  // lines 2 and 3 hold only blanks
+    EXPECT_EQ(in.readText("rest"), "LEFT OVER");
+    EXPECT_EQ(in.nextItemLine(), 0);
+}
+
 TEST(InputChannel, WholeNumbersWrittenAsDecimalsAreIntegers) {
     InputChannel in;
     in.openText("w", "3.0,-2.,4E1,7.5\n");

@@ -87,6 +87,30 @@ s/^9.3,80$/9.3/|line 22 (lane loading): expected the knife edge load (kN), found
 /^LANE LOADS$/,$d|line 20 (lane loading): expected the label of the lane loading section, found the end of the file
 ROWS
     ;;
+lane_loads_overflow)
+    # Lane loads whose results lie beyond the largest real the report can
+    # print (3.4e38 kN.m) on the two spans of L = 6.2484 m: W = 3e38 kN/m
+    # gives a support moment of W L^2 / 8 = 1.5e39; P = 3e38 kN a moment
+    # under P of about 0.2 P L = 3.7e38. The loads are echoed, then the run
+    # stops naming the larger effect (W L^2 against P L) before any
+    # envelope table.
+    while IFS='|' read -r command message; do
+        [ -z "$command" ] && continue
+        sed -e "$command" "$fixtures/lane_two_spans.dat" > bad.dat
+        printf '\nF\nreport.txt\nbad.dat\nN\n' | "$bin/ORVALDA1" > console.txt
+        expect_exit_status $? 1 "[$command]"
+        grep -qF "input data file \"bad.dat\", $message" console.txt ||
+            fail "[$command] console lacks: $message -- $(tail -2 console.txt)"
+        tail -1 report.txt | grep -qxF "RUN STOPPED: input data file \"bad.dat\", $message" ||
+            fail "[$command] report does not end with the stop: $(tail -1 report.txt)"
+        grep -q 'LANE LOADING ###' report.txt || fail "[$command] the lane loads were not echoed"
+        grep -q 'POSITIVE MOMENT (kN.m)' report.txt && fail "[$command] an envelope table was printed"
+        [ -e MEMBERS ] && fail "[$command] MEMBERS left behind"
+    done <<'ROWS'
+s/^9.3,80$/3e38,80/|line 21 (lane loading): the lane loading results exceed 3.40282e+38, the largest real the report can print: its largest load, the uniform lane load of 3e+38 kN/m, is too large for this beam
+s/^9.3,80$/9.3,3e38/|line 21 (lane loading): the lane loading results exceed 3.40282e+38, the largest real the report can print: its largest load, the knife edge load of 3e+38 kN, is too large for this beam
+ROWS
+    ;;
 *)
     fail "unknown case $case_name"
     ;;

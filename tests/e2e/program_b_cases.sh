@@ -21,7 +21,7 @@ run_file() {  # fixture [answers after the file name]
 }
 
 case "$case_name" in
-dead_two_spans | dead_spring | settlement_middle | prestress_two_spans)
+dead_two_spans | dead_spring | settlement_middle | settlement_determinate | prestress_two_spans)
     run_file "$case_name.dat" || fail "exit status $?"
     expect_program_b_part "$fixtures/$case_name.expected_b.txt" report.txt
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
@@ -119,6 +119,16 @@ bad_input)
     # spoilt into bad.dat, and the message expected on the console and after
     # "RUN STOPPED:" on the report. Program A's part of the report stays as a
     # good run writes it.
+    # The rows of results beyond the largest real the report can print
+    # (3.4e38), on the two 10 m spans with EI = 3e6 kN.m^2: w = 3e38 kN/m
+    # gives the support moment w L^2 / 8 = 3.75e39, on one span alone
+    # w L^2 / 16 = 1.9e39 (a concentrated load P at mid-span gives only
+    # 3 P L / 32 = 2.8e38 for P = 3e38: those results fit); primary moments
+    # M0 = 3e38 a secondary moment of -1.5 M0 = -4.5e38 over the middle
+    # support; a settlement D = -1e36 m there a reaction of 6 EI D / L^3 =
+    # 1.8e40. Each names the load whose magnitude times its reach (L^2 for a
+    # load per length, L for a force, 0 for a force on a rigid support) is
+    # the largest.
     cp "$fixtures/all_sections.dat" .
     cp all_sections.dat bad.dat  # the echo's heading names the input file
     printf '\nF\ngood.txt\nbad.dat\n' | "$bin/ORVALDA1" > good_console.txt || fail "good run: exit $?"
@@ -151,6 +161,16 @@ spoil 's/^1,conc,10,5$/3,conc,10,5/'|line 25 (dead load): member load 1: expecte
 spoil 's/^2,500.5$/4,500.5/'|line 23 (dead load): joint load 1: expected a joint within 1..3, found 4
 spoil 's/^12,1,1$/12x,1,1/'|line 21 (dead load): expected the uniform dead load on all members (kN/m), found "12x"
 spoil '24,$d'|line 24 (dead load): expected a label, found the end of the file
+spoil 's/^1,conc,10,5$/1,conc,10,50/'|line 25 (dead load): member load 1: expected a distance from the member start within 0..10 m (the length of member 1), found 50
+spoil 's/^1,conc,10,5$/1,conc,10,-0.5/'|line 25 (dead load): member load 1: expected a distance from the member start within 0..10 m (the length of member 1), found -0.5
+spoil 's/^1,conc,10,5$/2,unif,4,-1,3/'|line 25 (dead load): member load 1: expected a start of the load within 0..10 m (the length of member 2), found -1
+spoil 's/^1,conc,10,5$/2,unif,4,1,10.5/'|line 25 (dead load): member load 1: expected an end of the load within 0..10 m (the length of member 2), found 10.5
+spoil 's/^1,conc,10,5$/2,unif,4,7,3/'|line 25 (dead load): member load 1: expected the start of the load (7 m) at or before its end, found the end at 3 m
+spoil 's/^1,conc,10,5$/2,unif,4,\n7,\n3/'|line 27 (dead load): member load 1: expected the start of the load (7 m) at or before its end, found the end at 3 m
+spoil 's/^12,1,1$/3e38,1,1/'|line 21 (dead load): the dead load results exceed 3.40282e+38, the largest real the report can print: its largest load, the uniform dead load on all members of 3e+38 kN/m, is too large for this beam
+spoil 's/^1,conc,10,5$/2,unif,3e38,0,10/'|line 25 (dead load): the dead load results exceed 3.40282e+38, the largest real the report can print: its largest load, the intensity of member load 1 of 3e+38 kN/m, is too large for this beam
+spoil 's/^100,100,100$/3e38,3e38,3e38/'|line 27 (prestressing): the prestressing results exceed 3.40282e+38, the largest real the report can print: its largest load, the primary moment at joint 1 of 3e+38 kN.m, is too large for this beam
+spoil 's/^2,-0.01$/2,-1e36/'|line 30 (settlement): the settlement results exceed 3.40282e+38, the largest real the report can print: its largest load, the imposed displacement of settlement 1 of -1e+36 m, is too large for this beam
 too_many_rows|line 113 (dead load): member load 89: the uniform load table holds 90 rows, 2 of them the dead load on all members
 spoil '27,$d'|line 27 (prestressing): expected the primary moment at joint 1 (kN.m), found the end of the file
 spoil 's/^100,100,100$/100,1OO,100/'|line 27 (prestressing): expected the primary moment at joint 2 (kN.m), found "1OO"

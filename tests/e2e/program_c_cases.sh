@@ -129,6 +129,28 @@ program_a_file)
     expect_stop 'input data file "two_trucks.dat", line 3 (symmetry): expected the label of the symmetry joint, found the number "2"; are there more than four counts?'
     no_scratch_left
     ;;
+results_overflow)
+    # An axle of 3e38 kN on the 10 m simple span: the moment at mid-span,
+    # P L / 4 = 7.5e38 kN.m, lies beyond the largest real the report can
+    # print (3.4e38). The run stops before the envelope tables, naming the
+    # truck and its axle load; the scratch files go.
+    sed 's/^100$/3e38/' "$fixtures/simple_span_c.dat" > big_axle.dat
+    run big_axle.dat
+    expect_exit_status $? 1
+    expect_stop 'input data file "big_axle.dat", line 16 (truck 1): the truck 1 results exceed 3.40282e+38, the largest real the report can print: its largest load, the load of axle 1 of 3e+38 kN, is too large for this beam'
+    grep -q 'MAXIMUM AND MINIMUM' report.txt && fail "an envelope table was printed"
+    no_scratch_left
+    ;;
+lines_left_unread)
+    # A line after the truck: the run reads no more, completes and says so
+    # once on the console, not on the report.
+    { cat "$fixtures/simple_span_c.dat"; echo 'A SECOND TRUCK,1'; } > more.dat
+    run more.dat || fail "exit status $?"
+    warning='WARNING: input data file "more.dat", line 17: the input goes on after the last section the run reads; from here on it is ignored'
+    [ "$(grep -cxF "$warning" console.txt)" = 1 ] || fail "console does not warn once: $(tail -12 console.txt)"
+    grep -q 'input goes on' report.txt && fail "the report holds the warning"
+    no_scratch_left
+    ;;
 *)
     fail "unknown case $case_name"
     ;;

@@ -437,6 +437,45 @@ TEST(ResultsFile, AStoppedRunsResultsSayWhereItStopped) {
     }
 }
 
+// Texts of the input that are not UTF-8 (typed in an editor of code page 437
+// or Latin-1) reach the results as the report's code page reads them; texts
+// that are UTF-8 stay as they are. Byte 0xC4 is Latin-1's A with diaeresis
+// and code page 437's box rule U+2500; 0x8E is code page 437's A with
+// diaeresis U+00C4.
+TEST(ResultsFile, TextsThatAreNotUtf8AreReadAsCodePage437) {
+    std::string input = sourceFile("tests/fixtures/all_sections.dat");
+    // The first title in Latin-1, the second in UTF-8 (an em dash).
+    input.replace(0, input.find('\n'), "M\xC4PLE CREEK");
+    input.replace(input.find("TWO 10 M SPANS:"), 15, "TWO 10 M SPANS \xE2\x80\x94");
+    input.replace(input.find("\"MIDDLE SUPPORT\""), 16, "\"PIER \x8E\"");
+    // A truck of one axle: the count of trucks goes from 0 to 1 and its
+    // section stands before program B's.
+    input.replace(input.find("3,0,3,0,0\n"), 10, "3,0,3,0,1\n");
+    input.replace(input.find("DEAD LOAD DISPLACEMENTS"), 0, "TRUCK \x8E\xC4,1\nLR\n100\n");
+    const BatchRun run = runBatch("ORVALDA1", input);
+    ASSERT_EQ(run.status, 0) << run.console;
+    ASSERT_TRUE(run.results.is_object()) << "the results file does not parse";
+    const json& titles = run.results.at("model").at("titles");
+    EXPECT_EQ(titles.at(0), "M\u2500PLE CREEK");
+    EXPECT_EQ(titles.at(1), "TWO 10 M SPANS \u2014 DEAD LOAD, PRESTRESSING, SETTLEMENT");
+    EXPECT_EQ(run.results.at("trucks").at(0).at("name"), "TRUCK \u00C4\u2500");
+    EXPECT_EQ(run.results.at("settlement").at("title"), "PIER \u00C4");
+    // The report keeps the bytes as read: the printer prints them in its code page.
+    EXPECT_NE(run.report.find("M\xC4PLE CREEK"), std::string::npos);
+}
+
+// A stop whose message quotes such a text: the results still say why.
+TEST(ResultsFile, AStopQuotingATextThatIsNotUtf8IsReadAsCodePage437) {
+    std::string input = sourceFile("tests/fixtures/two_trucks.dat");
+    input.replace(input.find("\nRL\n"), 4, "\nR\xC4\n");
+    const BatchRun run = runBatch("ORVALDA1", input);
+    EXPECT_EQ(run.status, 1) << run.console;
+    ASSERT_TRUE(run.results.is_object()) << "the results file does not parse";
+    EXPECT_EQ(run.results.at("run").at("stop"),
+              "input data file \"bridge.dat\", line 25 (truck 2): expected the direction code \"LR\" "
+              "or \"RL\", found \"R\u2500\"");
+}
+
 // ---------------------------------------------------------------------------
 // Concurrent values by statics. Simple span l, one axle P at a from the left
 // support: R1 = P (l - a) / l, R2 = P a / l; at x the moment is R1 x - P (x

@@ -81,13 +81,29 @@ TEST(PrecisionGuard, ChoosesTheRealTypeByTheRoundOffOfTheMesh) {
               "RESULTS COMPUTED IN DOUBLE PRECISION");
 }
 
-TEST(PrecisionGuard, NoteGivesTheEstimateInPercent) {
-    PrecisionCheck c;
-    c.realType = RealType::kDouble;
-    c.estimate = 0.025;
-    EXPECT_EQ(precisionNote(c),
-              "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT 2.5 %; RESULTS COMPUTED IN DOUBLE "
-              "PRECISION");
+TEST(PrecisionGuard, NoteNamesItsCauseAndARoundOffInPercent) {
+    struct Case {
+        double estimate;
+        bool pivotFailed;
+        bool overflowed;
+        const char* note;
+    };
+    const Case cases[] = {
+        {0.025, false, false, "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT 2.5 %; RESULTS COMPUTED IN DOUBLE PRECISION"},
+        // 0.997 is 99.7 %: two digits, not 1e+02.
+        {0.997, false, false, "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT 100 %; RESULTS COMPUTED IN DOUBLE PRECISION"},
+        {2.1e9, false, false, "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE MORE THAN 100 %; RESULTS COMPUTED IN DOUBLE PRECISION"},
+        {INFINITY, false, true, "NOTE: SINGLE PRECISION WOULD OVERFLOW; RESULTS COMPUTED IN DOUBLE PRECISION"},
+        {INFINITY, true, false, "NOTE: SINGLE PRECISION CANNOT FACTORISE THE STIFFNESS MATRIX; RESULTS COMPUTED IN DOUBLE PRECISION"},
+    };
+    for (const Case& c : cases) {
+        PrecisionCheck check;
+        check.realType = RealType::kDouble;
+        check.estimate = c.estimate;
+        check.singlePivotFailed = c.pivotFailed;
+        check.singleOverflowed = c.overflowed;
+        EXPECT_EQ(precisionNote(check), c.note) << c.estimate;
+    }
 }
 
 TEST(PrecisionGuard, LeavesTheModelAsItWas) {
