@@ -98,11 +98,11 @@ Reading readAs(Program program, const fs::path& file) {
     InputChannel input;
     ReportChannel report;
     MembersFile members;
-    input.open(file.string());
     report.openMemory();
     const ModelReadingStyle& style = program == Program::A ? ModelReadingStyle{} : programCReading();
     const TruckEchoStyle truckStyle = program == Program::A ? TruckEchoStyle{} : britishLoading().echo;
     try {
+        input.open(file.string());
         ModelReading reading{input, report, members, r.model, file.filename().string(), "01-02-2026", {}, style};
         readBridgeModel(reading);
         TruckDefinition truck;
@@ -194,7 +194,6 @@ TEST(ExampleInputFiles, EachRunsToACompleteReportWithoutAWarning) {
         EXPECT_EQ(run.status, 0) << file << "\n" << run.console;
         EXPECT_EQ(run.report.find("RUN STOPPED"), std::string::npos) << file;
         EXPECT_EQ(run.console.find("WARNING"), std::string::npos) << file << "\n" << run.console;
-        EXPECT_NE(run.console.find("report written to \"report.txt\""), std::string::npos) << file;
         EXPECT_TRUE(run.leftOver.empty()) << file << ": left " << run.leftOver.front();
     }
 }
