@@ -65,9 +65,9 @@ int viewCommand(const std::string& path, Attributes attributes) {
     });
 }
 
-int htmlCommand(const std::string& path, const std::string& out) {
+int htmlCommand(const std::string& path, const std::string& out, const DiagramOptions& drawing) {
     return run(path, [&](const ParsedReport& report) {
-        writeOutputFile(out, htmlPage(report, buildDiagrams(report)), path);
+        writeOutputFile(out, htmlPage(report, buildDiagrams(report, drawing)), path);
     });
 }
 
@@ -75,17 +75,17 @@ int csvCommand(const std::string& path, const std::string& folder) {
     return run(path, [&](const ParsedReport& report) { writeOutputFiles(folder, csvFiles(report), path); });
 }
 
-int plotCommand(const std::string& path, const std::string& folder) {
+int plotCommand(const std::string& path, const std::string& folder, const DiagramOptions& drawing) {
     return run(path, [&](const ParsedReport& report) {
-        const std::vector<Diagram> diagrams = buildDiagrams(report);
+        const std::vector<Diagram> diagrams = buildDiagrams(report, drawing);
         if (diagrams.empty()) std::cerr << "orvald-report: note: the report holds no table to draw\n";
         writeOutputFiles(folder, diagramFiles(diagrams), path);
     });
 }
 
-int pdfCommand(const std::string& path, const std::string& out, Paper paper) {
+int pdfCommand(const std::string& path, const std::string& out, Paper paper, const DiagramOptions& drawing) {
     return run(path, [&](const ParsedReport& report) {
-        writeOutputFile(out, pdfDocument(report, buildDiagrams(report), paper), path);
+        writeOutputFile(out, pdfDocument(report, buildDiagrams(report, drawing), paper), path);
     });
 }
 
