@@ -132,8 +132,8 @@ TEST_F(RealReports, PdfTextHoldsEveryTableHeadingInOrderOnPagesOfSixtySixLines) 
 
             // Pages: the report's 66-line pages, then the diagrams two to a page.
             const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
-            const std::size_t textPages = pageStarts(parsed).size();
-            const std::size_t diagramPages = (buildDiagrams(parsed).size() + 1) / 2;
+            const std::size_t textPages = printedPages(parsed).size();
+            const std::size_t diagramPages = diagramPageCount(buildDiagrams(parsed).size());
             EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f')), textPages + diagramPages) << paper;
         }
     }
@@ -142,15 +142,25 @@ TEST_F(RealReports, PdfTextHoldsEveryTableHeadingInOrderOnPagesOfSixtySixLines) 
 TEST_F(RealReports, PagesHoldSixtySixLinesAndNeverPartAHeadingFromItsFirstRow) {
     for (const auto& [name, report] : reports_) {
         const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
-        std::vector<std::size_t> starts = pageStarts(parsed);
-        starts.push_back(parsed.lines.size());
-        auto pageOf = [&](std::size_t line) {
-            return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
-        };
-        for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
-            EXPECT_LE(starts[p + 1] - starts[p], static_cast<std::size_t>(kLinesPerPage)) << name << " page " << p + 1;
-            EXPECT_GT(starts[p + 1], starts[p]) << name;
+        const std::vector<PrintedPage> pages = printedPages(parsed);
+        ASSERT_FALSE(pages.empty()) << name;
+        // Every line of the report once, in order, page after page; a
+        // repeated heading counts among the page's 66 lines.
+        EXPECT_EQ(pages.front().first, 0u) << name;
+        EXPECT_EQ(pages.back().end, parsed.lines.size()) << name;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_GT(pages[p].end, pages[p].first) << name;
+            EXPECT_LE(pages[p].continuedHeading.size() + (pages[p].end - pages[p].first),
+                      static_cast<std::size_t>(kLinesPerPage))
+                << name << " page " << p + 1;
+            if (p + 1 < pages.size()) {
+                EXPECT_EQ(pages[p].end, pages[p + 1].first) << name;
+            }
         }
+        auto pageOf = [&](std::size_t line) {
+            return std::find_if(pages.begin(), pages.end(), [line](const PrintedPage& page) { return line < page.end; }) -
+                   pages.begin();
+        };
         for (const Table& table : parsed.tables) {
             std::size_t heading = table.headingLine;
             while (heading < table.firstRowLine && parsed.lines[heading].isBlank()) ++heading;
@@ -199,35 +209,47 @@ TEST_F(RealReports, WebPageRendersInChromiumWithItsHeadingsAndDiagrams) {
     ASSERT_EQ(shell(chromium(work_ / "profile1") + " --dump-dom 'file://" + page.string() + "' > '" + dom.string() +
                     "' 2>/dev/null"),
               0);
-    ASSERT_EQ(shell(chromium(work_ / "profile2") + " --window-size=1000,5200 --screenshot='" + shot.string() +
+    ASSERT_EQ(shell(chromium(work_ / "profile2") + " --window-size=1000,7000 --screenshot='" + shot.string() +
                     "' 'file://" + page.string() + "' >/dev/null 2>&1"),
               0);
 
-    // The rendered page's text holds every heading, in the report's order.
+    // The rendered page's text holds every heading, in the report's order,
+    // after the table of contents.
     const std::string text = slurp(dom);
-    std::size_t at = 0;
+    std::size_t at = text.find("</nav>");
+    ASSERT_NE(at, std::string::npos) << "no table of contents";
     for (std::string heading : headingsInReport(slurp(report))) {
         if (const std::size_t amp = heading.find('&'); amp != std::string::npos) heading.replace(amp, 1, "&amp;");
         const std::size_t next = text.find(heading, at);
         ASSERT_NE(next, std::string::npos) << "\"" << heading << "\" missing or out of order";
         at = next + 1;
     }
-    EXPECT_NE(text.find("Shear envelope, truck 2", at), std::string::npos);
+    // Truck 2's shear diagram right after its table, before its reactions.
+    const std::size_t shears = text.rfind("MAXIMUM AND MINIMUM SHEARS");
+    const std::size_t diagram = text.find("Shear envelope, truck 2", shears);
+    EXPECT_NE(diagram, std::string::npos);
+    EXPECT_LT(diagram, text.rfind("MAXIMUM AND MINIMUM VERTICAL REACTIONS"));
 
-    // The screenshot: text on top, and below it the diagrams' maximum (red)
-    // and minimum (blue) curves; the page ends inside the shot.
+    // The screenshot: the contents on top, then the report's text with the
+    // diagrams' maximum (red) and minimum (blue) curves, each after its
+    // table, so the text goes on below the last one; the page ends inside
+    // the shot.
     cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
     const int height = cairo_image_surface_get_height(image);
-    const PixelCount text_ = pixelsNear(image, 0x000000, 60, 0, 400);
+    const PixelCount links = pixelsNear(image, 0x0000EE, 60, 0, 400);
+    const PixelCount text_ = pixelsNear(image, 0x000000, 60, 0, height);
     const PixelCount red = pixelsNear(image, 0xC0392B, 40, 0, height);
     const PixelCount blue = pixelsNear(image, 0x1F5FA8, 40, 0, height);
     const PixelCount bottom = pixelsNear(image, 0xFFFFFF, 0, height - 100, height);
+    const PixelCount textAfter = pixelsNear(image, 0x000000, 60, red.lastRow + 1, height);
     cairo_surface_destroy(image);
-    EXPECT_GT(text_.count, 2000u) << "no text at the top of the page";
+    EXPECT_GT(links.count, 1000u) << "no table of contents at the top of the page";
+    EXPECT_GT(text_.count, 2000u) << "no text on the page";
     EXPECT_GT(red.count, 2000u) << "no maximum curve drawn";
     EXPECT_GT(blue.count, 2000u) << "no minimum curve drawn";
-    EXPECT_GT(red.firstRow, 1500) << "the diagrams should follow the report's text";
+    EXPECT_GT(red.firstRow, text_.firstRow) << "the diagrams should follow their tables' text";
+    EXPECT_GT(textAfter.count, 500u) << "the diagrams should stand among the report's tables, not after them";
     EXPECT_EQ(bottom.count, 1000u * 100u) << "the page runs past the screenshot";
 }
 
