@@ -1,5 +1,6 @@
 #include "real_reports.h"
 
+#include <fontconfig/fontconfig.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,19 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
     source->at += length;
     return CAIRO_STATUS_SUCCESS;
 }
+
+// The font caches cairo and fontconfig keep for the process, released when
+// the tests end (as the tool does) so that a leak checker sees only real
+// leaks of the diagrams drawn here.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 }  // namespace
 

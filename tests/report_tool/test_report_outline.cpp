@@ -75,7 +75,8 @@ TEST(ReportOutline, ANoteAfterATableIsNoRowOfItEvenWithTheSameNumber) {
     ASSERT_NE(at, std::string::npos);
     text.insert(at + lastReaction.size(), "\nNOTE: A MADE-UP NOTE THAT ALSO PRINTS 14.84\n");
     const ParsedReport report = parseReport(decodeReport(text));
-    const OutlineTable& reactions = table(reportOutline(report), "dead_reactions");
+    const ReportOutline outline = reportOutline(report);
+    const OutlineTable& reactions = table(outline, "dead_reactions");
     EXPECT_EQ(report.lines[reactions.lastRowLine].text, lastReaction.substr(0, lastReaction.size() - 1));
 }
 

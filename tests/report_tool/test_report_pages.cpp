@@ -55,15 +55,11 @@ std::size_t pdfPageCount(const fs::path& pdf) {
     return static_cast<std::size_t>(std::stoul(match[1]));
 }
 
-class ThreeSpanPages : public RealReports {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(haveCommand("pdftotext")) << "poppler-utils: the test command installs it";
-        reportPath = reports_.at("three_span_bridge");
-        report = parseReport(decodeReport(slurp(reportPath)));
-        pages = printedPages(report);
-        diagrams = buildDiagrams(report);
-    }
+// The three-span example's report, its printed pages and its diagrams.
+struct ThreeSpan {
+    explicit ThreeSpan(const fs::path& path)
+        : reportPath(path), report(parseReport(decodeReport(slurp(path)))), pages(printedPages(report)),
+          diagrams(buildDiagrams(report)) {}
 
     fs::path reportPath;
     ParsedReport report;
@@ -71,7 +67,10 @@ protected:
     std::vector<Diagram> diagrams;
 };
 
-TEST_F(ThreeSpanPages, EveryPdfPageCarriesTheTitlesTheInputFileAndItsNumber) {
+TEST_F(RealReports, EveryPdfPageCarriesTheTitlesTheInputFileAndItsNumber) {
+    ASSERT_TRUE(haveCommand("pdftotext")) << "poppler-utils: the test command installs it";
+    const ThreeSpan example(reports_.at("three_span_bridge"));
+    const auto& [reportPath, report, pages, diagrams] = example;
     EXPECT_EQ(report.bridge.title, "MAPLE CREEK BRIDGE - THREE SPAN CONTINUOUS GIRDER");
     EXPECT_EQ(report.bridge.subtitle, "20 m + 25 m + 20 m with 5 m overhang, hinge in span 3, spring at pier 3");
     EXPECT_EQ(report.bridge.inputFile, "three_span_bridge.dat");
@@ -106,7 +105,10 @@ TEST_F(ThreeSpanPages, EveryPdfPageCarriesTheTitlesTheInputFileAndItsNumber) {
     }
 }
 
-TEST_F(ThreeSpanPages, ATableRunningOntoANewPageRepeatsItsHeadingsContinued) {
+TEST_F(RealReports, ATableRunningOntoANewPageRepeatsItsHeadingsContinued) {
+    ASSERT_TRUE(haveCommand("pdftotext")) << "poppler-utils: the test command installs it";
+    const ThreeSpan example(reports_.at("three_span_bridge"));
+    const auto& [reportPath, report, pages, diagrams] = example;
     // 567 lines on pages of 66 cannot all break between tables: the truck
     // envelopes alone run to 29 and 18 rows.
     const ReportOutline outline = reportOutline(report);
@@ -161,28 +163,30 @@ std::vector<std::pair<std::size_t, std::string>> idsOf(const std::string& html) 
     return ids;
 }
 
-class ThreeSpanWebPage : public ThreeSpanPages {
-protected:
-    void SetUp() override {
-        ThreeSpanPages::SetUp();
-        ASSERT_TRUE(haveCommand("chromium")) << "Debian's chromium: the test command installs it";
-        page = work_ / "three_span.html";
-        ASSERT_EQ(shell(tool() + " html '" + reportPath.string() + "' '" + page.string() + "'"), 0);
+// The three-span example as a web page, and the page as Chromium renders it.
+struct WebPage {
+    WebPage(const fs::path& work, const fs::path& report) : work(work), page(work / "three_span.html") {
+        EXPECT_TRUE(haveCommand("chromium")) << "Debian's chromium: the test command installs it";
+        EXPECT_EQ(shell(tool() + " html '" + report.string() + "' '" + page.string() + "'"), 0);
     }
 
-    std::string renderedDom(const std::string& tag) {
-        const fs::path dom = work_ / ("dom." + tag + ".html");
-        EXPECT_EQ(shell(chromium(work_ / ("profile." + tag)) + " --dump-dom 'file://" + page.string() + "' > '" +
+    std::string renderedDom(const std::string& tag) const {
+        const fs::path dom = work / ("dom." + tag + ".html");
+        EXPECT_EQ(shell(chromium(work / ("profile." + tag)) + " --dump-dom 'file://" + page.string() + "' > '" +
                         dom.string() + "' 2>/dev/null"),
                   0);
         return slurp(dom);
     }
 
+    fs::path work;
     fs::path page;
 };
 
-TEST_F(ThreeSpanWebPage, TheContentsLinkEveryTableAndDiagramInTheReportsOrder) {
-    const std::string dom = renderedDom("contents");
+TEST_F(RealReports, TheContentsLinkEveryTableAndDiagramInTheReportsOrder) {
+    const ThreeSpan example(reports_.at("three_span_bridge"));
+    const auto& [reportPath, report, pages, diagrams] = example;
+    const WebPage web(work_, reportPath);
+    const std::string dom = web.renderedDom("contents");
     const std::size_t navEnd = dom.find("</nav>");
     ASSERT_NE(navEnd, std::string::npos);
     const std::string nav = dom.substr(0, navEnd);
@@ -220,8 +224,11 @@ TEST_F(ThreeSpanWebPage, TheContentsLinkEveryTableAndDiagramInTheReportsOrder) {
     EXPECT_NE(dom.find("<h3 class=\"l\" id=\"dead_end_forces\">"), std::string::npos);
 }
 
-TEST_F(ThreeSpanWebPage, EachDiagramFollowsTheTableItDraws) {
-    const std::string dom = renderedDom("order");
+TEST_F(RealReports, EachDiagramFollowsTheTableItDraws) {
+    const ThreeSpan example(reports_.at("three_span_bridge"));
+    const auto& [reportPath, report, pages, diagrams] = example;
+    const WebPage web(work_, reportPath);
+    const std::string dom = web.renderedDom("order");
     const ReportOutline outline = reportOutline(report);
     std::map<std::string, std::size_t> where;
     for (const auto& [position, id] : idsOf(dom)) where.emplace(id, position);
@@ -240,7 +247,11 @@ TEST_F(ThreeSpanWebPage, EachDiagramFollowsTheTableItDraws) {
     }
 }
 
-TEST_F(ThreeSpanWebPage, AScreenshotShowsTheFirstDiagramRightAfterItsTable) {
+TEST_F(RealReports, AScreenshotShowsTheFirstDiagramRightAfterItsTable) {
+    const ThreeSpan example(reports_.at("three_span_bridge"));
+    const auto& [reportPath, report, pages, diagrams] = example;
+    const WebPage web(work_, reportPath);
+    const fs::path& page = web.page;
     const fs::path shot = work_ / "three_span.png";
     ASSERT_EQ(shell(chromium(work_ / "profile.shot") + " --window-size=1000,4000 --screenshot='" + shot.string() +
                     "' 'file://" + page.string() + "' >/dev/null 2>&1"),
@@ -272,13 +283,17 @@ TEST_F(ThreeSpanWebPage, AScreenshotShowsTheFirstDiagramRightAfterItsTable) {
     // And the rows above are truck 1's moments, the last of them right before it.
     const OutlineTable* moments = reportOutline(report).find("truck1_moments");
     ASSERT_NE(moments, nullptr);
-    const std::string dom = renderedDom("shot");
+    const std::string dom = web.renderedDom("shot");
     const std::size_t figure = dom.find("id=\"diagram-truck1_moments\"");
     const std::size_t firstFigure = dom.find("<figure");
     EXPECT_EQ(dom.rfind("<figure", figure), firstFigure) << "truck 1's moments are the first diagram";
 }
 
-TEST_F(ThreeSpanWebPage, PrintedThePageGivesThePdfsPages) {
+TEST_F(RealReports, PrintedThePageGivesThePdfsPages) {
+    const ThreeSpan example(reports_.at("three_span_bridge"));
+    const auto& [reportPath, report, pages, diagrams] = example;
+    const WebPage web(work_, reportPath);
+    const fs::path& page = web.page;
     // Chromium prints on Letter unless told otherwise; the PDF on Letter to
     // compare. The diagrams' pages follow, two to a page.
     const fs::path printed = work_ / "printed.pdf";
