@@ -94,14 +94,41 @@ Beam beamOf(const ParsedReport& report, const JointPlaces& joints, const Table* 
     return beam;
 }
 
-Diagram diagramOn(const Beam& beam) {
+// A diagram over the beam: what it draws, its values' axis and their sign.
+struct Drawing {
+    std::string name;
+    const Table& table;
+    std::string title;
+    std::string yLabel;
+    std::string signConvention;
+    bool positiveDown = false;
+};
+
+Diagram diagramOn(const Beam& beam, const Drawing& drawing, std::vector<Series> series) {
     Diagram diagram;
+    diagram.name = drawing.name;
+    diagram.table = drawing.table.name;
+    diagram.title = drawing.title;
     diagram.xLabel = "x (m)";
+    diagram.yLabel = drawing.yLabel;
+    diagram.signConvention = drawing.signConvention;
+    diagram.positiveDown = drawing.positiveDown;
+    diagram.series = std::move(series);
     diagram.xFirst = beam.xFirst;
     diagram.xLast = beam.xLast;
     diagram.supports = beam.supports;
     diagram.hingeX = beam.hingeX;
     return diagram;
+}
+
+// Moments: tension on the bottom positive, drawn up or, sagging down, down.
+Drawing momentDrawing(std::string name, const Table& table, std::string title, const DiagramOptions& options) {
+    return {.name = std::move(name),
+            .table = table,
+            .title = std::move(title),
+            .yLabel = kMomentLabel,
+            .signConvention = momentConvention(options.saggingDown),
+            .positiveDown = options.saggingDown};
 }
 
 Series columnSeries(const Table& table, const std::string& label, unsigned colour, std::size_t xColumn,
@@ -146,42 +173,29 @@ void addTruckDiagrams(const ParsedReport& report, const JointPlaces& joints, con
     const std::string truckName = "truck " + std::to_string(truck.ordinal) +
                                   (truck.name.empty() ? std::string() : " (" + truck.name + ")");
 
-    Diagram momentDiagram = diagramOn(beam);
-    momentDiagram.name = prefix + "moments";
-    momentDiagram.table = moments->name;
-    momentDiagram.title = "Moment envelope, " + truckName;
-    momentDiagram.yLabel = kMomentLabel;
-    momentDiagram.signConvention = momentConvention(options.saggingDown);
-    momentDiagram.positiveDown = options.saggingDown;
-    momentDiagram.series = {columnSeries(*moments, "maximum", kMaxColour, 3, 4),
-                            columnSeries(*moments, "minimum", kMinColour, 3, 6)};
-    diagrams.push_back(std::move(momentDiagram));
-
-    Diagram shearDiagram = diagramOn(beam);
-    shearDiagram.name = prefix + "shears";
-    shearDiagram.table = shears->name;
-    shearDiagram.title = "Shear envelope, " + truckName;
-    shearDiagram.yLabel = "shear (kN)";
-    shearDiagram.signConvention = "positive: up on left side";
-    shearDiagram.series = {columnSeries(*shears, "maximum", kMaxColour, 2, 3),
-                           columnSeries(*shears, "minimum", kMinColour, 2, 5)};
-    diagrams.push_back(std::move(shearDiagram));
+    diagrams.push_back(diagramOn(beam, momentDrawing(prefix + "moments", *moments, "Moment envelope, " + truckName, options),
+                                 {columnSeries(*moments, "maximum", kMaxColour, 3, 4),
+                                  columnSeries(*moments, "minimum", kMinColour, 3, 6)}));
+    diagrams.push_back(diagramOn(beam,
+                                 {.name = prefix + "shears",
+                                  .table = *shears,
+                                  .title = "Shear envelope, " + truckName,
+                                  .yLabel = "shear (kN)",
+                                  .signConvention = "positive: up on left side"},
+                                 {columnSeries(*shears, "maximum", kMaxColour, 2, 3),
+                                  columnSeries(*shears, "minimum", kMinColour, 2, 5)}));
 }
 
 void addLaneDiagram(const ParsedReport& report, const JointPlaces& joints, const DiagramOptions& options,
                     std::vector<Diagram>& diagrams) {
     const Table* nodal = report.find("lane_nodal_moments");
     if (nodal == nullptr || joints.x.empty()) return;
-    Diagram diagram = diagramOn(beamOf(report, joints, nullptr, nullptr));
-    diagram.name = "lane_nodal_moments";
-    diagram.table = nodal->name;
-    diagram.title = "Lane loading, maximum moments at nodal points" + symmetryNote(report.bridge);
-    diagram.yLabel = kMomentLabel;
-    diagram.signConvention = momentConvention(options.saggingDown);
-    diagram.positiveDown = options.saggingDown;
-    diagram.series = {jointSeries(*nodal, joints, "positive", kMaxColour, 1),
-                      jointSeries(*nodal, joints, "negative", kMinColour, 2)};
-    diagrams.push_back(std::move(diagram));
+    diagrams.push_back(diagramOn(beamOf(report, joints, nullptr, nullptr),
+                                 momentDrawing("lane_nodal_moments", *nodal,
+                                               "Lane loading, maximum moments at nodal points" + symmetryNote(report.bridge),
+                                               options),
+                                 {jointSeries(*nodal, joints, "positive", kMaxColour, 1),
+                                  jointSeries(*nodal, joints, "negative", kMinColour, 2)}));
 }
 
 // The member loads of a load case, as the report echoes them (kN, kN/m,
@@ -300,24 +314,15 @@ void addLoadCaseDiagrams(const ParsedReport& report, const JointPlaces& joints, 
             moment.y.push_back(memberMoment(member, startShear, startMoment, a, loads) + share * endMiss);
         }
     }
-    Diagram momentDiagram = diagramOn(beam);
-    momentDiagram.name = analysis + "_moments";
-    momentDiagram.table = forces->name;
-    momentDiagram.title = caption + ", bending moment";
-    momentDiagram.yLabel = kMomentLabel;
-    momentDiagram.signConvention = momentConvention(options.saggingDown);
-    momentDiagram.positiveDown = options.saggingDown;
-    momentDiagram.series = {moment};
-    diagrams.push_back(std::move(momentDiagram));
-
-    Diagram reactionDiagram = diagramOn(beam);
-    reactionDiagram.name = analysis + "_reactions";
-    reactionDiagram.table = reactions->name;
-    reactionDiagram.title = caption + ", vertical reactions";
-    reactionDiagram.yLabel = "reaction (kN)";
-    reactionDiagram.signConvention = "positive: up";
-    reactionDiagram.series = {jointSeries(*reactions, joints, "reaction", kValueColour, 1, Series::Style::Stems)};
-    diagrams.push_back(std::move(reactionDiagram));
+    diagrams.push_back(
+        diagramOn(beam, momentDrawing(analysis + "_moments", *forces, caption + ", bending moment", options), {moment}));
+    diagrams.push_back(diagramOn(beam,
+                                 {.name = analysis + "_reactions",
+                                  .table = *reactions,
+                                  .title = caption + ", vertical reactions",
+                                  .yLabel = "reaction (kN)",
+                                  .signConvention = "positive: up"},
+                                 {jointSeries(*reactions, joints, "reaction", kValueColour, 1, Series::Style::Stems)}));
 }
 
 // The secondary moments vary linearly along each member (the supports'
@@ -327,15 +332,11 @@ void addPrestressDiagram(const ParsedReport& report, const JointPlaces& joints, 
                          std::vector<Diagram>& diagrams) {
     const Table* prestress = report.find("prestress_moments");
     if (prestress == nullptr || joints.x.empty()) return;
-    Diagram diagram = diagramOn(beamOf(report, joints, nullptr, nullptr));
-    diagram.name = "prestress_secondary_moments";
-    diagram.table = prestress->name;
-    diagram.title = "Prestressing, secondary moments for 1000 kN jacking force" + symmetryNote(report.bridge);
-    diagram.yLabel = kMomentLabel;
-    diagram.signConvention = momentConvention(options.saggingDown);
-    diagram.positiveDown = options.saggingDown;
-    diagram.series = {jointSeries(*prestress, joints, "secondary moment", kMaxColour, 2)};
-    diagrams.push_back(std::move(diagram));
+    diagrams.push_back(diagramOn(
+        beamOf(report, joints, nullptr, nullptr),
+        momentDrawing("prestress_secondary_moments", *prestress,
+                      "Prestressing, secondary moments for 1000 kN jacking force" + symmetryNote(report.bridge), options),
+        {jointSeries(*prestress, joints, "secondary moment", kMaxColour, 2)}));
 }
 
 }  // namespace
