@@ -1,5 +1,7 @@
 // Which diagrams a report gives, and their points, from the parsed tables.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "report_tool/diagrams.h"
 
@@ -7,79 +9,193 @@ namespace bridge::report {
 
 namespace {
 
-constexpr unsigned kMaxColour = 0xC0392B;  // red
-constexpr unsigned kMinColour = 0x1F5FA8;  // blue
+constexpr unsigned kMaxColour = 0xC0392B;    // red
+constexpr unsigned kMinColour = 0x1F5FA8;    // blue
 constexpr unsigned kValueColour = 0x2E7D32;  // green
+
+const char* const kMomentLabel = "moment (kN.m)";
+
+std::string momentConvention(bool saggingDown) {
+    return std::string("positive: tension on bottom (sagging), drawn ") + (saggingDown ? "downward" : "upward");
+}
 
 double number(const std::vector<std::string>& row, std::size_t column) { return printedNumber(row[column]); }
 
+// The joint's x as the echo prints it.
+struct JointPlaces {
+    std::vector<double> x;
+    std::vector<std::string> printed;
+
+    bool has(int joint) const { return joint >= 1 && joint <= static_cast<int>(x.size()); }
+    double at(int joint) const { return has(joint) ? x[static_cast<std::size_t>(joint - 1)] : 0.0; }
+    std::string printedAt(int joint) const { return has(joint) ? printed[static_cast<std::size_t>(joint - 1)] : ""; }
+};
+
+JointPlaces jointPlaces(const ParsedReport& report) {
+    JointPlaces places;
+    places.x = report.bridge.jointX;
+    if (const Table* joints = report.find("joint_coordinates")) {
+        for (const auto& row : joints->rows) places.printed.push_back(row[1]);
+    }
+    places.printed.resize(places.x.size());
+    return places;
+}
+
+// The beam under a diagram: the bridge's first to last joint, its supports
+// (a spring where the support table gives a spring constant) and hinges.
+// Without the echo's coordinates, a truck's tables give the x of the joints
+// they list.
+struct Beam {
+    double xFirst = 0;
+    double xLast = 0;
+    std::vector<BeamSupport> supports;
+    std::vector<double> hingeX;
+};
+
+bool isSpring(const ParsedReport& report, int joint) {
+    const Table* supports = report.find("supports");
+    if (supports == nullptr || supports->columns.size() < 2) return false;
+    for (const auto& row : supports->rows) {
+        if (static_cast<int>(number(row, 0)) == joint) return !row[1].empty();
+    }
+    return false;
+}
+
+Beam beamOf(const ParsedReport& report, const JointPlaces& joints, const Table* truckMoments,
+            const Table* truckReactions) {
+    Beam beam;
+    const auto kind = [&](int joint) {
+        return isSpring(report, joint) ? BeamSupport::Kind::Spring : BeamSupport::Kind::Rigid;
+    };
+    if (!joints.x.empty()) {
+        beam.xFirst = joints.x.front();
+        beam.xLast = joints.x.back();
+        for (const int joint : report.bridge.supportJoints) {
+            if (joints.has(joint)) beam.supports.push_back({kind(joint), joints.at(joint)});
+        }
+        if (const Table* hinges = report.find("hinges")) {
+            for (const auto& row : hinges->rows) {
+                const int member = static_cast<int>(number(row, 0));
+                if (!joints.has(member) || !joints.has(member + 1)) continue;
+                beam.hingeX.push_back(joints.at(member) + number(row, 1) * (joints.at(member + 1) - joints.at(member)));
+            }
+        }
+        return beam;
+    }
+    if (truckMoments != nullptr && !truckMoments->rows.empty()) {
+        beam.xFirst = number(truckMoments->rows.front(), 3);
+        beam.xLast = number(truckMoments->rows.back(), 3);
+    }
+    if (truckReactions != nullptr) {
+        for (const auto& row : truckReactions->rows) {
+            beam.supports.push_back({kind(static_cast<int>(number(row, 0))), number(row, 1)});
+        }
+    }
+    return beam;
+}
+
+// A diagram over the beam: what it draws, its values' axis and their sign.
+struct Drawing {
+    std::string name;
+    const Table& table;
+    std::string title;
+    std::string yLabel;
+    std::string signConvention;
+    bool positiveDown = false;
+};
+
+Diagram diagramOn(const Beam& beam, const Drawing& drawing, std::vector<Series> series) {
+    Diagram diagram;
+    diagram.name = drawing.name;
+    diagram.table = drawing.table.name;
+    diagram.title = drawing.title;
+    diagram.xLabel = "x (m)";
+    diagram.yLabel = drawing.yLabel;
+    diagram.signConvention = drawing.signConvention;
+    diagram.positiveDown = drawing.positiveDown;
+    diagram.series = std::move(series);
+    diagram.xFirst = beam.xFirst;
+    diagram.xLast = beam.xLast;
+    diagram.supports = beam.supports;
+    diagram.hingeX = beam.hingeX;
+    return diagram;
+}
+
+// Moments: tension on the bottom positive, drawn up or, sagging down, down.
+Drawing momentDrawing(std::string name, const Table& table, std::string title, const DiagramOptions& options) {
+    return {.name = std::move(name),
+            .table = table,
+            .title = std::move(title),
+            .yLabel = kMomentLabel,
+            .signConvention = momentConvention(options.saggingDown),
+            .positiveDown = options.saggingDown};
+}
+
 Series columnSeries(const Table& table, const std::string& label, unsigned colour, std::size_t xColumn,
                     std::size_t yColumn) {
-    Series series{Series::Style::Line, label, colour, {}, {}};
+    Series series{Series::Style::Line, label, colour, {}, {}, {}, {}};
     for (const auto& row : table.rows) {
         series.x.push_back(number(row, xColumn));
         series.y.push_back(number(row, yColumn));
+        series.printedX.push_back(row[xColumn]);
+        series.printedY.push_back(row[yColumn]);
     }
     return series;
 }
 
-// Whether the echo printed the joint's x.
-bool hasX(const BridgeFacts& bridge, int joint) {
-    return joint >= 1 && joint <= static_cast<int>(bridge.jointX.size());
-}
-
-double jointX(const BridgeFacts& bridge, int joint) {
-    return hasX(bridge, joint) ? bridge.jointX[static_cast<std::size_t>(joint - 1)] : 0.0;
-}
-
-std::vector<double> supportsFromEcho(const BridgeFacts& bridge) {
-    std::vector<double> x;
-    for (const int joint : bridge.supportJoints) {
-        if (hasX(bridge, joint)) x.push_back(jointX(bridge, joint));
+// A series by joint, the joint in the table's first column.
+Series jointSeries(const Table& table, const JointPlaces& joints, const std::string& label, unsigned colour,
+                   std::size_t yColumn, Series::Style style = Series::Style::Line) {
+    Series series{style, label, colour, {}, {}, {}, {}};
+    for (const auto& row : table.rows) {
+        const int joint = static_cast<int>(number(row, 0));
+        series.x.push_back(joints.at(joint));
+        series.y.push_back(number(row, yColumn));
+        series.printedX.push_back(joints.printedAt(joint));
+        series.printedY.push_back(row[yColumn]);
     }
-    return x;
+    return series;
 }
 
-void addTruckDiagrams(const ParsedReport& report, const TruckSection& truck, std::vector<Diagram>& diagrams) {
+std::string symmetryNote(const BridgeFacts& bridge) {
+    if (bridge.symmetryJoint == bridge.jointCount) return "";
+    return " (symmetrical about joint " + std::to_string(bridge.symmetryJoint) + ")";
+}
+
+void addTruckDiagrams(const ParsedReport& report, const JointPlaces& joints, const TruckSection& truck,
+                      const DiagramOptions& options, std::vector<Diagram>& diagrams) {
     const std::string prefix = "truck" + std::to_string(truck.ordinal) + "_";
     const Table* moments = report.find(prefix + "moments");
     const Table* shears = report.find(prefix + "shears");
     const Table* reactions = report.find(prefix + "reactions");
     if (moments == nullptr || shears == nullptr || reactions == nullptr) return;
-    std::vector<double> supports;
-    for (const auto& row : reactions->rows) supports.push_back(number(row, 1));
+    const Beam beam = beamOf(report, joints, moments, reactions);
     const std::string truckName = "truck " + std::to_string(truck.ordinal) +
                                   (truck.name.empty() ? std::string() : " (" + truck.name + ")");
-    diagrams.push_back({prefix + "moments", "Moment envelope, " + truckName, "x (m)",
-                        "moment (kN.m), positive: tension on bottom",
-                        {columnSeries(*moments, "maximum", kMaxColour, 3, 4),
-                         columnSeries(*moments, "minimum", kMinColour, 3, 6)},
-                        supports});
-    diagrams.push_back({prefix + "shears", "Shear envelope, " + truckName, "x (m)",
-                        "shear (kN), positive: up on left side",
-                        {columnSeries(*shears, "maximum", kMaxColour, 2, 3),
-                         columnSeries(*shears, "minimum", kMinColour, 2, 5)},
-                        supports});
+
+    diagrams.push_back(diagramOn(beam, momentDrawing(prefix + "moments", *moments, "Moment envelope, " + truckName, options),
+                                 {columnSeries(*moments, "maximum", kMaxColour, 3, 4),
+                                  columnSeries(*moments, "minimum", kMinColour, 3, 6)}));
+    diagrams.push_back(diagramOn(beam,
+                                 {.name = prefix + "shears",
+                                  .table = *shears,
+                                  .title = "Shear envelope, " + truckName,
+                                  .yLabel = "shear (kN)",
+                                  .signConvention = "positive: up on left side"},
+                                 {columnSeries(*shears, "maximum", kMaxColour, 2, 3),
+                                  columnSeries(*shears, "minimum", kMinColour, 2, 5)}));
 }
 
-void addLaneDiagram(const ParsedReport& report, std::vector<Diagram>& diagrams) {
+void addLaneDiagram(const ParsedReport& report, const JointPlaces& joints, const DiagramOptions& options,
+                    std::vector<Diagram>& diagrams) {
     const Table* nodal = report.find("lane_nodal_moments");
-    if (nodal == nullptr || report.bridge.jointX.empty()) return;
-    Series positive{Series::Style::Line, "positive", kMaxColour, {}, {}};
-    Series negative{Series::Style::Line, "negative", kMinColour, {}, {}};
-    for (const auto& row : nodal->rows) {
-        const double x = jointX(report.bridge, static_cast<int>(number(row, 0)));
-        positive.x.push_back(x);
-        positive.y.push_back(number(row, 1));
-        negative.x.push_back(x);
-        negative.y.push_back(number(row, 2));
-    }
-    std::string title = "Lane loading, maximum moments at nodal points";
-    if (report.bridge.symmetryJoint != report.bridge.jointCount) {
-        title += " (symmetrical about joint " + std::to_string(report.bridge.symmetryJoint) + ")";
-    }
-    diagrams.push_back({"lane_nodal_moments", title, "x (m)", "moment (kN.m), positive: tension on bottom",
-                        {positive, negative}, supportsFromEcho(report.bridge)});
+    if (nodal == nullptr || joints.x.empty()) return;
+    diagrams.push_back(diagramOn(beamOf(report, joints, nullptr, nullptr),
+                                 momentDrawing("lane_nodal_moments", *nodal,
+                                               "Lane loading, maximum moments at nodal points" + symmetryNote(report.bridge),
+                                               options),
+                                 {jointSeries(*nodal, joints, "positive", kMaxColour, 1),
+                                  jointSeries(*nodal, joints, "negative", kMinColour, 2)}));
 }
 
 // The member loads of a load case, as the report echoes them (kN, kN/m,
@@ -125,44 +241,114 @@ double memberMoment(int member, double startShear, double startMoment, double a,
     return moment;
 }
 
-void addLoadCaseDiagrams(const ParsedReport& report, const std::string& analysis, const std::string& caption,
-                         const MemberLoads& loads, std::vector<Diagram>& diagrams) {
+// The shear just right of a, the slope of memberMoment there.
+double memberShear(int member, double startShear, double a, const MemberLoads& loads) {
+    double shear = startShear - loads.allMembers * a;
+    for (const auto& point : loads.points) {
+        if (point.member == member && a >= point.at) shear -= point.load;
+    }
+    for (const auto& patch : loads.patches) {
+        if (patch.member == member && a > patch.from) shear -= patch.w * (std::min(a, patch.to) - patch.from);
+    }
+    return shear;
+}
+
+// The places along a member where its moment is drawn: even steps, and
+// where the shear passes zero, so that a peak between the steps is drawn
+// (and labelled) at its true value.
+std::vector<double> samplePlaces(int member, double length, double startShear, const MemberLoads& loads) {
+    constexpr int kSamples = 24;  // per member: smooth enough for a parabola
+    std::vector<double> places;
+    for (int k = 0; k <= kSamples; ++k) places.push_back(length * k / kSamples);
+    std::vector<double> breaks{0, length};
+    for (const auto& point : loads.points) {
+        if (point.member == member && point.at > 0 && point.at < length) breaks.push_back(point.at);
+    }
+    for (const auto& patch : loads.patches) {
+        if (patch.member != member) continue;
+        for (const double at : {patch.from, patch.to}) {
+            if (at > 0 && at < length) breaks.push_back(at);
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+        const double from = breaks[i];
+        const double to = breaks[i + 1];
+        double intensity = loads.allMembers;
+        for (const auto& patch : loads.patches) {
+            if (patch.member == member && patch.from <= from && patch.to >= to) intensity += patch.w;
+        }
+        if (intensity == 0) continue;
+        const double zero = from + memberShear(member, startShear, from, loads) / intensity;
+        if (zero > from && zero < to) places.push_back(zero);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end(),
+                             [length](double a, double b) { return std::fabs(a - b) < length * 1e-9; }),
+                 places.end());
+    return places;
+}
+
+void addLoadCaseDiagrams(const ParsedReport& report, const JointPlaces& joints, const std::string& analysis,
+                         const std::string& caption, const MemberLoads& loads, const DiagramOptions& options,
+                         std::vector<Diagram>& diagrams) {
     const Table* forces = report.find(analysis + "_end_forces");
     const Table* reactions = report.find(analysis + "_reactions");
-    const BridgeFacts& bridge = report.bridge;
-    if (forces == nullptr || reactions == nullptr || bridge.jointX.empty()) return;
-    constexpr int kSamples = 24;  // per member: smooth enough for a parabola
-    Series moment{Series::Style::Line, "bending moment", kMaxColour, {}, {}};
+    if (forces == nullptr || reactions == nullptr || joints.x.empty()) return;
+    const Beam beam = beamOf(report, joints, nullptr, nullptr);
+    Series moment{Series::Style::Line, "bending moment", kMaxColour, {}, {}, {}, {}};
     for (std::size_t r = 0; r + 1 < forces->rows.size(); r += 2) {
         const auto& start = forces->rows[r];
         const int member = static_cast<int>(number(start, 0));
-        const double x0 = jointX(bridge, member);
-        const double length = jointX(bridge, member + 1) - x0;
-        for (int k = 0; k <= kSamples; ++k) {
-            const double a = length * k / kSamples;
+        const double x0 = joints.at(member);
+        const double length = joints.at(member + 1) - x0;
+        const double startShear = number(start, 2);
+        const double startMoment = number(start, 3);
+        // Statics from the start reaches the member's end within the
+        // printing's round-off of the start values; that difference, spread
+        // along the member, makes the curve end at the printed end moment.
+        const double endMiss = number(forces->rows[r + 1], 3) - memberMoment(member, startShear, startMoment, length, loads);
+        for (const double a : samplePlaces(member, length, startShear, loads)) {
             moment.x.push_back(x0 + a);
-            moment.y.push_back(memberMoment(member, number(start, 2), number(start, 3), a, loads));
+            const double share = length > 0 ? a / length : 0;
+            moment.y.push_back(memberMoment(member, startShear, startMoment, a, loads) + share * endMiss);
         }
     }
-    diagrams.push_back({analysis + "_moments", caption + ", bending moment", "x (m)",
-                        "moment (kN.m), positive: tension on bottom", {moment}, supportsFromEcho(bridge)});
-    Series values{Series::Style::Stems, "reaction", kValueColour, {}, {}};
-    for (const auto& row : reactions->rows) {
-        values.x.push_back(jointX(bridge, static_cast<int>(number(row, 0))));
-        values.y.push_back(number(row, 1));
-    }
-    diagrams.push_back({analysis + "_reactions", caption + ", vertical reactions", "x (m)",
-                        "reaction (kN), positive: up", {values}, supportsFromEcho(bridge)});
+    diagrams.push_back(
+        diagramOn(beam, momentDrawing(analysis + "_moments", *forces, caption + ", bending moment", options), {moment}));
+    diagrams.push_back(diagramOn(beam,
+                                 {.name = analysis + "_reactions",
+                                  .table = *reactions,
+                                  .title = caption + ", vertical reactions",
+                                  .yLabel = "reaction (kN)",
+                                  .signConvention = "positive: up"},
+                                 {jointSeries(*reactions, joints, "reaction", kValueColour, 1, Series::Style::Stems)}));
+}
+
+// The secondary moments vary linearly along each member (the supports'
+// reactions are their only cause), so the joints' values drawn straight
+// between are the diagram.
+void addPrestressDiagram(const ParsedReport& report, const JointPlaces& joints, const DiagramOptions& options,
+                         std::vector<Diagram>& diagrams) {
+    const Table* prestress = report.find("prestress_moments");
+    if (prestress == nullptr || joints.x.empty()) return;
+    diagrams.push_back(diagramOn(
+        beamOf(report, joints, nullptr, nullptr),
+        momentDrawing("prestress_secondary_moments", *prestress,
+                      "Prestressing, secondary moments for 1000 kN jacking force" + symmetryNote(report.bridge), options),
+        {jointSeries(*prestress, joints, "secondary moment", kMaxColour, 2)}));
 }
 
 }  // namespace
 
-std::vector<Diagram> buildDiagrams(const ParsedReport& report) {
+std::vector<Diagram> buildDiagrams(const ParsedReport& report, const DiagramOptions& options) {
+    const JointPlaces joints = jointPlaces(report);
     std::vector<Diagram> diagrams;
-    for (const TruckSection& truck : report.trucks) addTruckDiagrams(report, truck, diagrams);
-    addLaneDiagram(report, diagrams);
-    addLoadCaseDiagrams(report, "dead", "Dead load", deadLoads(report), diagrams);
-    addLoadCaseDiagrams(report, "settlement", "Settlement", MemberLoads{}, diagrams);
+    for (const TruckSection& truck : report.trucks) addTruckDiagrams(report, joints, truck, options, diagrams);
+    addLaneDiagram(report, joints, options, diagrams);
+    addLoadCaseDiagrams(report, joints, "dead", "Dead load", deadLoads(report), options, diagrams);
+    addPrestressDiagram(report, joints, options, diagrams);
+    addLoadCaseDiagrams(report, joints, "settlement", "Settlement", MemberLoads{}, options, diagrams);
     return diagrams;
 }
 

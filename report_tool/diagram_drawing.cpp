@@ -1,80 +1,41 @@
-// Drawing a diagram with cairo: axes with round ticks, the supports as
-// triangles on the axis, the curves, a legend.
-#include <algorithm>
+// Drawing a diagram with cairo from its layout: the title, the sign
+// convention and the legend over the plot; the grid, the curves and the
+// labels of their extremes in it; the x values and then the beam, with its
+// supports and hinges, under it.
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <stdexcept>
 
 #include <cairo-svg.h>
 
+#include "report_tool/diagram_style.h"
 #include "report_tool/diagrams.h"
 
 namespace bridge::report {
 
 namespace {
 
-constexpr double kLeft = 84;
-constexpr double kRight = 24;
-constexpr double kTop = 48;
-constexpr double kBottom = 58;
-const char* const kFont = "DejaVu Sans";
-
 void colour(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
                           alpha);
 }
 
-void font(cairo_t* cr, double size, bool bold = false) {
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+// Text placed by its anchor: xAlign 0 left, 0.5 centre, 1 right, of the
+// advance; the baseline at y.
+void textAt(cairo_t* cr, const std::string& s, double x, double baseline, double xAlign) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, s.c_str(), &extents);
+    cairo_move_to(cr, x - extents.x_advance * xAlign, baseline);
+    cairo_show_text(cr, s.c_str());
 }
 
-// Text placed by its anchor: xAlign 0 left, 0.5 centre, 1 right; yAlign likewise
-// from top to bottom of the ink.
-void text(cairo_t* cr, const std::string& s, double x, double y, double xAlign, double yAlign) {
+// Text placed by its ink: yAlign 0 top, 0.5 middle, 1 bottom.
+void inkText(cairo_t* cr, const std::string& s, double x, double y, double xAlign, double yAlign) {
     cairo_text_extents_t extents;
     cairo_text_extents(cr, s.c_str(), &extents);
     cairo_move_to(cr, x - extents.x_bearing - extents.width * xAlign, y - extents.y_bearing - extents.height * yAlign);
     cairo_show_text(cr, s.c_str());
 }
-
-struct Range {
-    double low = std::numeric_limits<double>::max();
-    double high = std::numeric_limits<double>::lowest();
-    void take(double v) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-};
-
-// A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
-double tickStep(double span, int count) {
-    const double raw = span / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    return (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
-}
-
-// The tick step of a range; `widen` takes the range out to whole ticks (the
-// values axis), otherwise it stays as the data run (the bridge's length).
-// A flat range becomes one around its value.
-double tickRange(Range& range, int count, bool widen) {
-    if (range.low > range.high) range = {0, 1};
-    if (range.high - range.low < 1e-9) {
-        const double pad = std::max(1.0, std::fabs(range.low) * 0.1);
-        range.low -= pad;
-        range.high += pad;
-    }
-    const double step = tickStep(range.high - range.low, count);
-    if (widen) {
-        range.low = std::floor(range.low / step + 1e-9) * step;
-        range.high = std::ceil(range.high / step - 1e-9) * step;
-    }
-    return step;
-}
-
-double firstTick(double low, double step) { return std::ceil(low / step - 1e-9) * step; }
 
 std::string tickLabel(double value, double step) {
     char buffer[32];
@@ -83,129 +44,225 @@ std::string tickLabel(double value, double step) {
     return buffer;
 }
 
-}  // namespace
-
-void drawDiagram(cairo_t* cr, const Diagram& diagram, double width, double height) {
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, 0, 0, width, height);
+// The symbols hang from a point on the beam line, `height` deep.
+void rigidSupport(cairo_t* cr, double x, double y, double height) {
+    colour(cr, kSupportColour);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x - height * 0.6, y + height * 0.85);
+    cairo_line_to(cr, x + height * 0.6, y + height * 0.85);
+    cairo_close_path(cr);
     cairo_fill(cr);
+    cairo_set_line_width(cr, 1.4);
+    cairo_move_to(cr, x - height * 0.75, y + height);
+    cairo_line_to(cr, x + height * 0.75, y + height);
+    cairo_stroke(cr);
+}
 
-    Range xr;
-    Range yr;
-    yr.take(0);  // the zero line is always in view
-    for (const Series& s : diagram.series) {
-        for (const double v : s.x) xr.take(v);
-        for (const double v : s.y) yr.take(v);
+void springSupport(cairo_t* cr, double x, double y, double height) {
+    colour(cr, kSupportColour);
+    cairo_set_line_width(cr, 1.1);
+    const double half = height * 0.45;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, y + height * 0.08);
+    for (int k = 0; k < 5; ++k) {
+        cairo_line_to(cr, x + (k % 2 == 0 ? -half : half), y + height * (0.16 + 0.14 * k));
     }
-    for (const double v : diagram.supportX) xr.take(v);
-    const double xStep = tickRange(xr, 10, false);
-    const double yStep = tickRange(yr, 6, true);
-    const double plotW = width - kLeft - kRight;
-    const double plotH = height - kTop - kBottom;
-    auto px = [&](double x) { return kLeft + (x - xr.low) / (xr.high - xr.low) * plotW; };
-    auto py = [&](double y) { return kTop + (yr.high - y) / (yr.high - yr.low) * plotH; };
+    cairo_line_to(cr, x, y + height * 0.86);
+    cairo_line_to(cr, x, y + height * 0.92);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x - height * 0.75, y + height);
+    cairo_line_to(cr, x + height * 0.75, y + height);
+    cairo_stroke(cr);
+}
 
-    // Title, grid, ticks, axis labels.
+void hinge(cairo_t* cr, double x, double y, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+    colour(cr, 0xFFFFFF);
+    cairo_fill_preserve(cr);
+    colour(cr, kBeamColour);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+constexpr double kHingeRadius = 4;
+
+void drawHeading(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout, double width) {
     colour(cr, 0x000000);
-    font(cr, 15, true);
-    text(cr, diagram.title, width / 2, 14, 0.5, 0);
-    font(cr, 11);
+    selectDiagramFont(cr, kTitleFontSize, true);
+    for (std::size_t i = 0; i < layout.titleLines.size(); ++i) {
+        const double baseline = layout.titleTop + layout.titleLineHeight * static_cast<double>(i) + kTitleFontSize;
+        textAt(cr, layout.titleLines[i], width / 2, baseline, 0.5);
+    }
+    colour(cr, 0x333333);
+    selectDiagramFont(cr, kSignFontSize);
+    textAt(cr, diagram.signConvention, width / 2, layout.signTop + kSignFontSize, 0.5);
+}
+
+void drawLegend(cairo_t* cr, const DiagramLayout& layout) {
+    const Box& box = layout.legend;
+    colour(cr, 0xFFFFFF);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_fill_preserve(cr);
+    colour(cr, 0xB0B0B0);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    selectDiagramFont(cr, kLegendFontSize);
+    for (const LegendEntry& entry : layout.legendEntries) {
+        const Box& s = entry.swatch;
+        const double middle = s.y + s.height / 2;
+        switch (entry.mark) {
+            case LegendEntry::Mark::Line:
+            case LegendEntry::Mark::Stem:
+                colour(cr, entry.colour);
+                cairo_set_line_width(cr, entry.mark == LegendEntry::Mark::Line ? 2 : 4);
+                cairo_move_to(cr, s.x + 1, middle);
+                cairo_line_to(cr, s.right() - 1, middle);
+                cairo_stroke(cr);
+                break;
+            case LegendEntry::Mark::RigidSupport:
+                rigidSupport(cr, s.x + s.width / 2, s.y + 1, s.height - 2);
+                break;
+            case LegendEntry::Mark::Spring:
+                springSupport(cr, s.x + s.width / 2, s.y + 1, s.height - 2);
+                break;
+            case LegendEntry::Mark::Hinge:
+                colour(cr, kBeamColour);
+                cairo_set_line_width(cr, 2.5);
+                cairo_move_to(cr, s.x + 1, middle);
+                cairo_line_to(cr, s.right() - 1, middle);
+                cairo_stroke(cr);
+                hinge(cr, s.x + s.width / 2, middle, kHingeRadius);
+                break;
+        }
+        colour(cr, 0x000000);
+        inkText(cr, entry.label, entry.textX, middle, 0, 0.5);
+    }
+}
+
+void drawGrid(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout) {
+    const Box& plot = layout.plot;
+    selectDiagramFont(cr, kTickFontSize);
     cairo_set_line_width(cr, 1);
-    for (double y = yr.low; y <= yr.high + yStep * 1e-6; y += yStep) {
+    for (double y = layout.yLow; y <= layout.yHigh + layout.yStep * 1e-6; y += layout.yStep) {
         colour(cr, 0xE3E3E3);
-        cairo_move_to(cr, kLeft, py(y));
-        cairo_line_to(cr, kLeft + plotW, py(y));
+        cairo_move_to(cr, plot.x, layout.py(y));
+        cairo_line_to(cr, plot.right(), layout.py(y));
         cairo_stroke(cr);
         colour(cr, 0x000000);
-        text(cr, tickLabel(y, yStep), kLeft - 6, py(y), 1, 0.5);
+        inkText(cr, tickLabel(y, layout.yStep), plot.x - 6, layout.py(y), 1, 0.5);
     }
-    for (double x = firstTick(xr.low, xStep); x <= xr.high + xStep * 1e-6; x += xStep) {
+    const double firstX = std::ceil(layout.xLow / layout.xStep - 1e-9) * layout.xStep;
+    for (double x = firstX; x <= layout.xHigh + layout.xStep * 1e-6; x += layout.xStep) {
         colour(cr, 0xE3E3E3);
-        cairo_move_to(cr, px(x), kTop);
-        cairo_line_to(cr, px(x), kTop + plotH);
+        cairo_move_to(cr, layout.px(x), plot.y);
+        cairo_line_to(cr, layout.px(x), plot.bottom());
         cairo_stroke(cr);
         colour(cr, 0x000000);
-        text(cr, tickLabel(x, xStep), px(x), kTop + plotH + 6, 0.5, 0);
+        cairo_move_to(cr, layout.px(x), plot.bottom());
+        cairo_line_to(cr, layout.px(x), plot.bottom() + 4);
+        cairo_stroke(cr);
+        inkText(cr, tickLabel(x, layout.xStep), layout.px(x), layout.tickLabelTop, 0.5, 0);
     }
-    font(cr, 12);
-    text(cr, diagram.xLabel, kLeft + plotW / 2, height - 8, 0.5, 1);
+    selectDiagramFont(cr, kAxisFontSize);
+    textAt(cr, diagram.xLabel, plot.x + plot.width / 2, layout.xLabelBaseline, 0.5);
     cairo_save(cr);
-    cairo_translate(cr, 16, kTop + plotH / 2);
+    cairo_translate(cr, 16, plot.y + plot.height / 2);
     cairo_rotate(cr, -M_PI / 2);
-    text(cr, diagram.yLabel, 0, 0, 0.5, 0.5);
+    inkText(cr, diagram.yLabel, 0, 0, 0.5, 0.5);
     cairo_restore(cr);
 
+    // The supports' places across the plot, faint, above the beam's symbols.
+    const double dashes[] = {4, 4};
+    cairo_set_dash(cr, dashes, 2, 0);
+    colour(cr, 0x9E9E9E);
+    for (const BeamSupport& support : diagram.supports) {
+        cairo_move_to(cr, layout.px(support.x), plot.y);
+        cairo_line_to(cr, layout.px(support.x), plot.bottom());
+        cairo_stroke(cr);
+    }
+    cairo_set_dash(cr, nullptr, 0, 0);
+
     colour(cr, 0x000000);
-    cairo_rectangle(cr, kLeft, kTop, plotW, plotH);
+    cairo_rectangle(cr, plot.x, plot.y, plot.width, plot.height);
     cairo_stroke(cr);
     colour(cr, 0x707070);
-    cairo_move_to(cr, kLeft, py(0));
-    cairo_line_to(cr, kLeft + plotW, py(0));
+    cairo_move_to(cr, plot.x, layout.py(0));
+    cairo_line_to(cr, plot.right(), layout.py(0));
     cairo_stroke(cr);
+}
 
-    // Supports: a triangle on the zero line, a faint line across the plot.
-    for (const double x : diagram.supportX) {
-        const double sx = px(x);
-        colour(cr, 0x9E9E9E);
-        const double dashes[] = {4, 4};
-        cairo_set_dash(cr, dashes, 2, 0);
-        cairo_move_to(cr, sx, kTop);
-        cairo_line_to(cr, sx, kTop + plotH);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
-        colour(cr, 0x424242);
-        cairo_move_to(cr, sx, py(0));
-        cairo_line_to(cr, sx - 7, py(0) + 11);
-        cairo_line_to(cr, sx + 7, py(0) + 11);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    }
-
+void drawCurves(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout) {
     cairo_save(cr);
-    cairo_rectangle(cr, kLeft, kTop, plotW, plotH);
+    cairo_rectangle(cr, layout.plot.x, layout.plot.y, layout.plot.width, layout.plot.height);
     cairo_clip(cr);
-    font(cr, 10);
     for (const Series& s : diagram.series) {
         colour(cr, s.colour);
-        cairo_set_line_width(cr, 2);
         if (s.style == Series::Style::Line) {
+            cairo_set_line_width(cr, 2);
             for (std::size_t i = 0; i < s.x.size(); ++i) {
-                if (i == 0) cairo_move_to(cr, px(s.x[i]), py(s.y[i]));
-                else cairo_line_to(cr, px(s.x[i]), py(s.y[i]));
+                if (i == 0) cairo_move_to(cr, layout.px(s.x[i]), layout.py(s.y[i]));
+                else cairo_line_to(cr, layout.px(s.x[i]), layout.py(s.y[i]));
             }
             cairo_stroke(cr);
             continue;
         }
+        cairo_set_line_width(cr, 4);
         for (std::size_t i = 0; i < s.x.size(); ++i) {
-            cairo_set_line_width(cr, 4);
-            cairo_move_to(cr, px(s.x[i]), py(0));
-            cairo_line_to(cr, px(s.x[i]), py(s.y[i]));
+            cairo_move_to(cr, layout.px(s.x[i]), layout.py(0));
+            cairo_line_to(cr, layout.px(s.x[i]), layout.py(s.y[i]));
             cairo_stroke(cr);
-            char value[32];
-            std::snprintf(value, sizeof value, "%.1f", s.y[i]);
-            const bool up = s.y[i] >= 0;
-            text(cr, value, px(s.x[i]) + 4, py(s.y[i]) + (up ? -3 : 3), 0, up ? 1 : 0);
         }
     }
     cairo_restore(cr);
+}
 
-    // Legend, top right inside the plot.
-    font(cr, 11);
-    double ly = kTop + 12;
-    for (const Series& s : diagram.series) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, s.label.c_str(), &extents);
-        const double lx = kLeft + plotW - 12 - extents.x_advance;
-        colour(cr, s.colour);
-        cairo_set_line_width(cr, s.style == Series::Style::Line ? 2 : 4);
-        cairo_move_to(cr, lx - 30, ly);
-        cairo_line_to(cr, lx - 6, ly);
-        cairo_stroke(cr);
-        colour(cr, 0x000000);
-        text(cr, s.label, lx, ly, 0, 0.5);
-        ly += 16;
+void drawExtremes(cairo_t* cr, const DiagramLayout& layout) {
+    selectDiagramFont(cr, kLabelFontSize);
+    for (const ExtremeLabel& label : layout.extremes) {
+        colour(cr, label.colour);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, label.pointX, label.pointY, 3, 0, 2 * M_PI);
+        cairo_fill(cr);
     }
+    for (const ExtremeLabel& label : layout.extremes) {
+        const Box& box = label.box;
+        colour(cr, 0xFFFFFF, 0.88);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_fill(cr);
+        colour(cr, label.colour);
+        inkText(cr, label.text, box.x + box.width / 2, box.y + box.height / 2, 0.5, 0.5);
+    }
+}
+
+void drawBeam(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout) {
+    colour(cr, kBeamColour);
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, layout.px(diagram.xFirst), layout.beamY);
+    cairo_line_to(cr, layout.px(diagram.xLast), layout.beamY);
+    cairo_stroke(cr);
+    for (const BeamSupport& support : diagram.supports) {
+        if (support.kind == BeamSupport::Kind::Rigid) rigidSupport(cr, layout.px(support.x), layout.beamY, layout.symbolHeight);
+        else springSupport(cr, layout.px(support.x), layout.beamY, layout.symbolHeight);
+    }
+    for (const double x : diagram.hingeX) hinge(cr, layout.px(x), layout.beamY, kHingeRadius);
+}
+
+}  // namespace
+
+void drawDiagram(cairo_t* cr, const Diagram& diagram, double width, double height) {
+    const DiagramLayout layout = layoutDiagram(diagram, width, height);
+    cairo_save(cr);
+    useDiagramFontOptions(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+    drawHeading(cr, diagram, layout, width);
+    drawGrid(cr, diagram, layout);
+    drawCurves(cr, diagram, layout);
+    drawExtremes(cr, layout);
+    drawLegend(cr, layout);
+    drawBeam(cr, diagram, layout);
     cairo_restore(cr);
 }
 
@@ -241,11 +298,11 @@ std::string diagramSvg(const Diagram& diagram) {
 }
 
 std::string diagramPng(const Diagram& diagram) {
-    constexpr double kScale = 2;  // sharp on a high-density screen and in print
+    // Doubled: sharp on a high-density screen and in print.
     cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, static_cast<int>(kDiagramWidth * kScale), static_cast<int>(kDiagramHeight * kScale));
+        CAIRO_FORMAT_RGB24, static_cast<int>(kDiagramWidth * kPngScale), static_cast<int>(kDiagramHeight * kPngScale));
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
+    cairo_scale(cr, kPngScale, kPngScale);
     drawDiagram(cr, diagram, kDiagramWidth, kDiagramHeight);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);

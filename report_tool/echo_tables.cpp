@@ -57,6 +57,8 @@ void readHeading(LineCursor& cursor, BridgeFacts& bridge) {
     if (title2.controls.size() != 1 || title2.controls[0] != PrinterControl::UnderlineOn) {
         throw ReportError(title2.number, "expected the second title after underline on (ESC - 1)");
     }
+    bridge.subtitle = title2.text;
+    bridge.subtitle.erase(0, bridge.subtitle.find_first_not_of(' '));
     cursor.expectControl(PrinterControl::UnderlineOff, "the underline-off line (ESC - 0) after the second title");
 
     const std::string fileLabel = atColumn(10, "input data file: ");
@@ -65,7 +67,10 @@ void readHeading(LineCursor& cursor, BridgeFacts& bridge) {
         throw ReportError(fileLine.number, "expected \"input data file: \" at column 10");
     }
     const std::size_t doneBy = fileLine.text.rfind(kDoneBy);
-    if (doneBy == std::string::npos || doneBy < fileLabel.size()) {
+    const bool signatureBelow = doneBy == std::string::npos || doneBy < fileLabel.size();
+    bridge.inputFile = fileLine.text.substr(fileLabel.size(), signatureBelow ? std::string::npos : doneBy - fileLabel.size());
+    bridge.inputFile.erase(bridge.inputFile.find_last_not_of(' ') + 1);
+    if (signatureBelow) {
         // A long name pushes the signature line down, still at column 47.
         if (!cursor.nextStartsWith(atColumn(47, kDoneBy))) {
             cursor.fail("\"DONE BY:     DATE: \" at column 47");

@@ -1,7 +1,11 @@
 #pragma once
-// The report as one self-contained web page: the printed lines in a
-// monospace font with bold and underline, a table's heading kept with its
-// first row when printed, and the diagrams embedded after the report.
+// The report as one self-contained web page: a table of contents linking
+// every table and diagram; the printed lines in a monospace font with bold
+// and underline, the report's titles and table headings as headings, each
+// diagram right after the table it draws. Printed, the page gives the
+// PDF's pages: 66 lines each, a continued table's heading repeated, the
+// titles and the input data file above and the page's number below, and the
+// diagrams after the report, two to a page.
 
 #include <string>
 #include <vector>

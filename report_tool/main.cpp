@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::string out;
     std::string attributes = "auto";
     std::string paper = "a4";
+    DiagramOptions drawing;
 
     CLI::App* view = app.add_subcommand("view", "print the report as UTF-8 text");
     view->add_option("REPORT", report, "report file")->required();
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
     pdf->add_option("OUT", out, "the PDF to write (OUT.pdf)")->required();
     pdf->add_option("--paper", paper, "page size: a4 or letter (66 lines a page either way)")
         ->check(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
+    for (CLI::App* drawn : {html, plot, pdf}) {
+        drawn->add_flag("--sagging-down", drawing.saggingDown,
+                        "draw sagging (positive) moments below the zero line, as many engineers draw them");
+    }
 
     try {
         app.parse(argc, argv);
@@ -55,10 +60,10 @@ int main(int argc, char** argv) {
                               : attributes == "never" ? Attributes::Never
                                                       : Attributes::Auto;
     const int status = view->parsed()   ? viewCommand(report, styled)
-                       : html->parsed() ? htmlCommand(report, out)
+                       : html->parsed() ? htmlCommand(report, out, drawing)
                        : csv->parsed()  ? csvCommand(report, out)
-                       : plot->parsed() ? plotCommand(report, out)
-                                        : pdfCommand(report, out, paper == "letter" ? Paper::Letter : Paper::A4);
+                       : plot->parsed() ? plotCommand(report, out, drawing)
+                                        : pdfCommand(report, out, paper == "letter" ? Paper::Letter : Paper::A4, drawing);
     // The font caches cairo and fontconfig keep for the process, released so
     // that a leak checker sees only real leaks.
     cairo_debug_reset_static_data();

@@ -5,7 +5,7 @@
 
 #include <cairo-pdf.h>
 
-#include "report_tool/keep_groups.h"
+#include "report_tool/text_fit.h"
 
 namespace bridge::report {
 
@@ -14,6 +14,7 @@ namespace {
 constexpr double kMargin = 36;  // half an inch all round
 constexpr double kMonoAdvance = 0.6021;  // DejaVu Sans Mono: advance per point of size
 const char* const kMonoFont = "DejaVu Sans Mono";
+const char* const kSansFont = "DejaVu Sans";
 
 struct PageSize {
     double width;
@@ -89,27 +90,42 @@ void drawLine(cairo_t* cr, const ReportLine& line, double baseline, const TextLa
     cairo_restore(cr);
 }
 
+// The running header: the titles on the left, the input data file on the
+// right of the first line; a rule under them. The page's number below the
+// lines. Both stay inside the half-inch margin.
+void drawRunningText(cairo_t* cr, const BridgeFacts& bridge, PageSize page, std::size_t number, std::size_t count) {
+    constexpr double kSize = 7.5;
+    const double lineWidth = page.width - 2 * kMargin;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_select_font_face(cr, kSansFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kSize);
+    const std::string file = bridge.inputFile.empty() ? std::string() : "input data file: " + bridge.inputFile;
+    const double fileWidth = textWidth(cr, file);
+    cairo_move_to(cr, page.width - kMargin - fileWidth, 17);
+    cairo_show_text(cr, file.c_str());
+    const double titleRoom = lineWidth - fileWidth - (file.empty() ? 0 : 18);
+    cairo_select_font_face(cr, kSansFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    const std::string title = shortened(cr, bridge.title, titleRoom);
+    cairo_move_to(cr, kMargin, 17);
+    cairo_show_text(cr, title.c_str());
+    cairo_select_font_face(cr, kSansFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const std::string subtitle = shortened(cr, bridge.subtitle, lineWidth);
+    cairo_move_to(cr, kMargin, 26);
+    cairo_show_text(cr, subtitle.c_str());
+    cairo_set_line_width(cr, 0.5);
+    cairo_move_to(cr, kMargin, 30);
+    cairo_line_to(cr, page.width - kMargin, 30);
+    cairo_stroke(cr);
+    const std::string pageText = "page " + std::to_string(number) + " of " + std::to_string(count);
+    cairo_move_to(cr, (page.width - textWidth(cr, pageText)) / 2, page.height - 16);
+    cairo_show_text(cr, pageText.c_str());
+    cairo_restore(cr);
+}
+
 }  // namespace
 
-std::vector<std::size_t> pageStarts(const ParsedReport& report) {
-    const std::vector<KeepGroup> groups = keepGroups(report);
-    std::vector<std::size_t> starts{0};
-    std::size_t onPage = 0;
-    std::size_t nextGroup = 0;
-    for (std::size_t i = 0; i < report.lines.size(); ++i) {
-        while (nextGroup < groups.size() && groups[nextGroup].first < i) ++nextGroup;
-        if (nextGroup < groups.size() && groups[nextGroup].first == i && onPage > 0) {
-            const std::size_t length = groups[nextGroup].last - i + 1;
-            if (length <= kLinesPerPage && onPage + length > kLinesPerPage) onPage = kLinesPerPage;
-        }
-        if (onPage == kLinesPerPage) {
-            starts.push_back(i);
-            onPage = 0;
-        }
-        ++onPage;
-    }
-    return starts;
-}
+std::size_t diagramPageCount(std::size_t diagrams) { return (diagrams + 1) / 2; }
 
 std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& diagrams, Paper paper) {
     const PageSize page = pageSize(paper);
@@ -120,14 +136,18 @@ std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& 
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "orvald-report");
     cairo_t* cr = cairo_create(surface);
 
-    std::vector<std::size_t> starts = pageStarts(report);
-    starts.push_back(report.lines.size());
-    for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+    const std::vector<PrintedPage> pages = printedPages(report);
+    const std::size_t pageCount = pages.size() + diagramPageCount(diagrams.size());
+    std::size_t number = 0;
+    auto baseline = [&](std::size_t slot) {
+        return kMargin + static_cast<double>(slot + 1) * layout.pitch - layout.pitch * 0.22;
+    };
+    for (const PrintedPage& printed : pages) {
+        drawRunningText(cr, report.bridge, page, ++number, pageCount);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        for (std::size_t i = starts[p]; i < starts[p + 1]; ++i) {
-            const double baseline = kMargin + static_cast<double>(i - starts[p] + 1) * layout.pitch - layout.pitch * 0.22;
-            drawLine(cr, report.lines[i], baseline, layout);
-        }
+        std::size_t slot = 0;
+        for (const ReportLine& line : printed.continuedHeading) drawLine(cr, line, baseline(slot++), layout);
+        for (std::size_t i = printed.first; i < printed.end; ++i) drawLine(cr, report.lines[i], baseline(slot++), layout);
         cairo_show_page(cr);
     }
 
@@ -135,6 +155,7 @@ std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& 
     const double width = page.width - 2 * kMargin;
     const double scale = width / kDiagramWidth;
     for (std::size_t d = 0; d < diagrams.size(); ++d) {
+        if (d % 2 == 0) drawRunningText(cr, report.bridge, page, ++number, pageCount);
         const double top = kMargin + static_cast<double>(d % 2) * (page.height - 2 * kMargin) / 2;
         cairo_save(cr);
         cairo_translate(cr, kMargin, top);

@@ -1,24 +1,24 @@
 #pragma once
-// The report as a printable PDF: pages of 66 lines, as on the line printer,
-// in a monospace font with bold and underline; a table's heading never
-// stands at the foot of a page without its first row; the diagrams follow
-// the report, two to a page.
+// The report as a printable PDF: its printed pages of 66 lines in a
+// monospace font with bold and underline, then the diagrams, two to a page.
+// Above the lines of every page stand the report's titles and the input
+// data file's name, under them the page's number: both in the margin, so
+// that the 66 lines stay as the printer put them.
 
 #include <string>
 #include <vector>
 
 #include "report_tool/diagrams.h"
+#include "report_tool/page_layout.h"
 #include "report_tool/report_model.h"
 
 namespace bridge::report {
 
 enum class Paper { A4, Letter };
 
-constexpr int kLinesPerPage = 66;
-
-// The first line (0-based) of every page of the report's text.
-std::vector<std::size_t> pageStarts(const ParsedReport& report);
-
 std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& diagrams, Paper paper);
+
+// How many pages the diagrams take after the report's pages.
+std::size_t diagramPageCount(std::size_t diagrams);
 
 }  // namespace bridge::report

@@ -84,9 +84,9 @@ int viewCommand(const std::string& path, Attributes attributes) {
     });
 }
 
-int htmlCommand(const std::string& path, const std::string& out) {
+int htmlCommand(const std::string& path, const std::string& out, const DiagramOptions& drawing) {
     return run(path, [&](const ParsedReport& report) {
-        writeOutputFile(out, htmlPage(report, buildDiagrams(report)), path);
+        writeOutputFile(out, htmlPage(report, buildDiagrams(report, drawing)), path);
         return "wrote the web page " + quotedName(out);
     });
 }
@@ -99,9 +99,9 @@ int csvCommand(const std::string& path, const std::string& folder) {
     });
 }
 
-int plotCommand(const std::string& path, const std::string& folder) {
+int plotCommand(const std::string& path, const std::string& folder, const DiagramOptions& drawing) {
     return run(path, [&](const ParsedReport& report) {
-        const std::vector<Diagram> diagrams = buildDiagrams(report);
+        const std::vector<Diagram> diagrams = buildDiagrams(report, drawing);
         writeOutputFolder(folder, diagramFiles(diagrams), path);
         if (diagrams.empty()) return "wrote no diagram to " + quotedName(folder) + ": the report holds no table to draw";
         return "wrote " + counted(diagrams.size(), "diagram", "diagrams") + " to " + quotedName(folder) +
@@ -109,9 +109,9 @@ int plotCommand(const std::string& path, const std::string& folder) {
     });
 }
 
-int pdfCommand(const std::string& path, const std::string& out, Paper paper) {
+int pdfCommand(const std::string& path, const std::string& out, Paper paper, const DiagramOptions& drawing) {
     return run(path, [&](const ParsedReport& report) {
-        writeOutputFile(out, pdfDocument(report, buildDiagrams(report), paper), path);
+        writeOutputFile(out, pdfDocument(report, buildDiagrams(report, drawing), paper), path);
         return "wrote the PDF " + quotedName(out);
     });
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "report_tool/diagrams.h"
 #include "report_tool/pdf_document.h"
 
 namespace bridge::report {
@@ -18,9 +19,9 @@ constexpr int kExitUsage = 2;       // the command line, or an output it names t
 constexpr int kExitFileError = 3;   // a file that cannot be read or written
 
 int viewCommand(const std::string& report, Attributes attributes);
-int htmlCommand(const std::string& report, const std::string& out);
+int htmlCommand(const std::string& report, const std::string& out, const DiagramOptions& drawing);
 int csvCommand(const std::string& report, const std::string& folder);
-int plotCommand(const std::string& report, const std::string& folder);
-int pdfCommand(const std::string& report, const std::string& out, Paper paper);
+int plotCommand(const std::string& report, const std::string& folder, const DiagramOptions& drawing);
+int pdfCommand(const std::string& report, const std::string& out, Paper paper, const DiagramOptions& drawing);
 
 }  // namespace bridge::report

@@ -42,6 +42,8 @@ enum class ReportProgram { A, C };
 struct BridgeFacts {
     ReportProgram program = ReportProgram::A;
     std::string title;  // the first title line: the page's and the PDF's title
+    std::string subtitle;   // the second title line
+    std::string inputFile;  // the input data file's name, as the heading prints it
     int jointCount = 0;
     int hingeCount = 0;
     int springCount = 0;

@@ -10,103 +10,27 @@
 
 #include <cairo.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "real_reports.h"
+#include "report_tool/diagrams.h"
 #include "report_tool/output_folder.h"
 #include "report_tool/pdf_document.h"
 #include "report_tool/report_error.h"
 #include "report_tool/report_model.h"
-#include "report_tool/diagrams.h"
 #include "round_trip.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bridge::report;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool haveCommand(const std::string& name) { return shell("command -v " + name + " >/dev/null 2>&1") == 0; }
+using namespace report_tool_test;
 
 const std::string kTool = REPORT_TOOL_PATH;
-
-std::size_t countsOnThirdLine(const fs::path& input) {
-    std::ifstream in(input);
-    std::string line;
-    for (int i = 0; i < 3; ++i) std::getline(in, line);
-    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
-}
-
-// Reports of the shipped examples and of every fixture input, made once by
-// the programs themselves with scripted console answers.
-class RealReports : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        work_ = fs::temp_directory_path() / ("report_tool_test." + std::to_string(getpid()));
-        fs::create_directories(work_);
-        const fs::path source = SOURCE_DIR;
-        std::vector<fs::path> inputs;
-        for (const char* folder : {"examples", "tests/fixtures"}) {
-            for (const auto& entry : fs::directory_iterator(source / folder)) {
-                if (entry.path().extension() == ".dat") inputs.push_back(entry.path());
-            }
-        }
-        for (const fs::path& input : inputs) {
-            const fs::path folder = work_ / input.stem();
-            fs::create_directories(folder);
-            fs::copy_file(input, folder / input.filename());
-            // Program C's input has four counts on its third line, no truck count.
-            const bool british = countsOnThirdLine(input) == 4;
-#ifdef ORVALDB_PATH
-            const std::string program = british ? ORVALDB_PATH : ORVALDA1_PATH;
-#else
-            if (british) continue;
-            const std::string program = ORVALDA1_PATH;
-#endif
-            if (british) british_.push_back(input.stem().string());
-            // ENTER, a report file, its name, the input, and a yes to the
-            // nodal moments should the lane loading ask.
-            const std::string command = "cd '" + folder.string() + "' && printf '\\nF\\nreport.txt\\n" +
-                                        input.filename().string() + "\\nY\\n' | '" + program +
-                                        "' > console.txt 2>&1";
-            const int status = shell(command);
-            // A fixture made to stop still leaves a report that reads; the
-            // shipped examples run to the end.
-            if (input.parent_path().filename() == "examples") {
-                ASSERT_EQ(status, 0) << slurp(folder / "console.txt");
-            }
-            if (fs::exists(folder / "report.txt")) reports_[input.stem().string()] = folder / "report.txt";
-        }
-    }
-    static void TearDownTestSuite() { fs::remove_all(work_); }
-
-    static bool isBritish(const std::string& name) {
-        return std::find(british_.begin(), british_.end(), name) != british_.end();
-    }
-
-    static fs::path work_;
-    static std::map<std::string, fs::path> reports_;
-    static std::vector<std::string> british_;  // reports of program C
-};
-
-fs::path RealReports::work_;
-std::map<std::string, fs::path> RealReports::reports_;
-std::vector<std::string> RealReports::british_;
 
 TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
 #ifdef ORVALDB_PATH
@@ -239,8 +163,8 @@ TEST_F(RealReports, PdfTextHoldsEveryTableHeadingInOrderOnPagesOfSixtySixLines) 
 
             // Pages: the report's 66-line pages, then the diagrams two to a page.
             const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
-            const std::size_t textPages = pageStarts(parsed).size();
-            const std::size_t diagramPages = (buildDiagrams(parsed).size() + 1) / 2;
+            const std::size_t textPages = printedPages(parsed).size();
+            const std::size_t diagramPages = diagramPageCount(buildDiagrams(parsed).size());
             EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f')), textPages + diagramPages) << paper;
         }
     }
@@ -249,15 +173,25 @@ TEST_F(RealReports, PdfTextHoldsEveryTableHeadingInOrderOnPagesOfSixtySixLines) 
 TEST_F(RealReports, PagesHoldSixtySixLinesAndNeverPartAHeadingFromItsFirstRow) {
     for (const auto& [name, report] : reports_) {
         const ParsedReport parsed = parseReport(decodeReport(slurp(report)));
-        std::vector<std::size_t> starts = pageStarts(parsed);
-        starts.push_back(parsed.lines.size());
-        auto pageOf = [&](std::size_t line) {
-            return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
-        };
-        for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
-            EXPECT_LE(starts[p + 1] - starts[p], static_cast<std::size_t>(kLinesPerPage)) << name << " page " << p + 1;
-            EXPECT_GT(starts[p + 1], starts[p]) << name;
+        const std::vector<PrintedPage> pages = printedPages(parsed);
+        ASSERT_FALSE(pages.empty()) << name;
+        // Every line of the report once, in order, page after page; a
+        // repeated heading counts among the page's 66 lines.
+        EXPECT_EQ(pages.front().first, 0u) << name;
+        EXPECT_EQ(pages.back().end, parsed.lines.size()) << name;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_GT(pages[p].end, pages[p].first) << name;
+            EXPECT_LE(pages[p].continuedHeading.size() + (pages[p].end - pages[p].first),
+                      static_cast<std::size_t>(kLinesPerPage))
+                << name << " page " << p + 1;
+            if (p + 1 < pages.size()) {
+                EXPECT_EQ(pages[p].end, pages[p + 1].first) << name;
+            }
         }
+        auto pageOf = [&](std::size_t line) {
+            return std::find_if(pages.begin(), pages.end(), [line](const PrintedPage& page) { return line < page.end; }) -
+                   pages.begin();
+        };
         for (const Table& table : parsed.tables) {
             std::size_t heading = table.headingLine;
             while (heading < table.firstRowLine && parsed.lines[heading].isBlank()) ++heading;
@@ -289,33 +223,11 @@ TEST_F(RealReports, DeadLoadDiagramFollowsTheStaticsOfThePrintedEndForces) {
     EXPECT_NEAR(at(10), -150, 0.05);
     EXPECT_NEAR(at(15), 75, 0.05);
     EXPECT_NEAR(at(20), 0, 0.05);
-    EXPECT_EQ(moments->supportX, (std::vector<double>{0, 10, 20}));
-}
-
-// Pixels of a colour (within a tolerance) in a screenshot.
-struct PixelCount {
-    std::size_t count = 0;
-    int firstRow = -1;
-};
-
-PixelCount pixelsNear(cairo_surface_t* image, unsigned rgb, int tolerance, int fromRow, int toRow) {
-    PixelCount result;
-    const int width = cairo_image_surface_get_width(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = std::max(0, fromRow); y < std::min(toRow, cairo_image_surface_get_height(image)); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const int dr = static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((rgb >> 16) & 0xFF);
-            const int dg = static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((rgb >> 8) & 0xFF);
-            const int db = static_cast<int>(p & 0xFF) - static_cast<int>(rgb & 0xFF);
-            if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance) {
-                if (result.count++ == 0) result.firstRow = y;
-            }
-        }
+    ASSERT_EQ(moments->supports.size(), 3u);
+    for (std::size_t s = 0; s < 3; ++s) {
+        EXPECT_EQ(moments->supports[s].x, 10.0 * static_cast<double>(s));
+        EXPECT_EQ(moments->supports[s].kind, BeamSupport::Kind::Rigid);
     }
-    return result;
 }
 
 TEST_F(RealReports, WebPageRendersInChromiumWithItsHeadingsAndDiagrams) {
@@ -323,45 +235,52 @@ TEST_F(RealReports, WebPageRendersInChromiumWithItsHeadingsAndDiagrams) {
     const fs::path report = reports_.at("two_trucks");
     const fs::path page = work_ / "page.html";
     ASSERT_EQ(shell("'" + kTool + "' html '" + report.string() + "' '" + page.string() + "'"), 0);
-    std::string flags =
-        "--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update "
-        "--disable-sync --hide-scrollbars";
-    if (geteuid() == 0) flags += " --no-sandbox";  // Chromium will not start as root otherwise
     const fs::path dom = work_ / "dom.html";
     const fs::path shot = work_ / "shot.png";
-    ASSERT_EQ(shell("chromium " + flags + " --user-data-dir='" + (work_ / "profile1").string() + "' --dump-dom 'file://" +
-                    page.string() + "' > '" + dom.string() + "' 2>/dev/null"),
+    ASSERT_EQ(shell(chromium(work_ / "profile1") + " --dump-dom 'file://" + page.string() + "' > '" + dom.string() +
+                    "' 2>/dev/null"),
               0);
-    ASSERT_EQ(shell("chromium " + flags + " --user-data-dir='" + (work_ / "profile2").string() +
-                    "' --window-size=1000,5200 --screenshot='" + shot.string() + "' 'file://" + page.string() +
-                    "' >/dev/null 2>&1"),
+    ASSERT_EQ(shell(chromium(work_ / "profile2") + " --window-size=1000,7000 --screenshot='" + shot.string() +
+                    "' 'file://" + page.string() + "' >/dev/null 2>&1"),
               0);
 
-    // The rendered page's text holds every heading, in the report's order.
+    // The rendered page's text holds every heading, in the report's order,
+    // after the table of contents.
     const std::string text = slurp(dom);
-    std::size_t at = 0;
+    std::size_t at = text.find("</nav>");
+    ASSERT_NE(at, std::string::npos) << "no table of contents";
     for (std::string heading : headingsInReport(slurp(report))) {
         if (const std::size_t amp = heading.find('&'); amp != std::string::npos) heading.replace(amp, 1, "&amp;");
         const std::size_t next = text.find(heading, at);
         ASSERT_NE(next, std::string::npos) << "\"" << heading << "\" missing or out of order";
         at = next + 1;
     }
-    EXPECT_NE(text.find("Shear envelope, truck 2", at), std::string::npos);
+    // Truck 2's shear diagram right after its table, before its reactions.
+    const std::size_t shears = text.rfind("MAXIMUM AND MINIMUM SHEARS");
+    const std::size_t diagram = text.find("Shear envelope, truck 2", shears);
+    EXPECT_NE(diagram, std::string::npos);
+    EXPECT_LT(diagram, text.rfind("MAXIMUM AND MINIMUM VERTICAL REACTIONS"));
 
-    // The screenshot: text on top, and below it the diagrams' maximum (red)
-    // and minimum (blue) curves; the page ends inside the shot.
+    // The screenshot: the contents on top, then the report's text with the
+    // diagrams' maximum (red) and minimum (blue) curves, each after its
+    // table, so the text goes on below the last one; the page ends inside
+    // the shot.
     cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
     const int height = cairo_image_surface_get_height(image);
-    const PixelCount text_ = pixelsNear(image, 0x000000, 60, 0, 400);
+    const PixelCount links = pixelsNear(image, 0x0000EE, 60, 0, 400);
+    const PixelCount text_ = pixelsNear(image, 0x000000, 60, 0, height);
     const PixelCount red = pixelsNear(image, 0xC0392B, 40, 0, height);
     const PixelCount blue = pixelsNear(image, 0x1F5FA8, 40, 0, height);
     const PixelCount bottom = pixelsNear(image, 0xFFFFFF, 0, height - 100, height);
+    const PixelCount textAfter = pixelsNear(image, 0x000000, 60, red.lastRow + 1, height);
     cairo_surface_destroy(image);
-    EXPECT_GT(text_.count, 2000u) << "no text at the top of the page";
+    EXPECT_GT(links.count, 1000u) << "no table of contents at the top of the page";
+    EXPECT_GT(text_.count, 2000u) << "no text on the page";
     EXPECT_GT(red.count, 2000u) << "no maximum curve drawn";
     EXPECT_GT(blue.count, 2000u) << "no minimum curve drawn";
-    EXPECT_GT(red.firstRow, 1500) << "the diagrams should follow the report's text";
+    EXPECT_GT(red.firstRow, text_.firstRow) << "the diagrams should follow their tables' text";
+    EXPECT_GT(textAfter.count, 500u) << "the diagrams should stand among the report's tables, not after them";
     EXPECT_EQ(bottom.count, 1000u * 100u) << "the page runs past the screenshot";
 }
 
@@ -381,7 +300,7 @@ TEST_F(RealReports, AReportThatDoesNotReadIsNamedByLineAndNothingIsWritten) {
         int status;
         std::string message;
     };
-    const std::string cutReport = "'" + (folder / "cut.txt").string() + "'";
+    const std::string cutReport = std::string("'").append((folder / "cut.txt").string()) + "'";
     const Case cases[] = {
         {"csv " + cutReport + " '" + (folder / "csv").string() + "'", 1, "line " + std::to_string(cutLine) + ": the report ends here"},
         {"html " + cutReport + " '" + (folder / "out.html").string() + "'", 1, "cut short"},
