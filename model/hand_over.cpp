@@ -14,6 +14,8 @@
 #include "common/file_paths.h"
 #include "common/program_start.h"
 #include "common/run_stop.h"
+#include "common/stop_signals.h"
+#include "model/run_stage.h"
 
 namespace bridge {
 
@@ -126,6 +128,9 @@ void checkResultsFile(const BatchHandOver& batch) {
 void checkChannels(const HandOverImage& image) {
     checkResultsFile(image.batch);
     struct stat info{};
+    if (::stat(image.runFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        reject("the run folder \"" + image.runFolder + "\" is not a folder");
+    }
     if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         reject("the input data file is not open on descriptor " +
                std::to_string(image.input.descriptor));
@@ -169,6 +174,10 @@ std::string describeNextItem(const InputChannel& input) {
 }
 
 void startProgramB(const SharedState& state, ProgramRun& run, const std::string& dumpPath) {
+    // From here to ORVALDA2's start a stop signal waits: ORVALDA2 takes it
+    // once it holds the run's files. A failed start ends in program A's
+    // stop, which keeps them held.
+    holdStopSignals();
     InputChannel& input = run.input;
     ReportChannel& report = run.report;
     const std::string directory = executableDirectory();
@@ -183,25 +192,27 @@ void startProgramB(const SharedState& state, ProgramRun& run, const std::string&
     image.state = state;
     image.input = handOverInput(input);
     image.report = report.handOver();
+    image.runFolder = run.folder.path();
+    // Still here after the attempt: program A takes its report and results
+    // back for its stop.
+    const auto takeBack = [&] {
+        report.adopt(image.report);
+        if (image.batch.hasResults) run.resultsFile.adopt(image.batch.results);
+    };
     std::string failure;
     try {
         image.batch = handOverBatch(run);
-    } catch (...) {
-        report.adopt(image.report);
-        throw;
-    }
-    try {
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
         if (!dumpPath.empty()) writeDump(dumpPath, describeSharedState(state) + nextItem);
+        enterStage("hand-over");
         failure = replaceProcess(path, {kProgramBName, kHandOverOption, std::to_string(stateFd)});
         ::close(stateFd);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (...) {
+        takeBack();
+        throw;
     }
-    // Still here: program A takes its report and results back for its stop.
-    report.adopt(image.report);
-    if (image.batch.hasResults) run.resultsFile.adopt(image.batch.results);
+    takeBack();
     throw FileError("cannot start program B \"" + path + "\": " + failure);
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
 #include "model/reading_style.h"
@@ -28,6 +29,8 @@ struct ModelReading {
     std::vector<std::string> warnings{};
     // The program's layout of the file, its units and its echo.
     ModelReadingStyle style{};
+    // Records the echo's tables as numbers; null when nothing is recorded.
+    RunResults* results = nullptr;
 };
 
 void readBridgeModel(ModelReading& reading);

@@ -143,8 +143,7 @@ void echoMemberLoads(ReportChannel& report, const DeadLoadSection& section) {
 
 // The loads of the section as read (downward positive), for a batch run's
 // results; the result tables follow them in the same section.
-void recordDeadLoads(ReportChannel& report, const DeadLoadSection& section) {
-    RunResults* results = report.results();
+void recordDeadLoads(RunResults* results, const DeadLoadSection& section) {
     if (results == nullptr) return;
     ResultsJson& dead = results->enter("deadLoad");
     ResultsJson& loads = dead["loads"];
@@ -178,7 +177,7 @@ DeadLoadSection readDeadLoadSection(ProgramBContext& c) {
     readJointLoads(c, section);         // 6.
     readMemberLoads(c, section);        // 7.
     echoMemberLoads(c.report, section); // 8.
-    recordDeadLoads(c.report, section);
+    recordDeadLoads(c.results, section);
     return section;
 }
 
@@ -244,12 +243,12 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     c.flags.deadLoad = section.displacementFlag;
     solveDeadLoad(*engines.exact, c.model, c.members, section);
     if (engines.single == nullptr) {
-        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
         return;
     }
     solveDeadLoad(*engines.single, c.model, c.members, section);
     printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                        engines.exact->results(), c.flags);
+                        engines.exact->results(), c.flags, c.results);
 }
 
 }  // namespace bridge

@@ -224,14 +224,14 @@ Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model) 
 // 11. The table, up to the joint of symmetry.
 template <class Real>
 void printPrestressTable(ReportChannel& report, const BridgeModel& model,
-                         const Table1<float>& primary, const Table1<Real>& secondary) {
+                         const Table1<float>& primary, const Table1<Real>& secondary,
+                         RunResults* results) {
     report.writeLine();
     report.writeLine("                       PRESTRESSING MOMENTS(kN.m)");
     report.writeLine("                   (due to 1000 kN initial jacking force)");
     report.writeLine();
     report.writeLine("     JT No.      PRIMARY MOMENT       SECONDARY MOMENT      TOTAL MOMENT");
     report.writeLine();
-    RunResults* results = report.results();
     ResultTable table = results != nullptr ? ResultTable({{"joint", ""},
                                                           {"primaryMoment", "kN.m"},
                                                           {"secondaryMoment", "kN.m"},
@@ -332,13 +332,13 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         c.report.writeLine(kHingedMessage);
         c.report.writeLine();
         c.console.writeLine(kHingedMessage);
-        if (RunResults* results = c.report.results()) results->enter("prestress")["note"] = kHingedMessage;
+        if (c.results != nullptr) c.results->enter("prestress")["note"] = kHingedMessage;
         return;
     }
     const PrestressMoments<double> exact =
         computeSecondaryMoments(*engines.exact, c.model, c.counts, primary);  // 3.-10.
     if (engines.single == nullptr) {
-        printPrestressTable(c.report, c.model, primary, exact.secondary);     // 11.
+        printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);  // 11.
         return;
     }
     PrestressMoments<float> single;
@@ -347,12 +347,12 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     } catch (const PivotNotPositive&) {
         c.report.writeLine();
         c.report.writeLine(singleFactorFailedNote());
-        printPrestressTable(c.report, c.model, primary, exact.secondary);
+        printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);
         return;
     }
     printChecked(c.report, compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1)),
-                 [&] { printPrestressTable(c.report, c.model, primary, single.secondary); },
-                 [&] { printPrestressTable(c.report, c.model, primary, exact.secondary); });
+                 [&] { printPrestressTable(c.report, c.model, primary, single.secondary, c.results); },
+                 [&] { printPrestressTable(c.report, c.model, primary, exact.secondary, c.results); });
 }
 
 }  // namespace bridge

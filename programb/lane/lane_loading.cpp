@@ -22,7 +22,8 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     LaneLoads<Real>& loads = run.loads;
     loads.uniformAsRead = in.readReal("the uniform lane load (kN/m)");
     loads.knifeEdgeAsRead = in.readReal("the knife edge load (kN)");
-    printLaneLoadEcho(run.context.report, loads.uniformAsRead, loads.knifeEdgeAsRead);
+    printLaneLoadEcho(run.context.report, run.context.results, loads.uniformAsRead,
+                      loads.knifeEdgeAsRead);
     loads.uniformIntensity = Real(loads.uniformAsRead) / kLaneFeetPerMetre<Real>;
     loads.knifeEdgeLoad = Real(loads.knifeEdgeAsRead);
     run.solver.setLaneIntensity(loads.uniformIntensity);

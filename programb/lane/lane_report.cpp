@@ -47,7 +47,7 @@ void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("            SPAN        LOCATION (m)            MOMENT");
     report.writeLine("                      fr left of span");
     report.writeLine();
-    RunResults* results = report.results();
+    RunResults* results = run.context.results;
     const std::vector<ResultColumn> columns{{"span", ""}, {"location", "m"}, {"moment", "kN.m"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
@@ -67,7 +67,7 @@ void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine();
     report.writeLine();
     report.writeLine("             ^^^^^^^^  NEGATIVE MOMENT (kN.m) ^^^^^^^^");
-    RunResults* results = report.results();
+    RunResults* results = run.context.results;
     const std::vector<ResultColumn> columns{
         {"joint", ""}, {"moment", "kN.m"}, {"knifeEdgeSpan", ""}, {"knifeEdgePosition", "m"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
@@ -103,7 +103,7 @@ void printShears(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("        ^^^^^ MAX SHEAR (kN) AT ROADWAY SUPPTS ^^^^^^^");
     report.writeLine("               (all values shown as positive)");
     report.writeLine();
-    RunResults* results = report.results();
+    RunResults* results = run.context.results;
     const std::vector<ResultColumn> columns{{"joint", ""}, {"leftShear", "kN"}, {"rightShear", "kN"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
@@ -141,7 +141,7 @@ void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine();
     report.writeLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^");
     report.writeLine();
-    RunResults* results = report.results();
+    RunResults* results = run.context.results;
     const std::vector<ResultColumn> columns{{"joint", ""}, {"reaction", "kN"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
@@ -170,7 +170,8 @@ std::string shortSpanNote(int span) {
            "MOMENT IS NOT LISTED";
 }
 
-void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEdgeAsRead) {
+void printLaneLoadEcho(ReportChannel& report, RunResults* results, float uniformAsRead,
+                       float knifeEdgeAsRead) {
     report.writeLine();
     report.writeLine(kAsteriskRule);
     report.writeLine(kBoldOn);
@@ -183,7 +184,7 @@ void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEd
     report.writeLine();
     report.writeLine(formatTemplate(fmtLaneLoads, {uniformAsRead, knifeEdgeAsRead}));
     report.writeLine();
-    if (RunResults* results = report.results()) {
+    if (results != nullptr) {
         ResultsJson& lane = results->enter("laneLoading");
         ResultsJson& loads = lane["loads"];
         loads["units"]["uniformLoad"] = "kN/m";
@@ -228,7 +229,7 @@ void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
         }
         report.endLine();
     }
-    if (RunResults* results = report.results()) {
+    if (RunResults* results = run.context.results) {
         // One row per interior joint; the report prints the starts on one line, the ends below.
         // The spans come one call each, so their rows go on the end of one table.
         ResultTable rows({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}});
@@ -254,7 +255,7 @@ void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
     // Symmetry only shortens the table; every joint has been computed.
     const bool symmetrical = model.symmetryJoint != model.jointCount;
     const int rows = symmetrical ? model.symmetryJoint : model.jointCount;
-    RunResults* results = report.results();
+    RunResults* results = run.context.results;
     const std::vector<ResultColumn> columns{
         {"joint", ""}, {"positiveMoment", "kN.m"}, {"negativeMoment", "kN.m"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();

@@ -151,14 +151,33 @@ refused_names)
         [ "$(ls -A | sort | tr '\n' ' ')" = "bridge.dat bridge_c.dat console.txt report.txt " ] ||
             fail "$name: files made: $(ls -A)"
     done <<'ROWS'
-report named MEMBERS|ORVALDA1|--input bridge.dat --report MEMBERS|"MEMBERS" is the scratch file MEMBERS of this program; the report needs another name
-report named ARMOM$|ORVALDB|--input bridge_c.dat --report ./ARMOM$|"./ARMOM$" is the scratch file ARMOM$ of this program; the report needs another name
 report named as the input|ORVALDA1|--input bridge.dat --report ./bridge.dat|the input data file "bridge.dat" is the report file: nothing was read or written
 results named as the input|ORVALDA1|--input bridge.dat --report new.txt --results bridge.dat|the results file "bridge.dat" is the input data file
 results named as the report|ORVALDA1|--input bridge.dat --report new.txt --results ./new.txt|the results file "./new.txt" is the report file
-results named MEMBERS|ORVALDA1|--input bridge.dat --report new.txt --results MEMBERS|the results file "MEMBERS" is the scratch file MEMBERS of this program
-results named ARCON$|ORVALDB|--input bridge_c.dat --report new.txt --results ARCON$|the results file "ARCON$" is the scratch file ARCON$ of this program
 ROWS
+    ;;
+scratch_names_as_file_names)
+    # Each run keeps its scratch files in a folder of its own: MEMBERS,
+    # ARMOM$, AREAC$ and ARCON$ are names like any other for a report or a
+    # results file, and give what another name gives.
+    cp "$fixtures/echo_small.dat" bridge.dat
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    "$bin/ORVALDA1" --input bridge.dat --report a.txt --results a.json > /dev/null || fail "ORVALDA1: status $?"
+    "$bin/ORVALDB" --input bridge_c.dat --report c.txt --results c.json > /dev/null || fail "ORVALDB: status $?"
+    "$bin/ORVALDA1" --input bridge.dat --report MEMBERS --results 'ARMOM$' > console.txt ||
+        fail "ORVALDA1 into MEMBERS: status $?"
+    grep -qx 'report written to "MEMBERS"' console.txt || fail "no report line: $(tail -2 console.txt)"
+    "$bin/ORVALDB" --input bridge_c.dat --report 'AREAC$' --results 'ARCON$' > /dev/null ||
+        fail "ORVALDB into AREAC\$: status $?"
+    cmp -s a.txt MEMBERS || fail "the report in MEMBERS differs"
+    cmp -s c.txt 'AREAC$' || fail "the report in AREAC\$ differs"
+    # The results name their report: the rest is the same.
+    sed 's/"reportFile": "MEMBERS"/"reportFile": "a.txt"/' 'ARMOM$' | cmp -s a.json - ||
+        fail "the results in ARMOM\$ differ"
+    sed 's/"reportFile": "AREAC\$"/"reportFile": "c.txt"/' 'ARCON$' | cmp -s c.json - ||
+        fail "the results in ARCON\$ differ"
+    [ "$(ls -A | LC_ALL=C sort | tr '\n' ' ')" = 'ARCON$ AREAC$ ARMOM$ MEMBERS a.json a.txt bridge.dat bridge_c.dat c.json c.txt console.txt ' ] ||
+        fail "files left: $(ls -A)"
     ;;
 results_never_half_written)
     cp "$fixtures/echo_small.dat" bridge.dat

@@ -20,6 +20,8 @@ fixtures=$2
 #   warned         report.txt holds the console line too
 #   echo-report    report.txt is the hand-written echo of echo_small.dat (the
 #                  input must have that name: the heading shows it)
+#   members-report the same, in MEMBERS: the scratch file of that name is the
+#                  run's own, in its run folder
 #   no-report      there is no report.txt
 #   old-report     report.txt existed before the run ("OLD REPORT") ...
 #   kept-old       ... and still holds exactly that
@@ -27,13 +29,14 @@ fixtures=$2
 #   once           the console line is shown once
 #   no-raw-bytes   no control byte other than the line end reaches the console
 #   unwritable-cwd the program runs in @WORK@/ro, a folder it may not write
-# Every row also requires that no temporary report file is left behind.
+# Every row also requires that no temporary report file and no run folder
+# (.orvald-run.*, which holds the scratch files) is left behind.
 rows=(
 "input named as the report|bridge.dat: from echo_small|\nF\nbridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
 "input named as the report by another path|bridge.dat: from echo_small|\nF\n./bridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
 "answers in the wrong order|bridge.dat: from echo_small|\nF\nbridge.dat\nreport.txt\n|cannot open the input data file \"report.txt\": No such file or directory|exit4 same-input no-report no-members"
 "stop before the input leaves an old report|bridge.dat: from echo_small|\nF\nreport.txt\nmissing.dat\n|cannot open the input data file \"missing.dat\": No such file or directory|exit4 old-report kept-old no-members"
-"scratch file name refused as the report|bridge.dat: from echo_small|\nF\nMEMBERS\nreport.txt\nbridge.dat\n|\"MEMBERS\" is the scratch file MEMBERS of this program; the report needs another name|exit0 complete same-input"
+"report named MEMBERS, as a scratch file is|echo_small.dat: from echo_small|\nF\nMEMBERS\necho_small.dat\n|report written to \"MEMBERS\"|exit0 members-report same-input"
 "modulus of elasticity 0|bridge.dat: from echo_small -e 's/^30000\$/0/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 14 (modulus of elasticity): expected a modulus of elasticity greater than 0 (MPa), found 0|exit1 old-report stopped same-input no-members"
 "negative moment of inertia|bridge.dat: from echo_small -e 's/^3,4,0.5\$/3,4,-0.5/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (nodal inertia): expected a moment of inertia of 0 or more (m^4), found -0.5|exit1 stopped same-input no-members"
 "two hinges on one member|bridge.dat: from echo_small -e 's/^4,1,3,1,0\$/4,2,3,1,0/' -e 's/^2,0.5\$/2,0.5\n2,0.25/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 20 (flexural hinges): expected at most one hinge per member, found a second hinge on member 2|exit1 stopped same-input no-members"
@@ -45,7 +48,7 @@ rows=(
 "line ends of CR alone|bridge.dat: with_cr_line_ends echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: line ends are CR only; save the file with LF (or CR LF) line ends|exit1 stopped same-input no-members"
 "line longer than 64 KiB|bridge.dat: with_long_title echo_small|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 1: a line longer than 65536 characters: is this an input data file?|exit1 stopped same-input no-members"
 "report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit4 once same-input no-members"
-"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
+"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the folder for the scratch files in the working directory \"@WORK@/ro\": it is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
 )
 
 # --- making bridge.dat ---------------------------------------------------------
@@ -131,16 +134,19 @@ run_row() {
             row_failed "console does not end naming the report: $(tail -1 console.txt)"
     fi
     has_check warned && ! grep -Fxq -- "$line" report.txt && row_failed "the report lacks the warning"
-    if has_check echo-report; then
+    local echo_report
+    for echo_report in report.txt MEMBERS; do
+        [ "$echo_report" = report.txt ] && ! has_check echo-report && continue
+        [ "$echo_report" = MEMBERS ] && ! has_check members-report && continue
         report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
-        cmp -s expected.txt report.txt || row_failed "report differs from echo_small.expected.txt"
-    fi
+        cmp -s expected.txt "$echo_report" || row_failed "$echo_report differs from echo_small.expected.txt"
+    done
     has_check no-members && [ -e MEMBERS -o -e ro/MEMBERS ] && row_failed "MEMBERS left behind"
     has_check no-raw-bytes && LC_ALL=C grep -q '[[:cntrl:]]' console.txt &&
         row_failed "control bytes reached the console"
     local left
-    left=$(find . -name '*.tmp' | head -3)
-    [ -z "$left" ] || row_failed "temporary files left: $left"
+    left=$(find . -name '*.tmp' -o -name '.orvald-run.*' | head -3)
+    [ -z "$left" ] || row_failed "temporary files or run folders left: $left"
     [ "$ok" = 1 ] && echo "PASS: $name"
     cd / && chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
