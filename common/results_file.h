@@ -39,6 +39,8 @@ public:
 
     void open(const std::string& path);
     bool isOpen() const { return descriptor_ >= 0; }
+    // The file being written, beside the file it lands as.
+    const std::string& temporaryPath() const { return temporaryPath_; }
 
     // The temporary file holds `text` and nothing else.
     void write(const std::string& text);

@@ -122,7 +122,8 @@ help_and_version)
             "$bin/$program" $help > ../help.txt < /dev/null || fail "$program $help: status $?"
             for text in "Usage: $program" --input --report --results 'Exit status:' \
                 '  0  the run finished' '  1  the input data file' '  2  the command line' \
-                '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise'; do
+                '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise' \
+                '  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP'; do
                 grep -qF -- "$text" ../help.txt || fail "$program $help lacks: $text"
             done
         done
@@ -178,6 +179,39 @@ scratch_names_as_file_names)
         fail "the results in ARCON\$ differ"
     [ "$(ls -A | LC_ALL=C sort | tr '\n' ' ')" = 'ARCON$ AREAC$ ARMOM$ MEMBERS a.json a.txt bridge.dat bridge_c.dat c.json c.txt console.txt ' ] ||
         fail "files left: $(ls -A)"
+    ;;
+closed_standard_descriptors)
+    # Standard input, output and error closed at the start (all three, or
+    # output alone) are opened on /dev/null first: the report, the first
+    # file a run opens, cannot become standard output and take the
+    # console's lines. Each run writes what it writes with them open.
+    while IFS='|' read -r name program input options closing; do
+        [ -z "$name" ] && continue
+        rm -rf open closed
+        for how in open closed; do
+            mkdir -p "$how/$program" && cd "$how/$program" || exit 2
+            cp "$source/$input" bridge.dat
+            if [ "$how" = open ]; then
+                # shellcheck disable=SC2086
+                "$bin/$program" --input bridge.dat --report r.txt --results r.json $options > /dev/null < /dev/null
+            else
+                # shellcheck disable=SC2086
+                eval '"$bin/$program" --input bridge.dat --report r.txt --results r.json $options' "$closing"
+            fi
+            got=$?
+            [ "$got" = 0 ] || fail "$name, descriptors $how: exit status $got"
+            cd "$work" || exit 2
+        done
+        for file in r.txt r.json; do
+            cmp -s "open/$program/$file" "closed/$program/$file" || fail "$name: $file differs"
+        done
+        [ "$(ls -A "closed/$program" | LC_ALL=C sort | tr '\n' ' ')" = "bridge.dat r.json r.txt " ] ||
+            fail "$name: files left: $(ls -A "closed/$program")"
+    done <<'ROWS'
+ORVALDA1 and ORVALDA2, all three closed|ORVALDA1|examples/three_span_bridge.dat|--nodal-moments yes|<&- >&- 2>&-
+ORVALDA1 and ORVALDA2, standard output closed|ORVALDA1|examples/three_span_bridge.dat|--nodal-moments yes|>&-
+ORVALDB, standard output closed|ORVALDB|examples/british_loading_bridge.dat||>&-
+ROWS
     ;;
 results_never_half_written)
     cp "$fixtures/echo_small.dat" bridge.dat
