@@ -170,6 +170,7 @@ void ReportChannel::openFile(const std::string& path) {
         }
     }
     // The new report keeps the permissions of the one it replaces.
+    const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
     if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
         cannotCreate(path, error);

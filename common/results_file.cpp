@@ -31,6 +31,7 @@ void ResultsFile::open(const std::string& path) {
                             ": it is not a file (a device or a pipe); name a file");
         }
     }
+    const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
     if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
         fail("cannot create", error);

@@ -24,6 +24,7 @@ std::string workingDirectory() {
 
 void RunFolder::create() {
     remove();
+    const StopSignalsHeld untilEntered;
     std::string name = kRunFolderPrefix + "XXXXXX";
     if (::mkdtemp(name.data()) == nullptr) {
         const int error = errno;

@@ -40,21 +40,6 @@ sigset_t stopSignalSet() {
     return set;
 }
 
-// The stop signals blocked while the table changes.
-class TableChange {
-public:
-    TableChange() {
-        const sigset_t set = stopSignalSet();
-        sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~TableChange() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    TableChange(const TableChange&) = delete;
-    TableChange& operator=(const TableChange&) = delete;
-
-private:
-    sigset_t previous_{};
-};
-
 void writeAll(const char* text, std::size_t length) {
     while (length > 0) {
         const ssize_t written = ::write(STDERR_FILENO, text, length);
@@ -97,7 +82,7 @@ extern "C" void onStopSignal(int signal) {
 // A free entry filled with `fill`; -1 when the table is full.
 template <class Fill>
 int takeEntry(StopCleanup cleanup, Fill&& fill) {
-    TableChange change;
+    const StopSignalsHeld change;
     for (int i = 0; i < kEntries; ++i) {
         Entry& entry = stopTable[i];
         if (entry.cleanup != 0) continue;
@@ -132,6 +117,13 @@ void releaseStopSignals() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+StopSignalsHeld::StopSignalsHeld() {
+    const sigset_t set = stopSignalSet();
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void RemovedOnStop::set(const std::string& path) {
     clear();
     if (path.empty() || path.size() >= PATH_MAX) return;
@@ -152,7 +144,7 @@ void RemovedOnStop::set(pid_t process) {
 
 void RemovedOnStop::clear() {
     if (slot_ < 0) return;
-    TableChange change;
+    const StopSignalsHeld change;
     stopTable[slot_].cleanup = 0;
     slot_ = -1;
 }

@@ -25,6 +25,7 @@
 
 #include <string>
 
+#include <signal.h>
 #include <sys/types.h>
 
 namespace bridge {
@@ -36,6 +37,20 @@ void catchStopSignals();
 void holdStopSignals();
 // Unblocks them; one held meanwhile stops the run now.
 void releaseStopSignals();
+
+// The stop signals held for a scope, then as they were: around making a
+// file and entering it in the table below, so that no signal falls between
+// the two.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
 
 // What the handler does with one entry.
 enum class StopCleanup {
