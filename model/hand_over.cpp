@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/file_paths.h"
+#include "common/message_text.h"
 #include "common/program_start.h"
 #include "common/run_stop.h"
 #include "common/stop_signals.h"
@@ -117,7 +118,7 @@ void checkResultsFile(const BatchHandOver& batch) {
     struct stat named{};
     if (::fstat(batch.results.descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
         ::stat(batch.results.temporaryPath.c_str(), &named) != 0 || !sameFile(named, info)) {
-        reject("the results file's descriptor is not the file \"" + batch.results.temporaryPath + "\"");
+        reject("the results file's descriptor is not the file " + quotedName(batch.results.temporaryPath));
     }
     if (static_cast<std::uint64_t>(info.st_size) != batch.resultsBytes) {
         reject("the results file holds " + std::to_string(info.st_size) + " bytes, not the " +
@@ -129,7 +130,7 @@ void checkChannels(const HandOverImage& image) {
     checkResultsFile(image.batch);
     struct stat info{};
     if (::stat(image.runFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        reject("the run folder \"" + image.runFolder + "\" is not a folder");
+        reject("the run folder " + quotedName(image.runFolder) + " is not a folder");
     }
     if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         reject("the input data file is not open on descriptor " +
@@ -147,7 +148,7 @@ void checkChannels(const HandOverImage& image) {
     struct stat named{};
     if (!S_ISREG(info.st_mode) || ::stat(report.temporaryPath.c_str(), &named) != 0 ||
         !sameFile(named, info)) {
-        reject("the report's descriptor is not the file \"" + report.temporaryPath + "\"");
+        reject("the report's descriptor is not the file " + quotedName(report.temporaryPath));
     }
 }
 
@@ -213,7 +214,7 @@ void startProgramB(const SharedState& state, ProgramRun& run, const std::string&
         throw;
     }
     takeBack();
-    throw FileError("cannot start program B \"" + path + "\": " + failure);
+    throw FileError("cannot start program B " + quotedName(path) + ": " + failure);
 }
 
 HandOverImage receiveHandOver(int argc, char** argv) {
