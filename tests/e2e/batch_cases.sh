@@ -52,7 +52,7 @@ same_report)
                 fail "$program $name: the batch run showed a question: $(grep -m1 -F "$question_text" batch_console.txt)"
         done
         grep -qx 'report written to "batch.txt"' batch_console.txt || fail "$program $name: no report line on the console"
-        [ -e MEMBERS ] && fail "$program $name: MEMBERS left behind"
+        expect_no_scratch_left "$program $name"
         no_temporary_files
         cd "$work" || exit 2
     done <<'ROWS'
@@ -90,7 +90,7 @@ exit_statuses)
         got=$?
         [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(tail -2 console.txt)"
         grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
-        [ -e MEMBERS ] && fail "$name: MEMBERS left behind"
+        expect_no_scratch_left "$name"
         no_temporary_files
     done <<'ROWS'
 done|ORVALDA1|--input echo_small.dat --report report.txt|0|report written to "report.txt"
@@ -237,7 +237,7 @@ results_never_half_written)
     grep -q '"ORVALDA2"' r.json && fail "the results name ORVALDA2"
     grep -q 'RUN STOPPED: cannot start program B' report.txt || fail "the report does not say the run stopped"
     no_temporary_files
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     # ORVALDB: the fourth scratch file goes with the others.
     cp "$fixtures/simple_span_c.dat" bridge_c.dat
     "$bin/ORVALDB" --input bridge_c.dat --report c.txt --results c.json > /dev/null || fail "ORVALDB status $?"
