@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/message_text.h"
@@ -47,6 +48,7 @@ void RunFolder::adopt(const std::string& path) {
 
 void RunFolder::enterForStop() {
     onStop_.clear();
+    if (path_.empty()) return;
     for (const std::string& name : kScratchFileNames) {
         onStop_.push_back(std::make_unique<RemovedOnStop>(StopCleanup::removeFile));
         onStop_.back()->set(pathOf(name));
@@ -64,6 +66,10 @@ void RunFolder::remove() {
     path_.clear();
 }
 
-std::string RunFolder::pathOf(const std::string& name) const { return path_ + "/" + name; }
+std::string RunFolder::pathOf(const std::string& name) const {
+    // Never a scratch file elsewhere: without its folder there is none.
+    if (path_.empty()) throw std::logic_error("the run has no folder for its scratch file " + name);
+    return path_ + "/" + name;
+}
 
 }  // namespace bridge

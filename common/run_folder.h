@@ -39,7 +39,7 @@ public:
     bool exists() const { return !path_.empty(); }
     // The folder, relative to the working directory; empty when there is none.
     const std::string& path() const { return path_; }
-    // The scratch file `name` of this run.
+    // The scratch file `name` of this run (a fault when there is no folder).
     std::string pathOf(const std::string& name) const;
 
 private:
