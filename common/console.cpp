@@ -1,7 +1,6 @@
 #include "common/console.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 
 #include <unistd.h>
@@ -19,11 +18,20 @@ int clampTo(int value, int low, int high) {
     return value < low ? low : (value > high ? high : value);
 }
 
-// Screen output is flushed at once so that prompts, progress numbers and the
-// run's closing message appear in the order they were written.
-void putText(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+// Screen output goes out at once, unbuffered, so that prompts, progress
+// numbers and the run's closing message appear in the order they were
+// written. False when the console can no longer be written.
+bool putText(const std::string& text) {
+    const char* bytes = text.data();
+    std::size_t count = text.size();
+    while (count > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 std::string trimmed(const std::string& text) {
@@ -58,19 +66,23 @@ Console::Console()
 
 void Console::clearScreen() {
     if (terminal_) {
-        putText("\x1b[2J\x1b[H");
+        send("\x1b[2J\x1b[H");
     }
 }
 
 void Console::cursorAt(int row, int column) {
     if (terminal_) {
-        putText("\x1b[" + std::to_string(clampTo(row, 1, screenRows)) + ";" +
-                std::to_string(clampTo(column, 1, screenColumns)) + "H");
+        send("\x1b[" + std::to_string(clampTo(row, 1, screenRows)) + ";" +
+             std::to_string(clampTo(column, 1, screenColumns)) + "H");
     }
 }
 
+void Console::send(const std::string& bytes) {
+    if (!gone_ && !putText(bytes)) gone_ = true;
+}
+
 void Console::put(const std::string& text) {
-    putText(text);
+    send(text);
     if (!text.empty()) lineOpen_ = text.back() != '\n';
 }
 

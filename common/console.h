@@ -4,6 +4,11 @@
 // started afterwards finds the rest of scripted answers. Screen control codes
 // are sent only when standard output is a terminal. An answer longer than
 // kMaxReplyLength stops the run: standard input is not a console then.
+//
+// A console that goes away (the reader of a pipe ended, the terminal hung
+// up: writing fails with EPIPE, EIO or any other error) does not stop the
+// run: from the first failed write on, console output is dropped and the
+// run goes on to write its report.
 
 #include <string>
 
@@ -26,15 +31,20 @@ public:
     std::string ask(const std::string& prompt);
     // True when the last text written did not end its line.
     bool lineOpen() const { return lineOpen_; }
+    // True once writing the console has failed: nothing more is shown.
+    bool gone() const { return gone_; }
 
 private:
     // Reads one line byte by byte; false when the input ended before any byte.
     bool readReplyLine(std::string& reply);
     void put(const std::string& text);
+    // Writes bytes unless the console has gone.
+    void send(const std::string& bytes);
 
     bool terminal_ = false;       // standard output is a terminal
     bool inputTerminal_ = false;  // standard input is a terminal (it echoes the answers)
     bool lineOpen_ = false;
+    bool gone_ = false;
 };
 
 // Upper case of a text (ASCII letters).

@@ -17,6 +17,9 @@ inline constexpr int kExitCommandLine = 2;   // the command line or an answer is
 inline constexpr int kExitUnstable = 3;      // the structure is unstable: no solution
 inline constexpr int kExitFileError = 4;     // a file cannot be opened, read or written
 inline constexpr int kExitOtherStop = 5;     // answers ran out, no memory, internal fault
+// A stop signal (common/stop_signals.h) ends the run with 128 + its number:
+// 130 SIGINT, 143 SIGTERM, 129 SIGHUP.
+inline constexpr int kExitSignalBase = 128;
 
 inline int exitStatusFor(StopCause cause) {
     switch (cause) {
@@ -55,6 +58,9 @@ inline constexpr const char* kExitStatusHelp =
     "  3  the structure is unstable: STRUCTURE UNSTABLE;NO SOLUTION\n"
     "  4  a file cannot be opened, read or written (input, report, results, scratch\n"
     "     files), or ORVALDA2 or the print queue cannot be started\n"
-    "  5  the run stopped otherwise: console answers ran out, not enough memory, a fault\n";
+    "  5  the run stopped otherwise: console answers ran out, not enough memory, a fault\n"
+    "  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP (128 + the signal's\n"
+    "       number): nothing is left behind, an earlier report or results file stays as\n"
+    "       it was, and standard error says \"RUN STOPPED: interrupted (SIGINT)\"\n";
 
 }  // namespace bridge

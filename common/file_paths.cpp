@@ -19,12 +19,51 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// Links that point to further links end after this many steps (as the
+// kernel's own limit).
+constexpr int kLongestLinkChain = 40;
+
 std::string throughLinks(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
+
+// The folder part of a path with its slash ("" for a bare name).
+std::string folderPart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where the file of a name that is a symbolic link to no file yet would
+// be: the link's target, followed through any further links; the name
+// itself when it is no link.
+std::string danglingTarget(const std::string& path) {
+    std::string current = path;
+    for (int step = 0; step < kLongestLinkChain; ++step) {
+        struct stat link {};
+        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return current;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return current;
+        const std::string next(target, static_cast<std::size_t>(length));
+        current = next.front() == '/' ? next : folderPart(current) + next;
+    }
+    return current;
+}
+
+// At most `length` bytes of `name`, never cutting a UTF-8 sequence.
+std::string cutName(const std::string& name, std::size_t length) {
+    if (name.size() <= length) return name;
+    std::size_t cut = length;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0u) == 0x80u) --cut;
+    return name.substr(0, cut);
+}
+
+// Bytes of the final name that the temporary file's name keeps, so that a
+// leftover one still shows whose it was.
+constexpr std::size_t kTemporaryNameKeeps = 32;
 
 // The folder entry of a renamed file reaches the disk only with its folder.
 void syncFolderOf(const std::string& path) {
@@ -40,7 +79,7 @@ void syncFolderOf(const std::string& path) {
 
 std::string resolvedPath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::filesystem::path absolute = std::filesystem::absolute(danglingTarget(path), error);
     if (error) return path;
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
     return error ? absolute.lexically_normal().string() : resolved.string();
@@ -60,7 +99,7 @@ bool namesSameFile(const std::string& a, const std::string& b) {
 }
 
 int createTemporaryFile(const std::string& path, const struct stat* existing, TemporaryFile& file) {
-    std::string target = path;
+    std::string target = danglingTarget(path);
     mode_t mode = newFileMode();
     if (existing != nullptr) {
         // A file the user may not write keeps its protection.
@@ -68,7 +107,9 @@ int createTemporaryFile(const std::string& path, const struct stat* existing, Te
         target = throughLinks(path);
         mode = existing->st_mode & 07777;
     }
-    std::string temporary = target + ".XXXXXX.tmp";
+    const std::string folder = folderPart(target);
+    std::string temporary =
+        folder + cutName(target.substr(folder.size()), kTemporaryNameKeeps) + ".XXXXXX.tmp";
     const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
     if (fd < 0) return errno;
     ::fchmod(fd, mode);

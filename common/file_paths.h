@@ -4,7 +4,9 @@
 // file that replaces a name without the name being written in place. Such
 // a file is written as a temporary file beside the name and moved onto it
 // once complete; a name that is a symbolic link is replaced where the link
-// points, and the link stays.
+// points, and the link stays, also when it points to no file yet. The
+// temporary file's name is short (at most 32 bytes of the name, then
+// ".XXXXXX.tmp"), so that a name as long as the file system allows works.
 
 #include <string>
 
@@ -12,8 +14,9 @@
 
 namespace bridge {
 
-// The absolute path, its symbolic links resolved as far as it exists;
-// `path` as given when the working directory cannot be found.
+// The absolute path, its symbolic links resolved as far as it exists (a
+// link to no file yet, to where that file would be); `path` as given when
+// the working directory cannot be found.
 std::string resolvedPath(const std::string& path);
 
 // The same file by device and inode.

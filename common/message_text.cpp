@@ -17,6 +17,9 @@ std::string escaped(const std::string& text) {
             char code[5];
             std::snprintf(code, sizeof code, "\\x%02X", byte);
             out += code;
+        } else if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
         } else {
             out.push_back(c);
         }

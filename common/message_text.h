@@ -1,9 +1,11 @@
 #pragma once
 // Texts from outside the program (items of the input data file, names typed
 // at the console) quoted in a message. Control bytes are shown as \xNN, so
-// that nothing raw reaches the terminal or the report, and an item is cut to
-// kQuotedItemLength characters followed by "...", so that a runaway item
-// does not fill the console.
+// that nothing raw reaches the terminal or the report; a double quote and a
+// backslash in the text are shown as \" and \\, so that the quotes around
+// the text are the only bare ones and a name holding quotes still reads as
+// one name. An item is cut to kQuotedItemLength characters followed by
+// "...", so that a runaway item does not fill the console.
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/message_text.h"
 #include "common/run_stop.h"
 #include "common/scratch_file.h"
 
@@ -42,16 +43,16 @@ void RawRealFile::closeAndDelete() {
 
 void RawRealFile::failWriting() const {
     const int error = errno;
-    throw FileError("cannot write to the scratch file " + path_ +
+    throw FileError("cannot write to the scratch file " + quotedName(path_) +
                   (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
 void RawRealFile::failReading() const {
     if (file_ != nullptr && std::ferror(file_) != 0) {
         const int error = errno;
-        throw FileError("cannot read from the scratch file " + path_ + ": " + std::strerror(error));
+        throw FileError("cannot read from the scratch file " + quotedName(path_) + ": " + std::strerror(error));
     }
-    throw FileError("cannot read a value from the scratch file " + path_ +
+    throw FileError("cannot read a value from the scratch file " + quotedName(path_) +
                   ": the file ends before it");
 }
 
@@ -110,7 +111,7 @@ void RawRealFile::readReals(Table1<float>& values) {
 void RawRealFile::setPosition(long byte) {
     if (file_ != nullptr && writing_) flush();
     if (file_ == nullptr || byte < 1 || std::fseek(file_, byte - 1, SEEK_SET) != 0) {
-        throw FileError("cannot set the position of the scratch file " + path_ + " to byte " +
+        throw FileError("cannot set the position of the scratch file " + quotedName(path_) + " to byte " +
                       std::to_string(byte));
     }
 }

@@ -141,6 +141,8 @@ void ReportChannel::reset() {
     file_ = nullptr;
     failed_ = false;
     printerPid_ = -1;
+    temporaryOnStop_.clear();
+    printerOnStop_.clear();
     temporaryPath_.clear();
     finalPath_.clear();
     column_ = 0;
@@ -168,6 +170,7 @@ void ReportChannel::openFile(const std::string& path) {
         }
     }
     // The new report keeps the permissions of the one it replaces.
+    const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
     if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
         cannotCreate(path, error);
@@ -182,6 +185,7 @@ void ReportChannel::openFile(const std::string& path) {
     attach(file, ReportKind::temporaryFile, path);
     temporaryPath_ = temporary.path;
     finalPath_ = temporary.finalPath;
+    temporaryOnStop_.set(temporaryPath_);
 }
 
 void ReportChannel::openPrinter() {
@@ -210,6 +214,7 @@ void ReportChannel::openPrinter() {
     }
     attach(file, ReportKind::printer, std::string());
     printerPid_ = pid;
+    printerOnStop_.set(pid);
 }
 
 void ReportChannel::openMemory() {
@@ -226,6 +231,8 @@ std::string ReportChannel::closePrinter(bool quiet) {
         if (std::fclose(file_) != 0) failure = writeFailure(errno);
         file_ = nullptr;
     }
+    // The queue has the whole report now: a stop signal leaves the job to it.
+    printerOnStop_.clear();
     // A refusal by the queue explains a broken pipe better than EPIPE.
     const std::string refusal = awaitPrintQueue(printerPid_);
     if (!refusal.empty()) failure = refusal;
@@ -344,6 +351,8 @@ void ReportChannel::adopt(const ReportHandOver& state) {
     temporaryPath_ = state.temporaryPath;
     finalPath_ = state.finalPath;
     printerPid_ = state.printerPid;
+    if (kind_ == ReportKind::temporaryFile) temporaryOnStop_.set(temporaryPath_);
+    if (kind_ == ReportKind::printer) printerOnStop_.set(printerPid_);
 }
 
 void ReportChannel::write(const std::string& text) {

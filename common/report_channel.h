@@ -12,6 +12,10 @@
 // that is a device or a pipe (/dev/null, /dev/full, a FIFO) is written
 // directly: there is nothing to replace.
 //
+// While a report file's temporary file exists, and while the print queue
+// takes the report, a stop signal removes the one and ends the other
+// (common/stop_signals.h): a report cut short by a signal never lands.
+//
 // The first failure to write the report stops the run with one message;
 // after it the channel takes further writes without a word and close() says
 // nothing more. A report file that could not be written completely is
@@ -26,9 +30,9 @@
 #include <cstdio>
 #include <string>
 
-namespace bridge {
+#include "common/stop_signals.h"
 
-class RunResults;
+namespace bridge {
 
 enum class ReportKind {
     none,
@@ -108,12 +112,6 @@ public:
 
     const std::string& text() const { return memoryText_; }
 
-    // A batch run asked for its tables as numbers: every table printed on
-    // this report is also recorded in `results` (not owned), from the values
-    // it is printed from. Null, the default, records nothing.
-    void recordTablesIn(RunResults* results) { results_ = results; }
-    RunResults* results() const { return results_; }
-
 private:
     void put(const std::string& bytes);
     // "cannot write" the report, named by its kind, and why.
@@ -132,7 +130,8 @@ private:
     std::string temporaryPath_;
     std::string finalPath_;
     int column_ = 0;  // characters written on the current line
-    RunResults* results_ = nullptr;
+    RemovedOnStop temporaryOnStop_{StopCleanup::removeFile};
+    RemovedOnStop printerOnStop_{StopCleanup::endProcess};
 };
 
 }  // namespace bridge

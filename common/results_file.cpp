@@ -31,6 +31,7 @@ void ResultsFile::open(const std::string& path) {
                             ": it is not a file (a device or a pipe); name a file");
         }
     }
+    const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
     if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
         fail("cannot create", error);
@@ -38,6 +39,7 @@ void ResultsFile::open(const std::string& path) {
     descriptor_ = temporary.descriptor;
     temporaryPath_ = temporary.path;
     finalPath_ = temporary.finalPath;
+    temporaryOnStop_.set(temporaryPath_);
 }
 
 void ResultsFile::write(const std::string& text) {
@@ -78,10 +80,13 @@ std::string ResultsFile::commit() {
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         ::unlink(temporaryPath_.c_str());
+        temporaryOnStop_.clear();
         throw FileError("cannot write the results file " + quotedName(name_) + ": " +
                         std::strerror(error) + "; nothing was written to it");
     }
-    if (const int moveError = moveIntoPlace(temporaryPath_, finalPath_)) {
+    const int moveError = moveIntoPlace(temporaryPath_, finalPath_);
+    temporaryOnStop_.clear();
+    if (moveError != 0) {
         throw FileError("cannot move the finished results onto " + quotedName(name_) + ": " +
                         std::strerror(moveError) + "; they are in " + quotedName(temporaryPath_));
     }
@@ -93,6 +98,7 @@ void ResultsFile::discard() {
     ::close(descriptor_);
     descriptor_ = -1;
     ::unlink(temporaryPath_.c_str());
+    temporaryOnStop_.clear();
 }
 
 ResultsHandOver ResultsFile::handOver() {
@@ -105,6 +111,7 @@ ResultsHandOver ResultsFile::handOver() {
     state.finalPath = finalPath_;
     ::close(descriptor_);
     descriptor_ = -1;
+    temporaryOnStop_.clear();
     return state;
 }
 
@@ -115,6 +122,7 @@ void ResultsFile::adopt(const ResultsHandOver& state) {
     name_ = state.name;
     temporaryPath_ = state.temporaryPath;
     finalPath_ = state.finalPath;
+    temporaryOnStop_.set(temporaryPath_);
 }
 
 }  // namespace bridge

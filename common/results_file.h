@@ -4,8 +4,10 @@
 // so that a folder that refuses it stops the run before anything is
 // analysed, and leaves the name alone; commit() moves the finished file
 // onto the name; discard() removes the temporary file and leaves the name
-// as it was. A name that is a folder, a device or a pipe, or a file the
-// user may not write, is refused.
+// as it was, and so does a stop signal (common/stop_signals.h). A name that
+// is a folder, a device or a pipe, or a file the user may not write, is
+// refused; a symbolic link is written where it points, also when it points
+// to no file yet.
 //
 // Across the hand-over from ORVALDA1 to ORVALDA2 the temporary file goes on:
 //   results.write(partOfA);                     // program A's part, complete
@@ -15,6 +17,8 @@
 //   results.write(whole); results.commit();     // program B ends the run
 
 #include <string>
+
+#include "common/stop_signals.h"
 
 namespace bridge {
 
@@ -35,6 +39,8 @@ public:
 
     void open(const std::string& path);
     bool isOpen() const { return descriptor_ >= 0; }
+    // The file being written, beside the file it lands as.
+    const std::string& temporaryPath() const { return temporaryPath_; }
 
     // The temporary file holds `text` and nothing else.
     void write(const std::string& text);
@@ -54,6 +60,7 @@ private:
     std::string name_;
     std::string temporaryPath_;
     std::string finalPath_;
+    RemovedOnStop temporaryOnStop_{StopCleanup::removeFile};
 };
 
 }  // namespace bridge

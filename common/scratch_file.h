@@ -11,20 +11,16 @@
 
 namespace bridge {
 
-// The scratch files of the programs, in the working directory: MEMBERS and
-// the position files of the British-loading program (ARCON$ only in a batch
-// run that asks for its results).
+// The scratch files of the programs, each in the run's own folder
+// (common/run_folder.h): MEMBERS and the position files of the
+// British-loading program (ARCON$ only in a batch run that asks for its
+// results).
 inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", "ARSHR$", "AREAC$",
                                                            "ARCON$"};
 
-// The scratch file that `path` names once resolved against the working
-// directory, or an empty text when it names none of them.
-std::string scratchFileNamed(const std::string& path);
-
 // Opens or creates `path` for reading and writing; a file that cannot be
-// opened stops the run (a working directory that refuses new files is named
-// as such). An existing file keeps its contents, unless `fresh` asks for it
-// to be emptied first.
+// opened stops the run. An existing file keeps its contents, unless `fresh`
+// asks for it to be emptied first.
 std::FILE* openScratchFile(const std::string& path, bool fresh = false);
 // Closes the file if it is open and clears the handle.
 void closeScratchFile(std::FILE*& file);

@@ -1,30 +1,6 @@
 #include "common/startup_dialogue.h"
 
-#include "common/message_text.h"
-#include "common/scratch_file.h"
-
 namespace bridge {
-
-namespace {
-
-std::string askReportFileName(Console& console) {
-    for (;;) {
-        console.writeLine();
-        const std::string name = console.ask("OUTPUT FILE NAME (with path & extensions) ");
-        const std::string refused = refusedReportName(name);
-        if (refused.empty()) return name;
-        console.writeLine(refused);
-    }
-}
-
-}  // namespace
-
-std::string refusedReportName(const std::string& name) {
-    const std::string scratch = scratchFileNamed(name);
-    if (scratch.empty()) return std::string();
-    return quotedName(name) + " is the scratch file " + scratch +
-           " of this program; the report needs another name";
-}
 
 StartupScreen bridgeStartupScreen(const std::string& title, const std::string& truckSteps) {
     return StartupScreen{
@@ -68,7 +44,8 @@ void chooseReportDestination(Console& console, ReportChannel& report) {
         answer = upperCase(console.ask("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) "));
     } while (answer != "P" && answer != "F");
     if (answer == "F") {
-        report.openFile(askReportFileName(console));
+        console.writeLine();
+        report.openFile(console.ask("OUTPUT FILE NAME (with path & extensions) "));
     } else {
         report.openPrinter();
     }

@@ -23,13 +23,8 @@ StartupScreen bridgeStartupScreen(const std::string& title, const std::string& t
 // Shows the screen and waits for ENTER.
 void showStartupScreen(Console& console, const StartupScreen& screen);
 // Asks "P" (printer) or "F" (file) until one of them is given, then opens the
-// report channel accordingly. A report file name that is one of the scratch
-// files (kScratchFileNames, in the working directory) is refused and asked
-// again: the run would write over its own report.
+// report channel accordingly (a file by the name asked for next).
 void chooseReportDestination(Console& console, ReportChannel& report);
-// Why a report file name is refused (it is a scratch file), or an empty
-// text when it is not.
-std::string refusedReportName(const std::string& name);
 // Asks for the input file name until a non-empty one is given; used as typed.
 std::string askInputFileName(Console& console);
 

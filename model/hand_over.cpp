@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include "common/file_paths.h"
+#include "common/message_text.h"
 #include "common/program_start.h"
 #include "common/run_stop.h"
+#include "common/stop_signals.h"
+#include "model/run_stage.h"
 
 namespace bridge {
 
@@ -115,7 +118,7 @@ void checkResultsFile(const BatchHandOver& batch) {
     struct stat named{};
     if (::fstat(batch.results.descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
         ::stat(batch.results.temporaryPath.c_str(), &named) != 0 || !sameFile(named, info)) {
-        reject("the results file's descriptor is not the file \"" + batch.results.temporaryPath + "\"");
+        reject("the results file's descriptor is not the file " + quotedName(batch.results.temporaryPath));
     }
     if (static_cast<std::uint64_t>(info.st_size) != batch.resultsBytes) {
         reject("the results file holds " + std::to_string(info.st_size) + " bytes, not the " +
@@ -126,6 +129,9 @@ void checkResultsFile(const BatchHandOver& batch) {
 void checkChannels(const HandOverImage& image) {
     checkResultsFile(image.batch);
     struct stat info{};
+    if (::stat(image.runFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        reject("the run folder " + quotedName(image.runFolder) + " is not a folder");
+    }
     if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         reject("the input data file is not open on descriptor " +
                std::to_string(image.input.descriptor));
@@ -142,7 +148,7 @@ void checkChannels(const HandOverImage& image) {
     struct stat named{};
     if (!S_ISREG(info.st_mode) || ::stat(report.temporaryPath.c_str(), &named) != 0 ||
         !sameFile(named, info)) {
-        reject("the report's descriptor is not the file \"" + report.temporaryPath + "\"");
+        reject("the report's descriptor is not the file " + quotedName(report.temporaryPath));
     }
 }
 
@@ -169,6 +175,10 @@ std::string describeNextItem(const InputChannel& input) {
 }
 
 void startProgramB(const SharedState& state, ProgramRun& run, const std::string& dumpPath) {
+    // From here to ORVALDA2's start a stop signal waits: ORVALDA2 takes it
+    // once it holds the run's files. A failed start ends in program A's
+    // stop, which keeps them held.
+    holdStopSignals();
     InputChannel& input = run.input;
     ReportChannel& report = run.report;
     const std::string directory = executableDirectory();
@@ -183,26 +193,28 @@ void startProgramB(const SharedState& state, ProgramRun& run, const std::string&
     image.state = state;
     image.input = handOverInput(input);
     image.report = report.handOver();
+    image.runFolder = run.folder.path();
+    // Still here after the attempt: program A takes its report and results
+    // back for its stop.
+    const auto takeBack = [&] {
+        report.adopt(image.report);
+        if (image.batch.hasResults) run.resultsFile.adopt(image.batch.results);
+    };
     std::string failure;
     try {
         image.batch = handOverBatch(run);
-    } catch (...) {
-        report.adopt(image.report);
-        throw;
-    }
-    try {
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
         if (!dumpPath.empty()) writeDump(dumpPath, describeSharedState(state) + nextItem);
+        enterStage("hand-over");
         failure = replaceProcess(path, {kProgramBName, kHandOverOption, std::to_string(stateFd)});
         ::close(stateFd);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (...) {
+        takeBack();
+        throw;
     }
-    // Still here: program A takes its report and results back for its stop.
-    report.adopt(image.report);
-    if (image.batch.hasResults) run.resultsFile.adopt(image.batch.results);
-    throw FileError("cannot start program B \"" + path + "\": " + failure);
+    takeBack();
+    throw FileError("cannot start program B " + quotedName(path) + ": " + failure);
 }
 
 HandOverImage receiveHandOver(int argc, char** argv) {

@@ -18,7 +18,11 @@
 //     temporary file (as CBOR, which keeps every bit and reads back fast),
 //     whose descriptor is handed on still open; program B reads it back,
 //     adds its own tables, writes the whole document as JSON text over it
-//     and moves the file into place at its end, as it does the report.
+//     and moves the file into place at its end, as it does the report;
+//   - the run folder, which holds MEMBERS: program B removes it at its end;
+//   - the stop signals blocked: one that comes between program A's last
+//     step and program B's first waits for program B, which takes it once
+//     it holds every file of the run (common/stop_signals.h).
 
 #include <string>
 

@@ -65,18 +65,20 @@ void echoCoordinateHeadings(ReportChannel& report) {
     report.writeLine("                                         1st Jt.");
 }
 
-void echoCoordinateLine(ReportChannel& report, int count, int firstJoint, float x, float dx) {
+void echoCoordinateLine(ReportChannel& report, RunResults* results, int count, int firstJoint,
+                        float x, float dx) {
     report.writeLine(formatTemplate(fmtGeneratedRow, {long{count}, long{firstJoint}, 1L, x, dx}));
-    if (RunResults* results = report.results()) recordCoordinateLine(*results, count, firstJoint, x, dx);
+    if (results != nullptr) recordCoordinateLine(*results, count, firstJoint, x, dx);
 }
 
 void echoCoordinateEnd(ReportChannel& report) { report.writeLine(); }
 
-void echoModulus(ReportChannel& report, float modulusAsRead, const EchoStyle& style) {
+void echoModulus(ReportChannel& report, RunResults* results, float modulusAsRead,
+                 const EchoStyle& style) {
     report.writeLine();
     report.writeLine(style.modulusText + freeForm(modulusAsRead));
     report.writeLine();
-    if (RunResults* results = report.results()) recordModulus(*results, modulusAsRead);
+    if (results != nullptr) recordModulus(*results, modulusAsRead);
 }
 
 void echoInertiaHeadings(ReportChannel& report) {
@@ -87,11 +89,11 @@ void echoInertiaHeadings(ReportChannel& report) {
     report.writeLine("       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)");
 }
 
-void echoInertiaGroup(ReportChannel& report, int firstJoint, int lastJoint, float inertiaAsRead,
-                      const EchoStyle& style) {
+void echoInertiaGroup(ReportChannel& report, RunResults* results, int firstJoint, int lastJoint,
+                      float inertiaAsRead, const EchoStyle& style) {
     report.writeLine(
         formatTemplate(style.inertiaGroupRow, {long{firstJoint}, long{lastJoint}, inertiaAsRead}));
-    if (RunResults* results = report.results()) {
+    if (results != nullptr) {
         recordInertiaGroup(*results, firstJoint, lastJoint, inertiaAsRead);
     }
 }
@@ -106,10 +108,10 @@ void echoHingeHeadings(ReportChannel& report) {
     report.writeLine();
 }
 
-void echoHinge(ReportChannel& report, int member, float ratio) {
+void echoHinge(ReportChannel& report, RunResults* results, int member, float ratio) {
     report.tab(8);
     report.writeLine(formatTemplate(fmtHingeRow, {long{member}, ratio}));
-    if (RunResults* results = report.results()) recordHinge(*results, member, ratio);
+    if (results != nullptr) recordHinge(*results, member, ratio);
 }
 
 namespace {

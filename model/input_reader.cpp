@@ -112,7 +112,7 @@ void readCoordinates(ModelReading& r) {
         const Int16 firstJoint = r.input.readInteger("an integer first joint");
         const float x = r.input.readReal("the x coordinate of the first joint (m)");
         const float dx = r.input.readReal("the joint spacing dx (m)");
-        echoCoordinateLine(r.report, count, firstJoint, x, dx);
+        echoCoordinateLine(r.report, r.results, count, firstJoint, x, dx);
         checkCoordinateLine(r.input, r.model, count, firstJoint);
         generateCoordinates(r.model, count, firstJoint, x, dx);
         checkCoordinatesInRange(r.input, r.model, count, firstJoint, r.style.units);
@@ -134,7 +134,7 @@ void readModulus(ModelReading& r) {
     r.input.readLabel("the label of the modulus of elasticity section",
                       tooFewHint("coordinate lines", r.model.coordinateLineCount));
     const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
-    echoModulus(r.report, modulus, r.style.echo);
+    echoModulus(r.report, r.results, modulus, r.style.echo);
     checkModulus(r.input, modulus, r.style.units);
     r.model.elasticModulus = modulus * r.style.units.modulusPerMpa;
 }
@@ -151,7 +151,7 @@ void readInertiaGroups(ModelReading& r) {
         const Int16 first = r.input.readInteger("an integer first joint of the group");
         const Int16 last = r.input.readInteger("an integer last joint of the group");
         const float inertia = r.input.readReal("the moment of inertia (m^4)");
-        echoInertiaGroup(r.report, first, last, inertia, r.style.echo);
+        echoInertiaGroup(r.report, r.results, first, last, inertia, r.style.echo);
         checkInertiaGroup(r.input, r.model, first, last, inertia, r.style.units);
         const float stored = inertia * r.style.units.inertiaPerM4;
         for (int j = first; j <= last; ++j) r.model.nodalInertia(j) = stored;
@@ -176,7 +176,7 @@ void readHinges(ModelReading& r) {
     for (int i = 1; i <= r.model.hingeCount; ++i) {
         const Int16 member = r.input.readInteger("an integer hinged member number");
         const float ratio = r.input.readReal("the hinge ratio (distance from member start / length)");
-        echoHinge(r.report, member, ratio);
+        echoHinge(r.report, r.results, member, ratio);
         checkHinge(r.input, r.model, i, member, ratio);
         r.model.hingeMember(i) = member;
         r.model.hingeRatio(i) = ratio;

@@ -9,6 +9,7 @@
 
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
 #include "model/reading_style.h"
@@ -31,6 +32,8 @@ struct ModelReading {
     // Filled by the reading: lines for the console only, about input taken
     // in a meaning the engineer may not have meant (a flag "y").
     std::vector<std::string> consoleWarnings{};
+    // Records the echo's tables as numbers; null when nothing is recorded.
+    RunResults* results = nullptr;
 };
 
 void readBridgeModel(ModelReading& reading);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/message_text.h"
 #include "common/run_stop.h"
 #include "common/scratch_file.h"
 
@@ -50,15 +51,15 @@ void MembersFile::closeAndDelete() {
 
 const MemberRecord& MembersFile::read(int recordNumber) const {
     if (recordNumber < 1 || recordNumber > static_cast<int>(records_.size())) {
-        throw RunStop("scratch file " + (path_.empty() ? std::string("MEMBERS") : path_) +
-                      ": record " + std::to_string(recordNumber) + " has not been written");
+        throw FileError("the scratch file " + quotedName(path_.empty() ? std::string("MEMBERS") : path_) +
+                        ": record " + std::to_string(recordNumber) + " has not been written");
     }
     return records_[static_cast<std::size_t>(recordNumber - 1)];
 }
 
 void MembersFile::write(int recordNumber, const MemberRecord& record) {
     if (recordNumber < 1) {
-        throw RunStop("scratch file MEMBERS: record number " + std::to_string(recordNumber));
+        throw FileError("the scratch file MEMBERS has no record number " + std::to_string(recordNumber));
     }
     const auto index = static_cast<std::size_t>(recordNumber - 1);
     if (records_.size() <= index) records_.resize(index + 1);
@@ -71,7 +72,7 @@ void MembersFile::write(int recordNumber, const MemberRecord& record) {
         std::fwrite(bytes, 1, kMemberRecordBytes, file_) != kMemberRecordBytes ||
         std::fflush(file_) != 0) {
         throw FileError("cannot write record " + std::to_string(recordNumber) +
-                      " of the scratch file " + path_ + ": " + std::strerror(errno));
+                      " of the scratch file " + quotedName(path_) + ": " + std::strerror(errno));
     }
 }
 

@@ -1,12 +1,14 @@
 #include "model/program_run.h"
 
-#include "common/exit_status.h"
+#include <stdexcept>
+
 #include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
-#include "common/scratch_file.h"
+#include "common/stop_signals.h"
 #include "model/input_reader.h"
 #include "model/model_results.h"
+#include "model/run_stage.h"
 
 namespace bridge {
 
@@ -28,8 +30,6 @@ void refuseResultsName(const ProgramRun& run, const std::string& name) {
         clash = "the report file";
     } else if (namesSameFile(name, run.inputFileName)) {
         clash = "the input data file";
-    } else if (const std::string scratch = scratchFileNamed(name); !scratch.empty()) {
-        clash = "the scratch file " + scratch + " of this program";
     }
     if (!clash.empty()) {
         throw CommandLineError("the results file " + quotedName(name) + " is " + clash +
@@ -40,8 +40,6 @@ void refuseResultsName(const ProgramRun& run, const std::string& name) {
 // A batch run's answers, refused where a question would ask again.
 void openBatchChannels(ProgramRun& run) {
     const BatchAnswers& answers = run.answers;
-    const std::string refused = refusedReportName(answers.reportFileName);
-    if (!refused.empty()) throw CommandLineError(refused);
     run.report.openFile(answers.reportFileName);
     run.inputFileName = answers.inputFileName;
     refuseReportAsInput(run);
@@ -55,54 +53,96 @@ void startResults(ProgramRun& run) {
     if (!run.resultsFile.isOpen()) return;
     run.results = std::make_unique<RunResults>(run.programName, run.inputFileName,
                                                run.answers.reportFileName);
-    run.report.recordTablesIn(run.results.get());
+}
+
+// Program A's results, read back from the results file it handed on.
+void continueResults(ProgramRun& run, const BatchHandOver& batch) {
+    if (!batch.hasResults) return;
+    run.resultsFile.adopt(batch.results);
+    try {
+        run.results = std::make_unique<RunResults>(
+            RunResults::continued(run.resultsFile.readBack(), run.programName));
+    } catch (const std::runtime_error& e) {
+        throw FileError("the results file's temporary file " + quotedName(batch.results.temporaryPath) +
+                        " cannot be read back: " + e.what());
+    }
+}
+
+// The scratch files go with their folder; the input data file is closed.
+void releaseRunFiles(ProgramRun& run) {
+    run.members.close();
+    run.folder.remove();
+    run.input.close();
+}
+
+// A console line that cannot fail the stop.
+void tellQuietly(ProgramRun& run, const std::string& line) noexcept {
+    try {
+        run.console.writeLine(line);
+    } catch (...) {
+        // The stop goes on: the console has nothing more to say.
+    }
+}
+
+// The stop's lines at the end of the report, which then lands or, before
+// the input data file was opened, is discarded.
+void stopReport(ProgramRun& run, const StopDescription& stop, StopMark mark) noexcept {
+    if (!run.report.isOpen()) return;
+    try {
+        if (run.report.lineOpen()) run.report.endLine();
+        run.report.writeLine();
+        run.report.writeLine(mark == StopMark::runStopped ? "RUN STOPPED: " + stop.message
+                                                          : stop.message);
+        if (!stop.detail.empty()) run.report.writeLine(stop.detail);
+        if (run.inputOpened) {
+            const std::string destination = run.report.destinationNote();
+            run.report.close();
+            if (run.namesReportAfterStop) run.console.writeLine(destination);
+        } else {
+            run.report.discard();
+        }
+    } catch (const std::exception& e) {
+        tellQuietly(run, e.what());
+    } catch (...) {
+        tellQuietly(run, "the report cannot be closed");
+    }
 }
 
 // The results of a stopped run land where its report lands; before the
 // input data file was opened there is nothing to keep.
-void finishStoppedResults(ProgramRun& run, int status, const std::string& message,
-                          const std::string& detail) {
+void stopResults(ProgramRun& run, const StopDescription& stop) noexcept {
     if (!run.resultsFile.isOpen()) return;
     try {
         if (run.inputOpened && run.results != nullptr) {
-            run.resultsFile.write(run.results->stopped(status, message, detail));
+            run.resultsFile.write(run.results->stopped(stop.status, stop.message, stop.detail));
             run.console.writeLine(run.resultsFile.commit());
         } else {
             run.resultsFile.discard();
         }
-    } catch (const RunStop& e) {
-        run.console.writeLine(e.what());
+    } catch (const std::exception& e) {
+        run.resultsFile.discard();
+        tellQuietly(run, e.what());
+    } catch (...) {
+        run.resultsFile.discard();
     }
 }
 
-int stopRun(ProgramRun& run, int status, const std::string& message,
-            const std::string& detail = {}) {
-    run.console.writeLine();
-    run.console.writeLine(message);
-    if (!detail.empty()) run.console.writeLine(detail);
-    if (run.report.isOpen()) {
-        try {
-            if (run.report.lineOpen()) run.report.endLine();
-            run.report.writeLine();
-            run.report.writeLine("RUN STOPPED: " + message);
-            if (!detail.empty()) run.report.writeLine(detail);
-            if (run.inputOpened) {
-                run.report.close();
-            } else {
-                run.report.discard();
-            }
-        } catch (const RunStop& e) {
-            run.console.writeLine(e.what());
-        }
+// What an exception says as a stop; it may not throw in turn.
+StopDescription stopOf(const std::exception& caught) noexcept {
+    try {
+        return describeStop(caught);
+    } catch (...) {
+        StopDescription stop;
+        stop.status = kExitOtherStop;
+        stop.message = "internal fault";
+        return stop;
     }
-    finishStoppedResults(run, status, message, detail);
-    run.members.closeAndDelete();
-    return status;
 }
 
 }  // namespace
 
 void openRun(ProgramRun& run, const StartupScreen& screen) {
+    releaseStopSignals();
     if (run.answers.active) {
         openBatchChannels(run);
     } else {
@@ -111,15 +151,36 @@ void openRun(ProgramRun& run, const StartupScreen& screen) {
         run.inputFileName = askInputFileName(run.console);
         refuseReportAsInput(run);
     }
-    run.members.open(kMembersFileName);
+    run.folder.create();
+    run.members.open(run.folder.pathOf(kMembersFileName));
     run.input.open(run.inputFileName);
     run.inputOpened = true;
     startResults(run);
+    enterStage("open");
+}
+
+void continueRun(ProgramRun& run, const HandOverImage& handed) {
+    // The folder first: whatever stops the run from here on removes it.
+    run.folder.adopt(handed.runFolder);
+    run.report.adopt(handed.report);
+    run.input.adopt(handed.input.descriptor, handed.input.name,
+                    static_cast<long>(handed.input.offset), handed.input.line);
+    run.inputFileName = handed.input.name;
+    run.inputOpened = true;
+    run.answers.active = handed.batch.batch;
+    run.answers.nodalMoments = handed.batch.nodalMoments;
+    continueResults(run, handed.batch);
+    // ORVALDA1 held the stop signals over the hand-over; one that came
+    // meanwhile stops this program now, which holds every file of the run.
+    releaseStopSignals();
+    enterStage("continue");
 }
 
 void readRunModel(ProgramRun& run, const ModelReadingStyle& style) {
+    enterStage("model");
     ModelReading reading{run.input,         run.report,          run.members, run.model,
                          run.inputFileName, todayMonthDayYear(), {},          style};
+    reading.results = run.recorder();
     readBridgeModel(reading);
     for (const std::string& warning : reading.warnings) run.console.writeLine(warning);
     for (const std::string& warning : reading.consoleWarnings) run.console.writeLine(warning);
@@ -132,25 +193,49 @@ void announce(ProgramRun& run, const std::string& line) {
     run.report.writeLine();
 }
 
-void closeReport(ProgramRun& run) {
+int finishRun(ProgramRun& run, int status, const std::string& stop, const std::string& detail) {
+    holdStopSignals();
+    enterStage("end");
+    releaseRunFiles(run);
     const std::string destination = run.report.destinationNote();
+    if (run.report.lineOpen()) run.report.endLine();
     run.report.close();
     if (run.console.lineOpen()) run.console.endLine();
     run.console.writeLine(destination);
     if (run.results != nullptr) {
-        run.resultsFile.write(run.results->complete(kExitDone));
+        run.resultsFile.write(status == kExitDone ? run.results->complete(status)
+                                                  : run.results->stopped(status, stop, detail));
         run.console.writeLine(run.resultsFile.commit());
     }
+    return status;
 }
 
-int runStoppable(ProgramRun& run, const std::function<void()>& steps) {
+int stopRun(ProgramRun& run, const StopDescription& stop, StopMark mark) {
+    holdStopSignals();
+    tellQuietly(run, std::string());
+    tellQuietly(run, stop.message);
+    if (!stop.detail.empty()) tellQuietly(run, stop.detail);
+    stopReport(run, stop, mark);
+    stopResults(run, stop);
     try {
-        steps();
-        return kExitDone;
-    } catch (const std::exception& caught) {
-        const StopDescription stop = describeStop(caught);
-        return stopRun(run, stop.status, stop.message, stop.detail);
+        releaseRunFiles(run);
+    } catch (...) {
+        // Closing and removing report nothing; the stop's status stands.
     }
+    return stop.status;
+}
+
+int runStoppable(ProgramRun& run, const std::function<int()>& steps) {
+    StopDescription stop;
+    try {
+        return steps();
+    } catch (const std::exception& caught) {
+        stop = stopOf(caught);
+    } catch (...) {
+        stop.status = kExitOtherStop;
+        stop.message = "internal fault: an exception of unknown type";
+    }
+    return stopRun(run, stop);
 }
 
 }  // namespace bridge

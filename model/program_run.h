@@ -1,21 +1,30 @@
 #pragma once
-// The start and the end of a run of a program that reads the input data file
-// itself (ORVALDA1, ORVALDB): the start-up dialogue or the answers of a
-// batch run, the channels, the model with its echo, and the one way every
-// run stops.
+// The run shell of every program: one way to open a run (ORVALDA1 and
+// ORVALDB: the start-up dialogue or the answers of a batch run; ORVALDA2:
+// the run ORVALDA1 handed over), the channels and the model of the run,
+// and one way every run stops and closes.
 //
 // A stop prints its message on the console and, so that a partial report is
 // not taken for a complete one, at the end of the report after "RUN
 // STOPPED: ". A run that stopped before it opened the input data file has
 // nothing worth a report: the report is discarded and an existing file of
-// its name is left as it was. MEMBERS is scratch: a stopped run deletes it.
-// The exit status names the cause (common/exit_status.h).
+// its name is left as it was. The exit status names the cause
+// (common/exit_status.h).
+//
+// The scratch files (MEMBERS, program C's position files) live in the run's
+// own folder (common/run_folder.h), which goes with them at every end: the
+// normal close, a stop, a failed start of ORVALDA2, a stop signal.
 //
 // A batch run that asked for --results keeps every table it prints as
-// numbers (common/run_results.h) and writes them whole, under the same
-// rules as the report: a stopped run's results say so and land beside its
-// report; a run that stopped before the input data file was opened leaves
-// the name as it was.
+// numbers in its recorder (common/run_results.h), which the run hands to
+// whatever prints a table, and writes them whole, under the same rules as
+// the report: a stopped run's results say so and land beside its report; a
+// run that stopped before the input data file was opened leaves the name as
+// it was.
+//
+// The stop signals (common/stop_signals.h) are taken once the run holds its
+// files, and held from the moment it begins to end: a run that has begun
+// its stop or its close ends that way.
 
 #include <functional>
 #include <memory>
@@ -23,42 +32,56 @@
 
 #include "common/command_line.h"
 #include "common/console.h"
+#include "common/exit_status.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
 #include "common/results_file.h"
+#include "common/run_folder.h"
 #include "common/run_results.h"
 #include "common/startup_dialogue.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
 #include "model/reading_style.h"
+#include "model/shared_state.h"
 
 namespace bridge {
 
 inline const std::string kMembersFileName = "MEMBERS";
 
-// The channels and the model of one run.
+// The channels, the run folder, the model and the recorder of one run.
 struct ProgramRun {
     ProgramRun(Console& runConsole, std::string program, BatchAnswers batchAnswers = {})
         : console(runConsole), programName(std::move(program)), answers(std::move(batchAnswers)) {}
 
     Console& console;
-    std::string programName;  // "ORVALDA1", "ORVALDB"
+    std::string programName;  // "ORVALDA1", "ORVALDA2", "ORVALDB"
     BatchAnswers answers;     // inactive: the console dialogue asks
+    // After a stop the console's last line says where the report went
+    // (ORVALDA2, whose report is always kept).
+    bool namesReportAfterStop = false;
     ReportChannel report;   // channel 4
     InputChannel input;     // channel 3
-    MembersFile members;    // channel 2
+    RunFolder folder;       // the scratch files
+    MembersFile members;    // channel 2, in the run folder
     BridgeModel model;
     std::string inputFileName;
     bool inputOpened = false;  // from here on a stopped run's report is kept
     // Only when a batch run asked for --results.
     ResultsFile resultsFile;
     std::unique_ptr<RunResults> results;
+
+    // What records the tables as they are printed; null when nothing is recorded.
+    RunResults* recorder() const { return results.get(); }
 };
 
 // The start-up screen, the report destination and the input file name (or
-// a batch run's answers, checked as the questions check them), then MEMBERS
-// on channel 2 and the input data file on channel 3.
+// a batch run's answers, checked as the questions check them), then the run
+// folder with MEMBERS on channel 2 and the input data file on channel 3.
 void openRun(ProgramRun& run, const StartupScreen& screen);
+
+// ORVALDA2's start: the report, the input data file, the run folder, a
+// batch run's answers and results, all as ORVALDA1 handed them over.
+void continueRun(ProgramRun& run, const HandOverImage& handed);
 
 // The model with its echo, in the program's layout, units and echo; the
 // reading's warnings are shown on the console too, and so are those for the
@@ -69,13 +92,29 @@ void readRunModel(ProgramRun& run, const ModelReadingStyle& style);
 // line follows it.
 void announce(ProgramRun& run, const std::string& line);
 
-// The normal end: the report lands under its name (and the results beside
-// it) and the console's last lines say where.
-void closeReport(ProgramRun& run);
+// The close: the scratch files go with the run folder, the report lands
+// under its name (and the results beside it) and the console's last lines
+// say where. Returns `status`; a run that ends with a status other than 0
+// without a stop (a settlement at a joint that is no support) gives its
+// reason in `stop` and `detail` for its results.
+int finishRun(ProgramRun& run, int status = kExitDone, const std::string& stop = std::string(),
+              const std::string& detail = std::string());
 
-// Runs `steps`; returns 0 when they finish and the status of the stop's
-// cause otherwise. Every RunStop (its detail on a second line), a lack of
-// memory and any other fault stop the run as described above.
-int runStoppable(ProgramRun& run, const std::function<void()>& steps);
+// How the stop's message stands on the report.
+enum class StopMark {
+    runStopped,  // after "RUN STOPPED: "
+    alone,       // as it is (ORVALDA2's unstable structure)
+};
+
+// The stop: its lines on the console and at the end of the report, the
+// report kept (or discarded before the input data file was opened), the
+// results likewise, the run folder removed. Returns the stop's status and
+// never throws.
+int stopRun(ProgramRun& run, const StopDescription& stop, StopMark mark = StopMark::runStopped);
+
+// Runs `steps`, which return the run's exit status; an exception of any
+// kind (every RunStop, a lack of memory, any other fault) stops the run as
+// above, and its status is returned.
+int runStoppable(ProgramRun& run, const std::function<int()>& steps);
 
 }  // namespace bridge

@@ -339,6 +339,7 @@ std::vector<unsigned char> encodeHandOver(const HandOverImage& image) {
     writeState(w, image.state);
     writeChannels(w, image.input, image.report);
     writeBatch(w, image.batch);
+    w.putText(image.runFolder);
     std::vector<unsigned char>& bytes = w.bytes();
     const auto length = static_cast<std::uint32_t>(bytes.size() + 4);
     for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
@@ -373,6 +374,8 @@ HandOverImage decodeHandOver(const std::vector<unsigned char>& bytes) {
     readState(r, image.state);
     readChannels(r, image.input, image.report);
     readBatch(r, image.batch);
+    image.runFolder = r.getText("the run folder");
+    if (image.runFolder.empty()) throw HandOverRejected("the run has no folder for its scratch files");
     if (!r.atEnd()) throw HandOverRejected("the state has bytes after its last item");
     return image;
 }

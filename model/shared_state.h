@@ -9,10 +9,12 @@
 // Beside it the image carries the open channels: the input data file (its
 // descriptor, name and the position of the next item) and the report (its
 // descriptor and, for a file, its temporary and final names; for the print
-// queue, the lp process); and what a batch run answers instead of the
-// console, with its results file.
+// queue, the lp process); what a batch run answers instead of the console,
+// with its results file; and the run's private folder of scratch files
+// (common/run_folder.h), which holds MEMBERS.
 //
-// Image layout, version 2 (version 1 ended after the report's channel).
+// Image layout, version 3 (version 1 ended after the report's channel,
+// version 2 after the batch run).
 // Every number is little-endian. "integer" is a 16-bit signed integer,
 // "real" a 4-byte IEEE single, "double" an 8-byte IEEE double, "text" a
 // uint32 byte count followed by the bytes. An array is its bound (integer)
@@ -54,6 +56,9 @@
 //                     temporary file holds program A's results document,
 //                     whole, as CBOR, which program B reads back and
 //                     completes
+//                  then the run folder: its path (text), relative to the
+//                     working directory the two programs share; it must
+//                     name a folder
 //   end-4   4      checksum: FNV-1a (32 bit) of every byte before it
 //
 // The bounds must agree with the counts (jointCount for the joint arrays,
@@ -73,7 +78,7 @@
 
 namespace bridge {
 
-inline constexpr std::uint32_t kSharedStateVersion = 2;
+inline constexpr std::uint32_t kSharedStateVersion = 3;
 
 // The real type program A computed in (its precision guard's choice), and
 // so the type of the handed-over stiffness.
@@ -127,6 +132,7 @@ struct HandOverImage {
     InputHandOver input;
     ReportHandOver report;
     BatchHandOver batch;
+    std::string runFolder;  // the scratch files' folder, MEMBERS in it
 };
 
 // An image that is not a complete state of this version.

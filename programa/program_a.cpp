@@ -5,6 +5,7 @@
 #include "engine/precision_guard.h"
 #include "model/hand_over.h"
 #include "model/program_run.h"
+#include "model/run_stage.h"
 #include "model/shared_state.h"
 #include "truck/truck_analysis.h"
 
@@ -29,14 +30,15 @@ void requireNodalMomentsAnswer(const ProgramRun& run) {
 // 9. The real type of the run: single precision unless the guard finds its
 // round-off visible, then double, said once after the echo.
 RealType chooseRealType(ProgramRun& run) {
+    enterStage("stiffness");
     const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
     if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
     return check.realType;
 }
 
-// 11. MEMBERS closed (program B reopens it); the state with the factorised
-// stiffness, the input channel at the next item and the report go to
-// ORVALDA2, which replaces this program.
+// 11. MEMBERS closed (program B reopens it in the run folder); the state
+// with the factorised stiffness, the input channel at the next item, the
+// report and the run folder go to ORVALDA2, which replaces this program.
 template <class Real>
 void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness, const std::string& dumpPath) {
     run.members.close();
@@ -54,7 +56,8 @@ void analyseAndHandOver(ProgramRun& run, const std::string& dumpPath) {
     AnalysisEngine<Real> engine(run.model, run.members);
     setUpStiffness(engine);
     if (run.model.truckCount > 0) {
-        runTruckAnalysis(run.model, engine, run.input, run.report, run.console);
+        enterStage("trucks");
+        runTruckAnalysis(run.model, engine, run.input, run.report, run.console, run.recorder());
     }
     handOverToProgramB(run, engine.stiffness, dumpPath);
 }
@@ -85,6 +88,7 @@ int runProgramA(Console& console, const BatchAnswers& answers, const std::string
         } else {
             analyseAndHandOver<float>(run, handOverDump);
         }
+        return kExitDone;  // not reached: the hand-over returns only by a stop
     });
 }
 

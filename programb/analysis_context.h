@@ -1,10 +1,12 @@
 #pragma once
 // What program B's analyses share: the model in kN and metres, its MEMBERS
-// records, the channels, the derived counts and the displacement flags.
+// records, the channels, the derived counts, the displacement flags and what
+// records the tables as numbers.
 
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
@@ -21,6 +23,7 @@ struct ProgramBContext {
     Console& console;
     const ProgramBCounts& counts;
     DisplacementFlags& flags;
+    RunResults* results = nullptr;  // null: the tables are only printed
 };
 
 // The engines of the analyses in kN and metres, both set up once. A run in

@@ -215,8 +215,7 @@ void echoMemberLoads(ReportChannel& report, const DeadLoadSection& section) {
 
 // The loads of the section as read (downward positive), for a batch run's
 // results; the result tables follow them in the same section.
-void recordDeadLoads(ReportChannel& report, const DeadLoadSection& section) {
-    RunResults* results = report.results();
+void recordDeadLoads(RunResults* results, const DeadLoadSection& section) {
     if (results == nullptr) return;
     ResultsJson& dead = results->enter("deadLoad");
     ResultsJson& loads = dead["loads"];
@@ -250,7 +249,7 @@ DeadLoadSection readDeadLoadSection(ProgramBContext& c) {
     readJointLoads(c, section);         // 6.
     readMemberLoads(c, section);        // 7.
     echoMemberLoads(c.report, section); // 8.
-    recordDeadLoads(c.report, section);
+    recordDeadLoads(c.results, section);
     return section;
 }
 
@@ -317,12 +316,12 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     stopOnOverflow(c.input, "dead load", section.largestLoad, [&] {
         solveDeadLoad(*engines.exact, c.model, c.members, section);
         if (engines.single == nullptr) {
-            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
             return;
         }
         solveDeadLoad(*engines.single, c.model, c.members, section);
         printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                            engines.exact->results(), c.flags);
+                            engines.exact->results(), c.flags, c.results);
     });
 }
 

@@ -239,7 +239,8 @@ Table1<Real> checkedTotals(const BridgeModel& model, const Table1<float>& primar
 // 11. The table, up to the joint of symmetry.
 template <class Real>
 void printPrestressTable(ReportChannel& report, const BridgeModel& model,
-                         const Table1<float>& primary, const Table1<Real>& secondary) {
+                         const Table1<float>& primary, const Table1<Real>& secondary,
+                         RunResults* results) {
     const Table1<Real> totals = checkedTotals(model, primary, secondary);
     report.writeLine();
     report.writeLine("                       PRESTRESSING MOMENTS(kN.m)");
@@ -247,7 +248,6 @@ void printPrestressTable(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
     report.writeLine("     JT No.      PRIMARY MOMENT       SECONDARY MOMENT      TOTAL MOMENT");
     report.writeLine();
-    RunResults* results = report.results();
     ResultTable table = results != nullptr ? ResultTable({{"joint", ""},
                                                           {"primaryMoment", "kN.m"},
                                                           {"secondaryMoment", "kN.m"},
@@ -346,7 +346,7 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         c.report.writeLine(kHingedMessage);
         c.report.writeLine();
         c.console.writeLine(kHingedMessage);
-        if (RunResults* results = c.report.results()) results->enter("prestress")["note"] = kHingedMessage;
+        if (c.results != nullptr) c.results->enter("prestress")["note"] = kHingedMessage;
         return;
     }
     stopOnOverflow(c.input, "prestressing", largest, [&] {
@@ -355,7 +355,7 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         // Double beyond the report's range stops before a note or a line.
         checkedTotals(c.model, primary, exact.secondary);
         if (engines.single == nullptr) {
-            printPrestressTable(c.report, c.model, primary, exact.secondary);     // 11.
+            printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);  // 11.
             return;
         }
         PrestressMoments<float> single;
@@ -364,13 +364,13 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         } catch (const PivotNotPositive&) {
             c.report.writeLine();
             c.report.writeLine(singleFactorFailedNote());
-            printPrestressTable(c.report, c.model, primary, exact.secondary);
+            printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);
             return;
         }
         printChecked(c.report,
                      compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1)),
-                     [&] { printPrestressTable(c.report, c.model, primary, single.secondary); },
-                     [&] { printPrestressTable(c.report, c.model, primary, exact.secondary); });
+                     [&] { printPrestressTable(c.report, c.model, primary, single.secondary, c.results); },
+                     [&] { printPrestressTable(c.report, c.model, primary, exact.secondary, c.results); });
     });
 }
 

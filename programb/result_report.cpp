@@ -21,11 +21,10 @@ float printable(Real value) {
 
 template <class Real>
 void printDisplacements(ReportChannel& report, const BridgeModel& model,
-                        const EngineResults<Real>& results) {
+                        const EngineResults<Real>& results, RunResults* recorded) {
     report.writeLine();
     report.writeLine("               JOINT DISPLACEMENTS (JOINT,DY,DMZ)");
     report.writeLine();
-    RunResults* recorded = report.results();
     ResultTable table = recorded != nullptr
                             ? ResultTable({{"joint", ""}, {"dy", "m"}, {"rotation", "rad"}})
                             : ResultTable();
@@ -56,12 +55,12 @@ void printMemberEnd(ReportChannel& report, int member, int joint, Real shear, Re
 
 template <class Real>
 void printMemberEndForces(ReportChannel& report, const BridgeModel& model,
-                          const MembersFile& members, const EngineResults<Real>& results) {
+                          const MembersFile& members, const EngineResults<Real>& results,
+                          RunResults* recorded) {
     report.writeLine();
     report.writeLine("     MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)");
     report.writeLine();
     // Acting on the member: shears up, moments counterclockwise positive.
-    RunResults* recorded = report.results();
     const std::vector<ResultColumn> columns{
         {"member", ""}, {"joint", ""}, {"shear", "kN"}, {"moment", "kN.m"}};
     ResultTable table = recorded != nullptr ? ResultTable(columns) : ResultTable();
@@ -80,11 +79,10 @@ void printMemberEndForces(ReportChannel& report, const BridgeModel& model,
 
 template <class Real>
 void printReactions(ReportChannel& report, const BridgeModel& model,
-                    const EngineResults<Real>& results) {
+                    const EngineResults<Real>& results, RunResults* recorded) {
     report.writeLine();
     report.writeLine("                        VERTICAL REACTIONS");
     report.writeLine("                     JT. No.");
-    RunResults* recorded = report.results();
     ResultTable table =
         recorded != nullptr ? ResultTable({{"joint", ""}, {"reaction", "kN"}}) : ResultTable();
     for (int j = 1; j <= model.jointCount; ++j) {
@@ -159,21 +157,22 @@ void printSignConvention(ReportChannel& report) {
 
 template <class Real>
 void printResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
-                  const EngineResults<Real>& results, const DisplacementFlags& flags) {
+                  const EngineResults<Real>& results, const DisplacementFlags& flags,
+                  RunResults* recorded) {
     requireTablesFit(printedValues(model, results), flags);
-    if (flags.showDisplacements()) printDisplacements(report, model, results);  // 1.
-    printMemberEndForces(report, model, members, results);                      // 2.
-    printReactions(report, model, results);                                     // 3.
+    if (flags.showDisplacements()) printDisplacements(report, model, results, recorded);  // 1.
+    printMemberEndForces(report, model, members, results, recorded);                      // 2.
+    printReactions(report, model, results, recorded);                                     // 3.
 }
 
 template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,
-                           const EngineResults<float>&, const DisplacementFlags&);
+                           const EngineResults<float>&, const DisplacementFlags&, RunResults*);
 template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,
-                           const EngineResults<double>&, const DisplacementFlags&);
+                           const EngineResults<double>&, const DisplacementFlags&, RunResults*);
 
 void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
                          const EngineResults<float>& single, const EngineResults<double>& exact,
-                         const DisplacementFlags& flags) {
+                         const DisplacementFlags& flags, RunResults* recorded) {
     const PrintedValues<float> s = printedValues(model, single);
     const PrintedValues<double> e = printedValues(model, exact);
     // Single precision that overflows gives way to double; double beyond
@@ -181,15 +180,15 @@ void printCheckedResults(ReportChannel& report, const BridgeModel& model, const 
     requireTablesFit(e, flags);
     if (flags.showDisplacements()) {
         printChecked(report, compareTables(s.displacements, e.displacements, displacementUnits(model.dofCount)),
-                     [&] { printDisplacements(report, model, single); },
-                     [&] { printDisplacements(report, model, exact); });
+                     [&] { printDisplacements(report, model, single, recorded); },
+                     [&] { printDisplacements(report, model, exact, recorded); });
     }
     printChecked(report, compareTables(s.endForces, e.endForces, units(4 * model.memberCount, 0.01)),
-                 [&] { printMemberEndForces(report, model, members, single); },
-                 [&] { printMemberEndForces(report, model, members, exact); });
+                 [&] { printMemberEndForces(report, model, members, single, recorded); },
+                 [&] { printMemberEndForces(report, model, members, exact, recorded); });
     printChecked(report, compareTables(s.reactions, e.reactions, units(model.jointCount, 0.01)),
-                 [&] { printReactions(report, model, single); },
-                 [&] { printReactions(report, model, exact); });
+                 [&] { printReactions(report, model, single, recorded); },
+                 [&] { printReactions(report, model, exact, recorded); });
 }
 
 }  // namespace bridge

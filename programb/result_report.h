@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
@@ -26,18 +27,20 @@ struct DisplacementFlags {
 
 void printSignConvention(ReportChannel& report);
 
-// The three tables of the last solved load case, in one real type. Values
-// beyond the report's range throw ResultBeyondRange before anything is
-// printed (common/result_range.h).
+// The three tables of the last solved load case, in one real type; each
+// also recorded in `recorded`, when given, from the values it is printed
+// from. Values beyond the report's range throw ResultBeyondRange before
+// anything is printed (common/result_range.h).
 template <class Real>
 void printResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
-                  const EngineResults<Real>& results, const DisplacementFlags& flags);
+                  const EngineResults<Real>& results, const DisplacementFlags& flags,
+                  RunResults* recorded = nullptr);
 
 // The same tables from the load case solved in both types: each table from
 // single precision where it is accurate, else from double precision under
 // the precision guard's note.
 void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
                          const EngineResults<float>& single, const EngineResults<double>& exact,
-                         const DisplacementFlags& flags);
+                         const DisplacementFlags& flags, RunResults* recorded = nullptr);
 
 }  // namespace bridge

@@ -68,9 +68,8 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
 
 // The settlements as read, for a batch run's results; the result tables
 // follow them in the same section.
-void recordSettlements(ReportChannel& report, const std::string& title,
+void recordSettlements(RunResults* results, const std::string& title,
                        const std::vector<Settlement>& settlements) {
-    RunResults* results = report.results();
     if (results == nullptr) return;
     ResultsJson& section = results->enter("settlement");
     section["title"] = title;
@@ -147,7 +146,7 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     std::vector<Settlement> settlements;
     LargestLoad largest;
     const bool supported = readSettlements(c, count, settlements, largest);   // 6.
-    recordSettlements(c.report, title, settlements);
+    recordSettlements(c.results, title, settlements);
     if (!supported) return false;
     c.report.writeLine();                                                     // 7.
     const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
@@ -168,10 +167,10 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
             }
         }
         if (single == nullptr) {
-            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags);
+            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
         } else {
             printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
-                                c.flags);
+                                c.flags, c.results);
         }
     });
     return true;

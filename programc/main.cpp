@@ -1,11 +1,14 @@
 // ORVALDB: continuous beam bridge analysis in SI units under British loading.
 #include "common/command_line.h"
 #include "common/console.h"
+#include "common/process_setup.h"
 #include "programc/program_c.h"
 
 int main(int argc, char** argv) {
-    const bridge::CommandLine line = bridge::readCommandLine(argc, argv, bridge::programCUsage());
-    if (line.endNow) return line.exitStatus;
-    bridge::Console console;
-    return bridge::runProgramC(console, line.answers);
+    return bridge::runProcess([&] {
+        const bridge::CommandLine line = bridge::readCommandLine(argc, argv, bridge::programCUsage());
+        if (line.endNow) return line.exitStatus;
+        bridge::Console console;
+        return bridge::runProgramC(console, line.answers);
+    });
 }

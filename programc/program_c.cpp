@@ -5,6 +5,7 @@
 #include "engine/analysis_engine.h"
 #include "engine/precision_guard.h"
 #include "model/program_run.h"
+#include "model/run_stage.h"
 #include "model/section_reading.h"
 #include "programc/scratch_position_store.h"
 
@@ -77,19 +78,22 @@ TruckLoadingStyle makeBritishLoading() {
 // The real type of the run: single precision unless the guard finds its
 // round-off visible, then double, said once after the echo.
 RealType chooseRealType(ProgramRun& run) {
+    enterStage("stiffness");
     const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
     if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
     return check.realType;
 }
 
-// The one truck through the scratch files, which exist only while it runs
-// (with the fourth file of the concurrent values when the results are asked for).
+// The one truck through the scratch files in the run folder, which exist
+// only while it runs (with the fourth file of the concurrent values when the
+// results are asked for).
 template <class Store, class Real>
 void runBritishLoading(ProgramRun& run, AnalysisEngine<Real>& engine) {
     Store store(run.console);
-    store.open();
+    store.open(run.folder.path());
+    enterStage("positions");
     runTruckAnalysis(run.model, engine, britishLoading(), store, run.input, run.report,
-                     run.console);
+                     run.console, run.recorder());
     store.closeAndDelete();
 }
 
@@ -98,20 +102,19 @@ template <class Real>
 void analyse(ProgramRun& run) {
     AnalysisEngine<Real> engine(run.model, run.members);
     setUpStiffness(engine);
-    if (run.results != nullptr) {
+    if (run.recorder() != nullptr) {
         runBritishLoading<ConcurrentScratchPositionStore>(run, engine);
     } else {
         runBritishLoading<ScratchPositionStore>(run, engine);
     }
 }
 
-// The console says the program ends; MEMBERS is scratch and goes.
-void endRun(ProgramRun& run) {
+// The console says the program ends; the run closes.
+int endRun(ProgramRun& run) {
     warnInputLeftUnread(run.input, run.console);
     for (int i = 0; i < 6; ++i) run.console.endLine();
     run.console.writeLine("EXIT PROGRAM");
-    run.members.closeAndDelete();
-    run.input.close();
+    return finishRun(run);
 }
 
 }  // namespace
@@ -146,8 +149,7 @@ int runProgramC(Console& console, const BatchAnswers& answers) {
         } else {
             analyse<float>(run);
         }
-        endRun(run);
-        closeReport(run);
+        return endRun(run);
     });
 }
 

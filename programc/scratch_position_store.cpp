@@ -28,11 +28,12 @@ ScratchPositionStore::~ScratchPositionStore() {
     if (created_) closeAndDelete();
 }
 
-void ScratchPositionStore::open() {
+void ScratchPositionStore::open(const std::string& folder) {
     created_ = true;
-    momentFile_.create(kMomentFileName);
-    shearFile_.create(kShearFileName);
-    reactionFile_.create(kReactionFileName);
+    folder_ = folder;
+    momentFile_.create(folder_ + "/" + kMomentFileName);
+    shearFile_.create(folder_ + "/" + kShearFileName);
+    reactionFile_.create(folder_ + "/" + kReactionFileName);
 }
 
 void ScratchPositionStore::closeAndDelete() {
@@ -112,7 +113,7 @@ void ConcurrentScratchPositionStore::closeAndDelete() {
 void ConcurrentScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
                                            const EnvelopeRunParameters& parameters) {
     ScratchPositionStore::begin(positionCount, shape, parameters);
-    if (!concurrentFile_.isOpen()) concurrentFile_.create(kConcurrentFileName);
+    if (!concurrentFile_.isOpen()) concurrentFile_.create(folder_ + "/" + kConcurrentFileName);
     shearLeftRecord_.resize(shape.moments.size());
     shearRightRecord_.resize(shape.moments.size());
     momentAtShearRecord_.resize(shape.shears.size());

@@ -1,7 +1,7 @@
 #pragma once
 // Program C keeps the results of every truck position on disk, in three
-// scratch files of the working directory, and reads them back to find the
-// extremes. Record p of each file holds position p:
+// scratch files of the run's folder (common/run_folder.h), and reads them
+// back to find the extremes. Record p of each file holds position p:
 //
 //   "ARMOM$"  pointCount values:      the moments, moment point 1 first
 //   "ARSHR$"  shearPointCount values: the shears, shear point 1 first
@@ -47,8 +47,8 @@ public:
     ScratchPositionStore(const ScratchPositionStore&) = delete;
     ScratchPositionStore& operator=(const ScratchPositionStore&) = delete;
 
-    // Creates the moment, shear and reaction files, in this order.
-    void open();
+    // Creates the moment, shear and reaction files in `folder`, in this order.
+    void open(const std::string& folder);
     // Closes each file and deletes it, in the same order.
     void closeAndDelete();
 
@@ -75,6 +75,7 @@ protected:
     RawRealFile momentFile_;
     RawRealFile shearFile_;
     RawRealFile reactionFile_;
+    std::string folder_;
     bool created_ = false;
     int positionCount_ = 0;
     EnvelopeRunParameters parameters_;

@@ -130,7 +130,7 @@ void writeJointMomentRow(const BridgeModel& model, int joint, int point,
 
 void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
                       const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
-                      ReportChannel& report) {
+                      ReportChannel& report, RunResults* results) {
     // The line end that opens the table also closes a one-axle truck's loads line.
     report.endLine();
     writeTitle(report, style.momentTitleColumn, "MAXIMUM AND MINIMUM MOMENTS");
@@ -142,7 +142,6 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
     report.endLine();
     const int ni = model.intermediatePoints;
     const float parts = static_cast<float>(ni + 1);
-    RunResults* results = report.results();
     ResultTable table = results != nullptr ? momentResults() : ResultTable();
     ResultTable* recorded = results != nullptr ? &table : nullptr;
     RowValues values;
@@ -202,7 +201,7 @@ const std::string& sideMarkOf(ShearSide side) {
 
 void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                      const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
-                     ReportChannel& report) {
+                     ReportChannel& report, RunResults* results) {
     writeTitle(report, 23, "MAXIMUM AND MINIMUM SHEARS");
     report.tab(17);
     report.writeLine("POSITIVE SHEAR : UP ON LEFT SIDE " + kShearSignMark);
@@ -210,7 +209,6 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
     report.writeLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle");
     report.writeLine(style.shearUnits);
     report.endLine();
-    RunResults* results = report.results();
     ResultTable table = results != nullptr ? forceResults("Shear", true, "moment", "kN.m") : ResultTable();
     RowValues values;
     const ConcurrentValues& c = envelope.concurrent;
@@ -243,7 +241,7 @@ ResultsJson reactionsAt(const BridgeModel& model, const Table2<float>& reactions
 
 void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
                         const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
-                        ReportChannel& report) {
+                        ReportChannel& report, RunResults* results) {
     report.endLine();
     writeTitle(report, 18, "MAXIMUM AND MINIMUM VERTICAL REACTIONS");
     report.tab(24);
@@ -253,7 +251,6 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
     report.writeLine(style.reactionUnits);
     report.endLine();
     // Supports are numbered 1, 2, ... from the left, afresh for every table.
-    RunResults* results = report.results();
     ResultTable table =
         results != nullptr ? forceResults("Reaction", false, "reaction", "kN") : ResultTable();
     RowValues values;
@@ -276,10 +273,10 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
 
 void printTruckEnvelope(const BridgeModel& model, const TruckDefinition& truck,
                         const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
-                        ReportChannel& report) {
-    printMomentTable(model, truck, envelope, style, report);
-    printShearTable(model, truck, envelope, style, report);
-    printReactionTable(model, truck, envelope, style, report);
+                        ReportChannel& report, RunResults* results) {
+    printMomentTable(model, truck, envelope, style, report, results);
+    printShearTable(model, truck, envelope, style, report, results);
+    printReactionTable(model, truck, envelope, style, report, results);
 }
 
 }  // namespace bridge

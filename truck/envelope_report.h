@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "model/bridge_model.h"
 #include "truck/truck_definition.h"
 #include "truck/truck_envelope.h"
@@ -34,8 +35,10 @@ struct EnvelopeReportStyle {
         "              (m)        (kN)    frm brdg left        (kN)    frm brdg left";
 };
 
+// The moment, shear and reaction tables of one truck; each also recorded
+// in `results`, when given, from the values it is printed from.
 void printTruckEnvelope(const BridgeModel& model, const TruckDefinition& truck,
                         const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
-                        ReportChannel& report);
+                        ReportChannel& report, RunResults* results = nullptr);
 
 }  // namespace bridge

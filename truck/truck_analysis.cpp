@@ -7,7 +7,7 @@ namespace bridge {
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
                       const TruckLoadingStyle& style, PositionStore& store, InputChannel& input,
-                      ReportChannel& report, Console& console) {
+                      ReportChannel& report, Console& console, RunResults* results) {
     if (model.truckCount <= 0) return;
     requireBridgeFromZero(model);
     for (const std::string& line : style.consoleTitle) console.writeLine(line);
@@ -16,33 +16,35 @@ void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
     TruckEnvelope envelope;
     sizeTruckEnvelope(model, envelope);
     for (int ordinal = 1; ordinal <= model.truckCount; ++ordinal) {
-        readTruckDefinition(ordinal, style.echo, input, report, truck);
+        readTruckDefinition(ordinal, style.echo, input, report, truck, results);
         stopOnOverflow(input, "truck " + std::to_string(ordinal), truck.largestAxleLoad, [&] {
             runTruckEnvelope(model, engine, truck, style.run, store, console, envelope);
-            printTruckEnvelope(model, truck, envelope, style.report, report);
+            printTruckEnvelope(model, truck, envelope, style.report, report, results);
         });
     }
 }
 
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
-                      ReportChannel& report, Console& console) {
-    if (report.results() != nullptr) {
+                      ReportChannel& report, Console& console, RunResults* results) {
+    if (results != nullptr) {
         ConcurrentMemoryPositionStore store;
-        runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console);
+        runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console, results);
         return;
     }
     MemoryPositionStore store;
-    runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console);
+    runTruckAnalysis(model, engine, TruckLoadingStyle{}, store, input, report, console, results);
 }
 
 template void runTruckAnalysis(BridgeModel&, AnalysisEngine<float>&, const TruckLoadingStyle&,
-                               PositionStore&, InputChannel&, ReportChannel&, Console&);
+                               PositionStore&, InputChannel&, ReportChannel&, Console&,
+                               RunResults*);
 template void runTruckAnalysis(BridgeModel&, AnalysisEngine<double>&, const TruckLoadingStyle&,
-                               PositionStore&, InputChannel&, ReportChannel&, Console&);
+                               PositionStore&, InputChannel&, ReportChannel&, Console&,
+                               RunResults*);
 template void runTruckAnalysis(BridgeModel&, AnalysisEngine<float>&, InputChannel&,
-                               ReportChannel&, Console&);
+                               ReportChannel&, Console&, RunResults*);
 template void runTruckAnalysis(BridgeModel&, AnalysisEngine<double>&, InputChannel&,
-                               ReportChannel&, Console&);
+                               ReportChannel&, Console&, RunResults*);
 
 }  // namespace bridge

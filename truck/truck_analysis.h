@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
 #include "truck/envelope_report.h"
@@ -32,15 +33,17 @@ struct TruckLoadingStyle {
 
 // Trucks 1..truckCount of the model in `style`, each position's results
 // kept by `store` until the truck's extremes are found; in the run's real
-// type.
+// type. Each truck's echo and tables are also recorded in `results`, when
+// given; the store must then take the values concurrent with each extreme.
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
                       const TruckLoadingStyle& style, PositionStore& store, InputChannel& input,
-                      ReportChannel& report, Console& console);
+                      ReportChannel& report, Console& console, RunResults* results = nullptr);
 
-// Program A's: its style, the positions kept in memory.
+// Program A's: its style, the positions kept in memory, with the
+// concurrent values when the tables are recorded.
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
-                      ReportChannel& report, Console& console);
+                      ReportChannel& report, Console& console, RunResults* results = nullptr);
 
 }  // namespace bridge

@@ -150,8 +150,7 @@ void echoAxleSpacings(const TruckEchoStyle& style, TruckDefinition& truck,
 // A batch run's results: a new entry of "trucks" that the envelope tables
 // go into, with the axles as read, from the front of the truck.
 void recordTruck(int ordinal, const TruckEchoStyle& style, const TruckDefinition& truck,
-                 ReportChannel& report) {
-    RunResults* results = report.results();
+                 RunResults* results) {
     if (results == nullptr) return;
     ResultsJson& entry = results->enterNew("trucks");
     entry["truck"] = ordinal;
@@ -172,7 +171,7 @@ void recordTruck(int ordinal, const TruckEchoStyle& style, const TruckDefinition
 }  // namespace
 
 void readTruckDefinition(int ordinal, const TruckEchoStyle& style, InputChannel& input,
-                         ReportChannel& report, TruckDefinition& truck) {
+                         ReportChannel& report, TruckDefinition& truck, RunResults* results) {
     writeTruckHeading(report);
     readNameAndAxleCount(ordinal, input, truck);
     writeLoadType(ordinal, style, truck, report);
@@ -185,7 +184,7 @@ void readTruckDefinition(int ordinal, const TruckEchoStyle& style, InputChannel&
         readAxleSpacings(style, input, truck);
         echoAxleSpacings(style, truck, report);
     }  // else the loads line stays open
-    recordTruck(ordinal, style, truck, report);
+    recordTruck(ordinal, style, truck, results);
 }
 
 }  // namespace bridge

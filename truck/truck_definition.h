@@ -14,6 +14,7 @@
 #include "common/numeric.h"
 #include "common/report_channel.h"
 #include "common/result_range.h"
+#include "common/run_results.h"
 #include "common/table.h"
 
 namespace bridge {
@@ -47,8 +48,10 @@ struct TruckEchoStyle {
 // of one axle leaves its loads line open: the next line end of the report
 // closes it. A truck that cannot be analysed (axle count outside 1..20, a
 // direction other than "LR" or "RL") stops the run with a message naming the
-// truck, the line and what was expected.
+// truck, the line and what was expected. `results`, when given, gets a new
+// entry of its trucks with the axles as read.
 void readTruckDefinition(int ordinal, const TruckEchoStyle& style, InputChannel& input,
-                         ReportChannel& report, TruckDefinition& truck);
+                         ReportChannel& report, TruckDefinition& truck,
+                         RunResults* results = nullptr);
 
 }  // namespace bridge

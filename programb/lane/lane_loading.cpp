@@ -30,7 +30,8 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     loads.largest.consider(in, "the uniform lane load", "kN/m", loads.uniformAsRead, longest * longest);
     loads.knifeEdgeAsRead = in.readReal("the knife edge load (kN)");
     loads.largest.consider(in, "the knife edge load", "kN", loads.knifeEdgeAsRead, longest);
-    printLaneLoadEcho(run.context.report, loads.uniformAsRead, loads.knifeEdgeAsRead);
+    printLaneLoadEcho(run.context.report, run.context.results, loads.uniformAsRead,
+                      loads.knifeEdgeAsRead);
     loads.uniformIntensity = Real(loads.uniformAsRead) / kLaneFeetPerMetre<Real>;
     loads.knifeEdgeLoad = Real(loads.knifeEdgeAsRead);
     run.solver.setLaneIntensity(loads.uniformIntensity);

@@ -14,6 +14,7 @@
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "common/run_results.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
@@ -34,6 +35,7 @@ struct LaneContext {
     ProgramBCounts& counts;      // its once-only flag marks the extent heading as printed
     // 'Y' or 'N' given by a batch run, or kAskAtConsole.
     char nodalMomentsAnswer = kAskAtConsole;
+    RunResults* results = nullptr;  // records the tables; null: only printed
 };
 
 // The lane section, its echo, the four envelope tables and the question

@@ -30,13 +30,14 @@ float printable(Real value) {
 
 // Formats `print`'s lines aside first: a value beyond the report's range
 // (ResultBeyondRange) then stops lane loading before any line of the
-// tables reaches the report. The lines aside record no results.
+// tables reaches the report. The lines aside record no results; the
+// report's are recorded in `results`.
 template <class Print>
-void printWhole(ReportChannel& report, Print print) {
+void printWhole(ReportChannel& report, RunResults* results, Print print) {
     ReportChannel aside;
     aside.openMemory();
-    print(aside);
-    print(report);
+    print(aside, nullptr);
+    print(report, results);
 }
 
 void writeJointBanner(ReportChannel& report, int joint) {
@@ -51,7 +52,7 @@ bool boundaryIsSupported(const LaneTables<Real>& t, int b) {
 }
 
 template <class Real>
-void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
+void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run, RunResults* results) {
     const LaneTables<Real>& t = run.tables;
     report.writeLine();
     report.writeLine("                       POSITIVE MOMENT (kN.m)");
@@ -59,7 +60,6 @@ void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine("            SPAN        LOCATION (m)            MOMENT");
     report.writeLine("                      fr left of span");
     report.writeLine();
-    RunResults* results = report.results();
     const std::vector<ResultColumn> columns{{"span", ""}, {"location", "m"}, {"moment", "kN.m"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
@@ -74,12 +74,11 @@ void printPositiveMoments(ReportChannel& report, const LaneRun<Real>& run) {
 
 // Only interior supports carry a moment under the patterns.
 template <class Real>
-void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
+void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run, RunResults* results) {
     const LaneTables<Real>& t = run.tables;
     report.writeLine();
     report.writeLine();
     report.writeLine("             ^^^^^^^^  NEGATIVE MOMENT (kN.m) ^^^^^^^^");
-    RunResults* results = report.results();
     const std::vector<ResultColumn> columns{
         {"joint", ""}, {"moment", "kN.m"}, {"knifeEdgeSpan", ""}, {"knifeEdgePosition", "m"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
@@ -108,14 +107,13 @@ void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run) {
 
 // P stands at the support face, added once to the shear of the pattern.
 template <class Real>
-void printShears(ReportChannel& report, const LaneRun<Real>& run) {
+void printShears(ReportChannel& report, const LaneRun<Real>& run, RunResults* results) {
     const LaneTables<Real>& t = run.tables;
     const int last = run.geometry.spanCount() + 1;
     report.writeLine();
     report.writeLine("        ^^^^^ MAX SHEAR (kN) AT ROADWAY SUPPTS ^^^^^^^");
     report.writeLine("               (all values shown as positive)");
     report.writeLine();
-    RunResults* results = report.results();
     const std::vector<ResultColumn> columns{{"joint", ""}, {"leftShear", "kN"}, {"rightShear", "kN"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
@@ -144,7 +142,7 @@ void printShears(ReportChannel& report, const LaneRun<Real>& run) {
 }
 
 template <class Real>
-void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
+void printReactions(ReportChannel& report, const LaneRun<Real>& run, RunResults* results) {
     const LaneTables<Real>& t = run.tables;
     const int last = run.geometry.spanCount() + 1;
     const Real w = run.w();
@@ -153,7 +151,6 @@ void printReactions(ReportChannel& report, const LaneRun<Real>& run) {
     report.writeLine();
     report.writeLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^");
     report.writeLine();
-    RunResults* results = report.results();
     const std::vector<ResultColumn> columns{{"joint", ""}, {"reaction", "kN"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
@@ -182,7 +179,8 @@ std::string shortSpanNote(int span) {
            "MOMENT IS NOT LISTED";
 }
 
-void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEdgeAsRead) {
+void printLaneLoadEcho(ReportChannel& report, RunResults* results, float uniformAsRead,
+                       float knifeEdgeAsRead) {
     report.writeLine();
     report.writeLine(kAsteriskRule);
     report.writeLine(kBoldOn);
@@ -195,7 +193,7 @@ void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEd
     report.writeLine();
     report.writeLine(formatTemplate(fmtLaneLoads, {uniformAsRead, knifeEdgeAsRead}));
     report.writeLine();
-    if (RunResults* results = report.results()) {
+    if (results != nullptr) {
         ResultsJson& lane = results->enter("laneLoading");
         ResultsJson& loads = lane["loads"];
         loads["units"]["uniformLoad"] = "kN/m";
@@ -207,11 +205,11 @@ void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEd
 
 template <class Real>
 void printLaneEnvelopes(ReportChannel& report, const LaneRun<Real>& run) {
-    printWhole(report, [&run](ReportChannel& to) {
-        printPositiveMoments(to, run);
-        printNegativeMoments(to, run);
-        printShears(to, run);
-        printReactions(to, run);
+    printWhole(report, run.context.results, [&run](ReportChannel& to, RunResults* results) {
+        printPositiveMoments(to, run, results);
+        printNegativeMoments(to, run, results);
+        printShears(to, run, results);
+        printReactions(to, run, results);
     });
     bool noted = false;
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
@@ -242,7 +240,7 @@ void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
         }
         report.endLine();
     }
-    if (RunResults* results = report.results()) {
+    if (RunResults* results = run.context.results) {
         // One row per interior joint; the report prints the starts on one line, the ends below.
         // The spans come one call each, so their rows go on the end of one table.
         ResultTable rows({{"span", ""}, {"joint", ""}, {"start", "m"}, {"end", "m"}});
@@ -259,7 +257,7 @@ void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
 
 // The nodal moment table itself.
 template <class Real>
-void writeNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
+void writeNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run, RunResults* results) {
     const BridgeModel& model = run.context.model;
     report.writeLine();
     report.writeLine("  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####");
@@ -269,7 +267,6 @@ void writeNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
     // Symmetry only shortens the table; every joint has been computed.
     const bool symmetrical = model.symmetryJoint != model.jointCount;
     const int rows = symmetrical ? model.symmetryJoint : model.jointCount;
-    RunResults* results = report.results();
     const std::vector<ResultColumn> columns{
         {"joint", ""}, {"positiveMoment", "kN.m"}, {"negativeMoment", "kN.m"}};
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
@@ -294,7 +291,8 @@ void writeNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
 
 template <class Real>
 void printNodalMomentTable(ReportChannel& report, const LaneRun<Real>& run) {
-    printWhole(report, [&run](ReportChannel& to) { writeNodalMomentTable(to, run); });
+    printWhole(report, run.context.results,
+               [&run](ReportChannel& to, RunResults* results) { writeNodalMomentTable(to, run, results); });
 }
 
 template void printLaneEnvelopes(ReportChannel&, const LaneRun<float>&);

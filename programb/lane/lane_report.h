@@ -10,7 +10,10 @@
 
 namespace bridge {
 
-void printLaneLoadEcho(ReportChannel& report, float uniformAsRead, float knifeEdgeAsRead);
+// The lane loads as read; recorded in `results` too, when given. The tables
+// below are recorded in the lane run's context's recorder.
+void printLaneLoadEcho(ReportChannel& report, RunResults* results, float uniformAsRead,
+                       float knifeEdgeAsRead);
 
 // Positive moments, negative moments, shears, reactions; then a note for
 // every span shorter than one foot, on which the knife-edge load has no

@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -144,6 +145,31 @@ TEST_F(ScriptedConsole, EndOfInputWhileAQuestionWaitsStopsTheRunNamingTheQuestio
         ASSERT_FALSE(result.output.empty());
         EXPECT_EQ(result.output.back(), '\n');
     }
+}
+
+TEST_F(ScriptedConsole, AConsoleWhoseReaderHasGoneIsDroppedAndTheQuestionsStillRead) {
+    // Standard output is a pipe whose reader has ended; SIGPIPE ignored, as
+    // the programs ignore it, makes writing fail with EPIPE.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    bool goneBefore = true;
+    bool goneAfter = false;
+    std::string answer;
+    run("in.dat\n", [&](Console& console) {
+        goneBefore = console.gone();
+        console.writeLine("PROGRESS 25");  // fails: from here on nothing is shown
+        goneAfter = console.gone();
+        console.writeLine("PROGRESS 50");
+        answer = console.ask(" NAME OF INPUT FILE");
+        console.writeLine("report written to \"report.txt\"");
+    }, pipeEnds[1]);
+    std::signal(SIGPIPE, previous);
+    ::close(pipeEnds[1]);
+    EXPECT_FALSE(goneBefore);
+    EXPECT_TRUE(goneAfter);
+    EXPECT_EQ(answer, "in.dat");
 }
 
 TEST_F(ScriptedConsole, OutputToAFileHasNoScreenCodesAndEchoesScriptedAnswers) {

@@ -111,7 +111,7 @@ TEST(RawRealFile, AFullDiskStopsTheRunNamingTheFile) {
         FAIL() << "writing to a full disk went unnoticed";
     } catch (const RunStop& stop) {
         EXPECT_EQ(std::string(stop.what()),
-                  "cannot write to the scratch file /dev/full: No space left on device");
+                  "cannot write to the scratch file \"/dev/full\": No space left on device");
     }
     file.close();
 }

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "common/run_stop.h"
-#include "common/scratch_file.h"
 
 namespace bridge {
 namespace {
@@ -291,27 +290,6 @@ TEST(ReportFile, HandedOverReportIsContinuedAndLandsWhenTheAdopterCloses) {
     second.close();
     EXPECT_EQ(fileBytes(path), "PART ONE\nPART TWO\n");
     EXPECT_EQ(entries(directory), std::vector<std::string>{"report.txt"});
-}
-
-TEST(ScratchFileNames, AReportNameIsAScratchFileOnceResolvedAgainstTheWorkingDirectory) {
-    const std::string here = fs::current_path().string();
-    struct Case {
-        std::string name;
-        const char* scratch;
-    };
-    const Case cases[] = {
-        {"MEMBERS", "MEMBERS"},
-        {"./MEMBERS", "MEMBERS"},
-        {here + "/MEMBERS", "MEMBERS"},
-        {"no-such-folder/../ARSHR$", "ARSHR$"},
-        {"AREAC$", "AREAC$"},
-        {"ARMOM$", "ARMOM$"},
-        {"members", ""},               // names are compared as the file system does
-        {"no-such-folder/MEMBERS", ""},
-        {"MEMBERS.txt", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(scratchFileNamed(c.name), c.scratch) << c.name;
 }
 
 TEST(ReportFile, DestructorClosesAFailingReportWithoutThrowing) {

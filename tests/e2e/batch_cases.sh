@@ -52,7 +52,7 @@ same_report)
                 fail "$program $name: the batch run showed a question: $(grep -m1 -F "$question_text" batch_console.txt)"
         done
         grep -qx 'report written to "batch.txt"' batch_console.txt || fail "$program $name: no report line on the console"
-        [ -e MEMBERS ] && fail "$program $name: MEMBERS left behind"
+        expect_no_scratch_left "$program $name"
         no_temporary_files
         cd "$work" || exit 2
     done <<'ROWS'
@@ -90,7 +90,7 @@ exit_statuses)
         got=$?
         [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(tail -2 console.txt)"
         grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
-        [ -e MEMBERS ] && fail "$name: MEMBERS left behind"
+        expect_no_scratch_left "$name"
         no_temporary_files
     done <<'ROWS'
 done|ORVALDA1|--input echo_small.dat --report report.txt|0|report written to "report.txt"
@@ -122,7 +122,8 @@ help_and_version)
             "$bin/$program" $help > ../help.txt < /dev/null || fail "$program $help: status $?"
             for text in "Usage: $program" --input --report --results 'Exit status:' \
                 '  0  the run finished' '  1  the input data file' '  2  the command line' \
-                '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise'; do
+                '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise' \
+                '  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP'; do
                 grep -qF -- "$text" ../help.txt || fail "$program $help lacks: $text"
             done
         done
@@ -151,13 +152,65 @@ refused_names)
         [ "$(ls -A | sort | tr '\n' ' ')" = "bridge.dat bridge_c.dat console.txt report.txt " ] ||
             fail "$name: files made: $(ls -A)"
     done <<'ROWS'
-report named MEMBERS|ORVALDA1|--input bridge.dat --report MEMBERS|"MEMBERS" is the scratch file MEMBERS of this program; the report needs another name
-report named ARMOM$|ORVALDB|--input bridge_c.dat --report ./ARMOM$|"./ARMOM$" is the scratch file ARMOM$ of this program; the report needs another name
 report named as the input|ORVALDA1|--input bridge.dat --report ./bridge.dat|the input data file "bridge.dat" is the report file: nothing was read or written
 results named as the input|ORVALDA1|--input bridge.dat --report new.txt --results bridge.dat|the results file "bridge.dat" is the input data file
 results named as the report|ORVALDA1|--input bridge.dat --report new.txt --results ./new.txt|the results file "./new.txt" is the report file
-results named MEMBERS|ORVALDA1|--input bridge.dat --report new.txt --results MEMBERS|the results file "MEMBERS" is the scratch file MEMBERS of this program
-results named ARCON$|ORVALDB|--input bridge_c.dat --report new.txt --results ARCON$|the results file "ARCON$" is the scratch file ARCON$ of this program
+ROWS
+    ;;
+scratch_names_as_file_names)
+    # Each run keeps its scratch files in a folder of its own: MEMBERS,
+    # ARMOM$, AREAC$ and ARCON$ are names like any other for a report or a
+    # results file, and give what another name gives.
+    cp "$fixtures/echo_small.dat" bridge.dat
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    "$bin/ORVALDA1" --input bridge.dat --report a.txt --results a.json > /dev/null || fail "ORVALDA1: status $?"
+    "$bin/ORVALDB" --input bridge_c.dat --report c.txt --results c.json > /dev/null || fail "ORVALDB: status $?"
+    "$bin/ORVALDA1" --input bridge.dat --report MEMBERS --results 'ARMOM$' > console.txt ||
+        fail "ORVALDA1 into MEMBERS: status $?"
+    grep -qx 'report written to "MEMBERS"' console.txt || fail "no report line: $(tail -2 console.txt)"
+    "$bin/ORVALDB" --input bridge_c.dat --report 'AREAC$' --results 'ARCON$' > /dev/null ||
+        fail "ORVALDB into AREAC\$: status $?"
+    cmp -s a.txt MEMBERS || fail "the report in MEMBERS differs"
+    cmp -s c.txt 'AREAC$' || fail "the report in AREAC\$ differs"
+    # The results name their report: the rest is the same.
+    sed 's/"reportFile": "MEMBERS"/"reportFile": "a.txt"/' 'ARMOM$' | cmp -s a.json - ||
+        fail "the results in ARMOM\$ differ"
+    sed 's/"reportFile": "AREAC\$"/"reportFile": "c.txt"/' 'ARCON$' | cmp -s c.json - ||
+        fail "the results in ARCON\$ differ"
+    [ "$(ls -A | LC_ALL=C sort | tr '\n' ' ')" = 'ARCON$ AREAC$ ARMOM$ MEMBERS a.json a.txt bridge.dat bridge_c.dat c.json c.txt console.txt ' ] ||
+        fail "files left: $(ls -A)"
+    ;;
+closed_standard_descriptors)
+    # Standard input, output and error closed at the start (all three, or
+    # output alone) are opened on /dev/null first: the report, the first
+    # file a run opens, cannot become standard output and take the
+    # console's lines. Each run writes what it writes with them open.
+    while IFS='|' read -r name program input options closing; do
+        [ -z "$name" ] && continue
+        rm -rf open closed
+        for how in open closed; do
+            mkdir -p "$how/$program" && cd "$how/$program" || exit 2
+            cp "$source/$input" bridge.dat
+            if [ "$how" = open ]; then
+                # shellcheck disable=SC2086
+                "$bin/$program" --input bridge.dat --report r.txt --results r.json $options > /dev/null < /dev/null
+            else
+                # shellcheck disable=SC2086
+                eval '"$bin/$program" --input bridge.dat --report r.txt --results r.json $options' "$closing"
+            fi
+            got=$?
+            [ "$got" = 0 ] || fail "$name, descriptors $how: exit status $got"
+            cd "$work" || exit 2
+        done
+        for file in r.txt r.json; do
+            cmp -s "open/$program/$file" "closed/$program/$file" || fail "$name: $file differs"
+        done
+        [ "$(ls -A "closed/$program" | LC_ALL=C sort | tr '\n' ' ')" = "bridge.dat r.json r.txt " ] ||
+            fail "$name: files left: $(ls -A "closed/$program")"
+    done <<'ROWS'
+ORVALDA1 and ORVALDA2, all three closed|ORVALDA1|examples/three_span_bridge.dat|--nodal-moments yes|<&- >&- 2>&-
+ORVALDA1 and ORVALDA2, standard output closed|ORVALDA1|examples/three_span_bridge.dat|--nodal-moments yes|>&-
+ORVALDB, standard output closed|ORVALDB|examples/british_loading_bridge.dat||>&-
 ROWS
     ;;
 results_never_half_written)
@@ -184,7 +237,7 @@ results_never_half_written)
     grep -q '"ORVALDA2"' r.json && fail "the results name ORVALDA2"
     grep -q 'RUN STOPPED: cannot start program B' report.txt || fail "the report does not say the run stopped"
     no_temporary_files
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     # ORVALDB: the fourth scratch file goes with the others.
     cp "$fixtures/simple_span_c.dat" bridge_c.dat
     "$bin/ORVALDB" --input bridge_c.dat --report c.txt --results c.json > /dev/null || fail "ORVALDB status $?"

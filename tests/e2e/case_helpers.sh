@@ -23,6 +23,15 @@ expect_exit_status() {  # status expected [what]
     [ "$1" = "$2" ] || fail "${3:+$3: }exit status $1, expected $2"
 }
 
+# The scratch files live in a run folder of their own (.orvald-run.XXXXXX),
+# which goes with them at every end: neither it nor a MEMBERS is left in
+# the working directory or a folder below it.
+expect_no_scratch_left() {  # [what]
+    local left
+    left=$(find . -maxdepth 2 \( -name '.orvald-run.*' -o -name MEMBERS \) | head -3)
+    [ -z "$left" ] || fail "${1:+$1: }left behind: $left"
+}
+
 # An expected text with today's date for @DATE@.
 with_date() {  # expected-file
     sed "s/@DATE@/$today/" "$1"

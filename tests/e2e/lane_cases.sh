@@ -34,7 +34,7 @@ expect_program_b_part() {  # expected-file
 
 expect_closed_normally() {
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     return 0
 }
 
@@ -66,7 +66,7 @@ answers_end_at_question)
     tail -1 report.txt | grep -qF "RUN STOPPED: end of console input while waiting for an answer to \"$question\"" ||
         fail "report does not end with the stop: $(tail -1 report.txt)"
     grep -q '        JOINT No.  9  REACTION = 105.4' report.txt || fail "the reaction table is lost"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 bad_lane_section)
     # A malformed or missing lane section stops with the line, the section
@@ -80,7 +80,7 @@ bad_lane_section)
         grep -qF "RUN STOPPED: input data file \"bad.dat\", $message" report.txt ||
             fail "[$command] report lacks the stop: $(tail -1 report.txt)"
         grep -q 'LANE LOADING ###' report.txt && fail "[$command] the lane loads were echoed"
-        [ -e MEMBERS ] && fail "[$command] MEMBERS left behind"
+        expect_no_scratch_left "[$command]"
     done <<'ROWS'
 s/^9.3,80$/9.3,8O/|line 21 (lane loading): expected the knife edge load (kN), found "8O"
 s/^9.3,80$/9.3/|line 22 (lane loading): expected the knife edge load (kN), found the end of the file

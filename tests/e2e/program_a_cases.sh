@@ -44,7 +44,7 @@ name_as_typed_and_members_left)
     printf '\nf\nreport.txt\n./Sub/Echo_Small.DAT\n' | "$exe" > console.txt || fail "exit status $?"
     grep -q '^         input data file: \./Sub/Echo_Small\.DATDONE BY:' report.txt ||
         fail "heading does not show the name as typed: $(grep 'input data file' report.txt)"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 answers_left_for_next_program)
     # A question reads exactly its own line: the answer after the input file
@@ -77,7 +77,7 @@ printer_missing_stops_before_input)
     grep -q 'cannot start the print queue command lp' console.txt ||
         fail "no message about the print queue: $(cat console.txt)"
     grep -q 'NAME OF INPUT FILE' console.txt && fail "the input file was asked after the printer failed"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 end_of_answers_stops)
     printf '\nF\n' | "$exe" > console.txt
@@ -88,7 +88,7 @@ missing_input_file)
     printf '\nF\nreport.txt\nno_such_file.dat\n' | "$exe" > console.txt
     expect_exit_status $? 4
     grep -q 'no_such_file.dat' console.txt || fail "message does not name the file"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 bad_input_stops_after_echo)
     # A support joint beyond the last joint: the message names file, line and item.
@@ -98,7 +98,7 @@ bad_input_stops_after_echo)
     grep -q 'input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9' console.txt ||
         fail "unexpected message: $(tail -2 console.txt)"
     grep -q 'RUN STOPPED: input data file "bad.dat"' report.txt || fail "report does not say the run stopped"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 unstable_structure)
     # No supports at all: a mechanism.
@@ -115,7 +115,7 @@ unstable_structure)
     tail -2 report.txt > last_report.txt
     printf 'RUN STOPPED: STRUCTURE UNSTABLE;NO SOLUTION\n%s\n' "$cause" | cmp -s - last_report.txt ||
         fail "report does not end with the unstable lines: $(cat -A last_report.txt)"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 *)
     fail "unknown case $case_name"

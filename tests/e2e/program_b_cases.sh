@@ -25,7 +25,7 @@ dead_two_spans | dead_spring | settlement_middle | settlement_determinate | pres
     run_file "$case_name.dat" || fail "exit status $?"
     expect_program_b_part "$fixtures/$case_name.expected_b.txt" report.txt
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 no_flags)
     # No flag "Y": program B adds only its two printer lines after program
@@ -34,7 +34,7 @@ no_flags)
     report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
     expect_same_file expected.txt report.txt "report differs"
     grep -q '^EXIT PROGRAM$' console.txt || fail "no EXIT PROGRAM on the console"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 through_terminal)
     # The answers typed at a terminal (a pseudo-terminal) instead of piped:
@@ -44,7 +44,7 @@ through_terminal)
         fail "exit status $?"
     grep -q 'EXIT PROGRAM' console.txt || fail "no EXIT PROGRAM on the terminal"
     expect_program_b_part "$fixtures/dead_two_spans.expected_b.txt" report.txt
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 by_hand)
     # ORVALDA2 on its own, with no hand-over or a made-up one: it says who
@@ -72,7 +72,7 @@ program_b_missing)
     grep -q 'RUN STOPPED: cannot start program B' report.txt || fail "report does not say the run stopped"
     grep -q '    Beam Moment of Inertia based on average of adj. nodal values' report.txt ||
         fail "program A's part of the report is lost"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 printer_one_job)
     # "P": a stand-in lp first on PATH stores what it receives; the one job
@@ -154,7 +154,7 @@ bad_input)
         cmp -s program_a_part.txt part.txt || fail "[$command] program A's part of the report changed"
         refusal=$(report_tool_refusal "$report_tool" report.txt)
         [ -z "$refusal" ] || fail "[$command] $refusal"
-        [ -e MEMBERS ] && fail "[$command] MEMBERS left behind"
+        expect_no_scratch_left "[$command]"
     done <<'ROWS'
 spoil 's/^1,conc,10,5$/1,BEAM,10,5/'|line 25 (dead load): member load 1: expected the load type CONC or UNIF, found "BEAM"
 spoil 's/^1,conc,10,5$/3,conc,10,5/'|line 25 (dead load): member load 1: expected a member within 1..2, found 3
@@ -193,7 +193,7 @@ settlement_not_a_support)
         'COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT' | cmp -s - last.txt ||
         fail "report does not end with the echo and the message: $(cat -A last.txt)"
     grep -q '^EXIT PROGRAM$' console.txt || fail "program B did not close normally"
-    [ -e MEMBERS ] && fail "MEMBERS left behind"
+    expect_no_scratch_left
     ;;
 *)
     fail "unknown case $case_name"

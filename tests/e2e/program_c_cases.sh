@@ -14,11 +14,19 @@ run() {  # input-file: answers the questions for a report in report.txt
     printf '\nF\nreport.txt\n%s\n' "$1" | "$exe" > console.txt
 }
 
+# The scratch files live in the run's folder, which goes with them; none
+# of their names is made in the working directory.
 no_scratch_left() {
-    for f in ARMOM\$ ARSHR\$ AREAC\$ MEMBERS; do
+    for f in ARMOM\$ ARSHR\$ AREAC\$ ARCON\$ MEMBERS; do
         [ -e "$f" ] && fail "$f left behind"
     done
-    return 0
+    no_run_folder_left
+}
+
+no_run_folder_left() {
+    local left
+    left=$(find . -maxdepth 1 -name '.orvald-run.*' | head -3)
+    [ -z "$left" ] || fail "run folder left behind: $left"
 }
 
 # The report's last lines after a stop: an empty line, then RUN STOPPED.
@@ -59,8 +67,6 @@ thirty_metres)
     # front axle at 49 / 1.64 = 29.88, rear at 19.88:
     # (100 x 29.88 + 10 x 19.88) / 30 = 106.2.
     cp "$fixtures/thirty_metres_c.dat" .
-    # Scratch files of an earlier run, longer than this run's, are replaced.
-    for f in ARMOM\$ ARSHR\$ AREAC\$; do head -c 100000 /dev/zero | tr '\0' 'x' > "$f"; done
     run thirty_metres_c.dat || fail "exit status $?"
     grep -qx 'DISTANCE FROM LEFT 25  50 ' console.txt || fail "position progress: $(grep DISTANCE console.txt)"
     [ "$(row 'MOMENTS' '2 2 ')" = "2 2 0.5 49.0 0.6 0.0 0.0" ] || fail "moment row: $(row MOMENTS '2 2 ')"
@@ -75,39 +81,28 @@ thirty_metres)
     grep -qx '    10.00     100.00  ' report.txt || fail "loads line"
     no_scratch_left
     ;;
-scratch_name_taken_by_a_folder)
-    # A folder where ARMOM$ belongs: the run stops naming the file, after the
-    # echo; the folder stays, nothing else is left.
+users_files_of_scratch_names)
+    # The user's own entries under the scratch files' names are never
+    # opened: a folder, a link to a full device, a file, each in turn beside
+    # the run, which writes the report it writes alone and leaves the entry
+    # as it was.
     cp "$fixtures/thirty_metres_c.dat" .
-    mkdir 'ARMOM$'
-    run thirty_metres_c.dat
-    expect_exit_status $? 4
-    expect_stop 'cannot open the scratch file ARMOM$: Is a directory'
-    [ -d 'ARMOM$' ] || fail "the folder ARMOM\$ was removed"
-    rmdir 'ARMOM$'
-    no_scratch_left
-    ;;
-full_disk)
-    # The shears cannot be written (ARSHR$ leads to /dev/full).
-    [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 0; }
-    cp "$fixtures/thirty_metres_c.dat" .
-    ln -s /dev/full 'ARSHR$'
-    run thirty_metres_c.dat
-    expect_exit_status $? 4
-    expect_stop 'cannot write to the scratch file ARSHR$: No space left on device'
-    no_scratch_left
-    ;;
-members_name_taken_by_a_folder)
-    cp "$fixtures/thirty_metres_c.dat" .
-    mkdir MEMBERS
-    run thirty_metres_c.dat
-    expect_exit_status $? 4
-    grep -qxF 'cannot open the scratch file MEMBERS: Is a directory' console.txt ||
-        fail "console: $(tail -2 console.txt)"
-    [ -d MEMBERS ] || fail "the folder MEMBERS was removed"
-    [ -e report.txt ] && fail "a report was kept of a run that read nothing"
-    rmdir MEMBERS
-    no_scratch_left
+    run thirty_metres_c.dat || fail "the plain run: exit status $?"
+    mv report.txt alone.txt
+    while IFS='|' read -r what make check; do
+        [ -z "$what" ] && continue
+        eval "$make"
+        run thirty_metres_c.dat || fail "$what: exit status $?"
+        cmp -s alone.txt report.txt || fail "$what: the report differs from the run without it"
+        eval "$check" || fail "$what: it changed"
+        rm -rf 'ARMOM$' 'ARSHR$' 'AREAC$' MEMBERS kept.bin
+        no_scratch_left
+    done <<'ROWS'
+a folder named ARMOM$|mkdir 'ARMOM$' && touch 'ARMOM$/inside'|[ -d 'ARMOM$' ] && [ "$(ls -A 'ARMOM$')" = inside ]
+a link ARSHR$ to a full device|ln -s /dev/full 'ARSHR$'|[ -L 'ARSHR$' ] && [ "$(readlink 'ARSHR$')" = /dev/full ]
+a folder named MEMBERS|mkdir MEMBERS|[ -d MEMBERS ] && [ -z "$(ls -A MEMBERS)" ]
+a file named AREAC$, longer than the run's|head -c 100000 /dev/zero > 'AREAC$' && cp 'AREAC$' kept.bin|cmp -s 'AREAC$' kept.bin
+ROWS
     ;;
 unstable_structure)
     # One support only: the beam turns about it. The stop comes before any

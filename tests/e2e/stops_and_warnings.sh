@@ -23,6 +23,8 @@ report_tool=$(dirname "$exe")/orvald-report
 #                  hold it (a warning that leaves the report as it was)
 #   echo-report    report.txt is the hand-written echo of echo_small.dat (the
 #                  input must have that name: the heading shows it)
+#   members-report the same, in MEMBERS: the scratch file of that name is the
+#                  run's own, in its run folder
 #   no-report      there is no report.txt
 #   old-report     report.txt existed before the run ("OLD REPORT") ...
 #   kept-old       ... and still holds exactly that
@@ -30,7 +32,8 @@ report_tool=$(dirname "$exe")/orvald-report
 #   once           the console line is shown once
 #   no-raw-bytes   no control byte other than the line end reaches the console
 #   unwritable-cwd the program runs in @WORK@/ro, a folder it may not write
-# Every row also requires that no temporary report file is left behind.
+# Every row also requires that no temporary report file and no run folder
+# (.orvald-run.*, which holds the scratch files) is left behind.
 # The limits of the range rows: the largest real is 3.40282e+38; a modulus
 # in MPa goes to kN/m^2 times 1000 (program B), an inertia to ft^4 times
 # 115.86178 and a member takes the average of two, a coordinate to feet
@@ -43,7 +46,7 @@ rows=(
 "input named as the report by another path|bridge.dat: from echo_small|\nF\n./bridge.dat\nbridge.dat\n|the input data file \"bridge.dat\" is the report file: nothing was read or written; name another report file or another input data file|exit2 same-input no-members"
 "answers in the wrong order|bridge.dat: from echo_small|\nF\nbridge.dat\nreport.txt\n|cannot open the input data file \"report.txt\": No such file or directory|exit4 same-input no-report no-members"
 "stop before the input leaves an old report|bridge.dat: from echo_small|\nF\nreport.txt\nmissing.dat\n|cannot open the input data file \"missing.dat\": No such file or directory|exit4 old-report kept-old no-members"
-"scratch file name refused as the report|bridge.dat: from echo_small|\nF\nMEMBERS\nreport.txt\nbridge.dat\n|\"MEMBERS\" is the scratch file MEMBERS of this program; the report needs another name|exit0 complete same-input"
+"report named MEMBERS, as a scratch file is|echo_small.dat: from echo_small|\nF\nMEMBERS\necho_small.dat\n|report written to \"MEMBERS\"|exit0 members-report same-input"
 "modulus of elasticity 0|bridge.dat: from echo_small -e 's/^30000\$/0/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 14 (modulus of elasticity): expected a modulus of elasticity greater than 0 (MPa), found 0|exit1 old-report stopped same-input no-members"
 "negative moment of inertia|bridge.dat: from echo_small -e 's/^3,4,0.5\$/3,4,-0.5/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 17 (nodal inertia): expected a moment of inertia of 0 or more (m^4), found -0.5|exit1 stopped same-input no-members"
 "two hinges on one member|bridge.dat: from echo_small -e 's/^4,1,3,1,0\$/4,2,3,1,0/' -e 's/^2,0.5\$/2,0.5\n2,0.25/'|\nF\nreport.txt\nbridge.dat\n|input data file \"bridge.dat\", line 20 (flexural hinges): expected at most one hinge per member, found a second hinge on member 2|exit1 stopped same-input no-members"
@@ -66,7 +69,7 @@ rows=(
 "dead load displacement flag no|bridge.dat: from all_sections -e 's/^DEAD LOAD DISPLACEMENTS,Y\$/DEAD LOAD DISPLACEMENTS,no/'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 20 (dead load): the dead load displacement flag is \"no\", not \"Y\" or \"N\"; it does not suppress the displacement table|exit0 complete console-only same-input no-members"
 "second settlement of one joint|bridge.dat: from all_sections -e 's/^\"MIDDLE SUPPORT\",1\$/\"MIDDLE SUPPORT\",2/' -e 's/^2,-0.01\$/2,-0.01\n2,-0.02/'|\nF\nreport.txt\nbridge.dat\n|WARNING: input data file \"bridge.dat\", line 31 (settlement): settlement 2 names joint 2 again, as line 30 did; only the amount of line 30 is imposed|exit0 complete console-only same-input no-members"
 "report on a full device|bridge.dat: from two_trucks|\nF\n/dev/full\nbridge.dat\n|cannot write the report file \"/dev/full\": No space left on device|exit4 once same-input no-members"
-"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the scratch file MEMBERS: the working directory \"@WORK@/ro\" is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
+"working directory not writable|bridge.dat: from echo_small|\nF\n@WORK@/report.txt\n@WORK@/bridge.dat\n|cannot create the folder for the scratch files in the working directory \"@WORK@/ro\": it is not writable (Permission denied)|exit4 unwritable-cwd no-report same-input no-members"
 )
 
 # --- making bridge.dat ---------------------------------------------------------
@@ -156,10 +159,13 @@ run_row() {
         [ "$(grep -Fxc -- "$line" console.txt)" = 1 ] || row_failed "the console does not show the line once"
         grep -Fq -- "${line#WARNING: }" report.txt && row_failed "the report holds the warning"
     fi
-    if has_check echo-report; then
+    local echo_report
+    for echo_report in report.txt MEMBERS; do
+        [ "$echo_report" = report.txt ] && ! has_check echo-report && continue
+        [ "$echo_report" = MEMBERS ] && ! has_check members-report && continue
         report_without_program_b "$fixtures/echo_small.expected.txt" > expected.txt
-        cmp -s expected.txt report.txt || row_failed "report differs from echo_small.expected.txt"
-    fi
+        cmp -s expected.txt "$echo_report" || row_failed "$echo_report differs from echo_small.expected.txt"
+    done
     has_check no-members && [ -e MEMBERS -o -e ro/MEMBERS ] && row_failed "MEMBERS left behind"
     has_check no-raw-bytes && LC_ALL=C grep -q '[[:cntrl:]]' console.txt &&
         row_failed "control bytes reached the console"
@@ -169,8 +175,8 @@ run_row() {
         [ -z "$refusal" ] || row_failed "$refusal"
     fi
     local left
-    left=$(find . -name '*.tmp' | head -3)
-    [ -z "$left" ] || row_failed "temporary files left: $left"
+    left=$(find . -name '*.tmp' -o -name '.orvald-run.*' | head -3)
+    [ -z "$left" ] || row_failed "temporary files or run folders left: $left"
     [ "$ok" = 1 ] && echo "PASS: $name"
     cd / && chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
 #include "model/bridge_model.h"
@@ -204,6 +205,24 @@ TEST(MembersFile, ReusesAFileLeftFromAnEarlierRun) {
     EXPECT_EQ(bytes.substr(12, 12), std::string(reinterpret_cast<const char*>(record2), 12));
     EXPECT_EQ(static_cast<unsigned char>(bytes[24]), 99u);
     std::remove(path.c_str());
+}
+
+TEST(MembersFile, AMissingRecordIsAProblemOfTheScratchFileWithItsStatus) {
+    // Program B reads a record program A never wrote: the file does not hold
+    // what the run put there, a file problem (status 4), named in quotes.
+    const std::string path = ::testing::TempDir() + "MEMBERS_missing";
+    MembersFile members;
+    members.open(path);
+    members.write(1, MemberRecord{1, 2, 0.5f, 10.0f});
+    try {
+        members.read(2);
+        ADD_FAILURE() << "record 2 was read";
+    } catch (const std::exception& e) {
+        const StopDescription stop = describeStop(e);
+        EXPECT_EQ(stop.status, kExitFileError);
+        EXPECT_EQ(stop.message, "the scratch file \"" + path + "\": record 2 has not been written");
+    }
+    members.closeAndDelete();
 }
 
 TEST(ReadBridgeModel, FilesNoAnalysisCouldUseAreStoppedWithAMessage) {

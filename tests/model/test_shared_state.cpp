@@ -53,6 +53,7 @@ HandOverImage sampleImage() {
     image.batch.hasResults = true;
     image.batch.results = {7, "bridge.json", "/work/bridge.json.x.tmp", "/work/bridge.json"};
     image.batch.resultsBytes = 5000000000ULL;  // beyond 32 bits
+    image.runFolder = ".orvald-run.Ab12Cd";
     return image;
 }
 
@@ -73,6 +74,7 @@ TEST(SharedStateImage, EveryItemComesBackBitForBit) {
     EXPECT_EQ(back.batch.results.descriptor, 7);
     EXPECT_EQ(back.batch.results.temporaryPath, "/work/bridge.json.x.tmp");
     EXPECT_EQ(back.batch.resultsBytes, 5000000000ULL);
+    EXPECT_EQ(back.runFolder, ".orvald-run.Ab12Cd");
 }
 
 TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
@@ -85,11 +87,14 @@ TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
     cases.push_back({"empty", {}});
     cases.push_back({"cut short", std::vector<unsigned char>(good.begin(), good.end() - 9)});
     std::vector<unsigned char> version = good;
-    version[8] = static_cast<unsigned char>(kSharedStateVersion - 1);  // the layout before batch runs
+    version[8] = static_cast<unsigned char>(kSharedStateVersion - 1);  // the layout before run folders
     cases.push_back({"another version", version});
     std::vector<unsigned char> magic = good;
     magic[0] = 'X';
     cases.push_back({"another magic", magic});
+    HandOverImage withoutFolder = sampleImage();
+    withoutFolder.runFolder.clear();  // MEMBERS would have nowhere to be
+    cases.push_back({"no run folder", encodeHandOver(withoutFolder)});
     std::vector<unsigned char> flipped = good;
     flipped[good.size() / 2] ^= 0x01;
     cases.push_back({"a changed byte", flipped});

@@ -104,7 +104,7 @@ struct ThirtyMetreRun {
 
     std::string run() {
         sizeTruckEnvelope(bridge.model, envelope);
-        store.open();
+        store.open(".");
         testing::internal::CaptureStdout();
         runTruckEnvelope(bridge.model, bridge.engine, truck, britishLoading().run, store, console,
                          envelope);
@@ -211,7 +211,7 @@ TEST_F(ScratchFolder, OnePassGivesTheExtremesOfThePointByPointSearch) {
     std::vector<std::vector<float>> rows[3];
     Console console;
     ScratchPositionStore store(console);
-    store.open();
+    store.open(".");
     PositionRecord record;
     record.moments.resize(sizes[0]);
     record.shears.resize(sizes[1]);
@@ -286,7 +286,7 @@ TEST_F(ScratchFolder, BothStoresTakeTheConcurrentValuesOfEachExtremesFirstPositi
     Console console;
     ConcurrentMemoryPositionStore memory;
     ConcurrentScratchPositionStore scratch(console);
-    scratch.open();
+    scratch.open(".");
     memory.begin(positions, record, parameters);
     scratch.begin(positions, record, parameters);
     std::vector<std::vector<float>> moments, shears, reactions;
@@ -363,7 +363,7 @@ test::Allocations allocationsOfOneBritishEnvelope(float length) {
     const TruckDefinition truck = makeTruck("LR", {100, 50, 50}, {4, 6});
     Console console;
     ScratchPositionStore store(console);
-    store.open();
+    store.open(".");
     TruckEnvelope envelope;
     sizeTruckEnvelope(bridge.model, envelope);
     const EnvelopeRunParameters& parameters = britishLoading().run;
@@ -394,7 +394,7 @@ TEST_F(ScratchFolder, AFileCutShortStopsTheRunNamingItAndNoScratchFileIsLeft) {
             FAIL() << "a shear file cut short was read without a stop";
         } catch (const RunStop& stop) {
             testing::internal::GetCapturedStdout();
-            EXPECT_NE(std::string(stop.what()).find("scratch file ARSHR$"), std::string::npos)
+            EXPECT_NE(std::string(stop.what()).find("scratch file \"./ARSHR$\""), std::string::npos)
                 << stop.what();
         }
     }

@@ -1,0 +1,57 @@
+#include "common/process_setup.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/exit_status.h"
+#include "common/stop_signals.h"
+
+namespace bridge {
+
+namespace {
+
+// The lowest free descriptor is taken, so the closed ones fill in order.
+void openClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+// Written in pieces: nothing here may throw (there may be no memory left).
+void tellInternalFault(const char* what) {
+    for (const char* piece : {"internal fault: ", what, "\n"}) {
+        if (::write(STDERR_FILENO, piece, std::strlen(piece)) < 0) return;
+    }
+}
+
+}  // namespace
+
+void prepareProcess() {
+    openClosedStandardDescriptors();
+    std::signal(SIGPIPE, SIG_IGN);
+    catchStopSignals();
+}
+
+int runProcess(const std::function<int()>& program) {
+    prepareProcess();
+    try {
+        return program();
+    } catch (const std::exception& e) {
+        tellInternalFault(e.what());
+    } catch (...) {
+        tellInternalFault("an exception of unknown type");
+    }
+    return kExitOtherStop;
+}
+
+}  // namespace bridge
