@@ -200,6 +200,12 @@ void parseLaneNodalMoments(LineCursor& cursor, const BridgeFacts& bridge, std::v
     cursor.skipBlanks();
     readRowsToSymmetryJoint(cursor, bridge, kNodalMoments, table, "the nodal moments");
     tables.push_back(std::move(table));
+    // The symmetry line closes the table with two empty lines of its own, so
+    // a report whose last part is this table ends after them.
+    if (bridge.symmetryJoint != bridge.jointCount) {
+        cursor.expectBlank("the first of the two empty lines after the symmetry line of the nodal moments");
+        cursor.expectBlank("the second of the two empty lines after the symmetry line of the nodal moments");
+    }
 }
 
 }  // namespace bridge::report

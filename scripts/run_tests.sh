@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the same tests under
 # the address and undefined-behaviour sanitizers, and a short bounded run of
-# the input reader's fuzz target. Ends with one line, "N passed, M failed",
-# over all of them (a build that fails counts as one failure), and a non-zero
-# exit status when anything failed.
+# the input reader's fuzz target. Shows one progress line per step, the
+# failing tests with their output, each build's counts, and ends with one
+# line, "N passed, M failed", over all of them (a build that fails counts as
+# one failure), and a non-zero exit status when anything failed. Every
+# test's line goes to ctest.log in its build folder.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/ctest_log.sh"
+
+echo "setup: checking the build and test tools ..."
 bash "$here/scripts/setup.sh" --tests || exit 1
 
 passed=0
 failed=0
 
-# ctest with its own output; adds its counts to the totals.
+# ctest into its log; shows the failures and the counts, adds these to the
+# totals.
 run_ctest() {  # BUILD_DIR [environment assignments...]
     local dir=$1
     shift
-    local log="$dir/ctest.log"
-    env "$@" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
-    local summary
-    summary=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
-    if [ -z "$summary" ]; then
+    local name log counts good bad
+    name=$(basename "$dir")
+    log="$dir/ctest.log"
+    echo "$name: running the tests (each test's line in $log) ..."
+    env "$@" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" > "$log" 2>&1
+    ctest_failures "$log"
+    if ! counts=$(ctest_counts "$log"); then
+        tail -40 "$log"
         echo "no test summary from ctest in $dir"
         failed=$((failed + 1))
         return
     fi
-    local bad total
-    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<< "$summary")
-    total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<< "$summary")
-    passed=$((passed + total - bad))
+    read -r good bad <<< "$counts"
+    echo "$name: $good passed, $bad failed"
+    passed=$((passed + good))
     failed=$((failed + bad))
 }
 
@@ -37,6 +45,7 @@ build_and_test() {  # BUILD_DIR [cmake options...] -- [environment assignments..
     local options=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
     [ $# -gt 0 ] && shift
+    echo "$(basename "$dir"): building (progress in $dir/build.log) ..."
     if bash "$here/scripts/build.sh" "$dir" "${options[@]}"; then
         run_ctest "$dir" "$@"
     else
@@ -53,11 +62,20 @@ build_and_test "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRIDGE_SANITIZE
 
 # The fuzz target alone (clang with libFuzzer), then its bounded run: one
 # count either way.
-if bash "$here/scripts/build.sh" --target input_reader_fuzz "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ \
+fuzz_dir="$here/build-fuzz"
+echo "build-fuzz: building the fuzz target (progress in $fuzz_dir/build.log) ..."
+if bash "$here/scripts/build.sh" --target input_reader_fuzz "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ \
        -DBRIDGE_FUZZ=ON -DBRIDGE_TESTS=ON -DBRIDGE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-       -DBRIDGE_WARNINGS_AS_ERRORS=ON &&
-   bash "$here/tests/fuzz/run_fuzz.sh" "$here/build-fuzz/tests/fuzz/input_reader_fuzz" 30; then
-    passed=$((passed + 1))
+       -DBRIDGE_WARNINGS_AS_ERRORS=ON; then
+    echo "build-fuzz: fuzzing the input reader for 30 s (its lines in $fuzz_dir/fuzz.log) ..."
+    if bash "$here/tests/fuzz/run_fuzz.sh" "$fuzz_dir/tests/fuzz/input_reader_fuzz" 30 > "$fuzz_dir/fuzz.log" 2>&1; then
+        echo "build-fuzz: 1 passed, 0 failed ($(tail -1 "$fuzz_dir/fuzz.log"))"
+        passed=$((passed + 1))
+    else
+        cat "$fuzz_dir/fuzz.log"
+        echo "build-fuzz: 0 passed, 1 failed"
+        failed=$((failed + 1))
+    fi
 else
     failed=$((failed + 1))
 fi

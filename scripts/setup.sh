@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian/Ubuntu, apt-get):
-#   setup.sh          what building and running the programs need
+#   setup.sh          what building and running the programs (and the
+#                     example script) need
 #   setup.sh --tests  that and the test tools: GoogleTest, Google Benchmark,
 #                     clang with libFuzzer and the sanitizer runtimes,
 #                     pdftotext and Chromium for the report tool's outputs
@@ -18,6 +19,8 @@ command -v pkg-config >/dev/null || missing+=(pkg-config)
 # the results file of a batch run.
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 fc-list 2>/dev/null | grep -q DejaVuSansMono || missing+=(fonts-dejavu-core)
+# scripts/run_example.sh reads the results file back with Python's json module.
+command -v python3 >/dev/null || missing+=(python3)
 if [ "${1:-}" = "--tests" ]; then
     command -v clang++ >/dev/null || missing+=(clang)
     [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)

@@ -48,10 +48,10 @@ struct Drawn {
 };
 
 TEST_F(RealReports, EveryDiagramSpansTheBridgeFromItsFirstToItsLastJoint) {
-    // The three-span example: 15 joints generated 5 m apart from x = 0, so
-    // the bridge runs from 0 to 14 x 5 = 70 m; the reactions (supports at
+    // Three spans and an overhang: 15 joints generated 5 m apart from x = 0,
+    // so the bridge runs from 0 to 14 x 5 = 70 m; the reactions (supports at
     // joints 1, 5, 10, 14) and the envelopes alike.
-    const std::vector<Diagram> diagrams = buildDiagrams(readReport(reports_.at("three_span_bridge")));
+    const std::vector<Diagram> diagrams = buildDiagrams(readReport(reports_.at("hinged_spring_three_span")));
     std::vector<std::string> names;
     for (const Diagram& diagram : diagrams) names.push_back(diagram.name);
     EXPECT_EQ(names, (std::vector<std::string>{"truck1_moments", "truck1_shears", "truck2_moments", "truck2_shears",
@@ -71,7 +71,7 @@ TEST_F(RealReports, TheBeamUnderTheAxisShowsRigidSupportsSpringsAndHingesApart) 
     // Supports at joints 1, 5, 10 and 14 (x = 0, 20, 45, 65 m), joint 14 on
     // a 500000 kN/m spring; the hinge of member 12 (joints 12 and 13 at 55
     // and 60 m) at ratio 0.5, so at 57.5 m.
-    const std::vector<Diagram> diagrams = buildDiagrams(readReport(reports_.at("three_span_bridge")));
+    const std::vector<Diagram> diagrams = buildDiagrams(readReport(reports_.at("hinged_spring_three_span")));
     for (const char* name : {"truck1_moments", "dead_reactions", "settlement_moments"}) {
         const Diagram& diagram = named(diagrams, name);
         ASSERT_EQ(diagram.supports.size(), 4u) << name;

@@ -58,24 +58,33 @@ TEST_F(RealReports, EveryNumberOfEveryTableInTheCsvIsTheReportsNumber) {
         for (const auto& [file, text] : files) list += file + "\n";
         EXPECT_EQ(slurp(folder / kFileListName).substr(slurp(folder / kFileListName).find('\n') + 1), list) << name;
         if (name == "three_span_bridge") {
-            // The echo's six tables (generated coordinates, nodal inertia,
-            // hinges, supports, joint coordinates, beam data), four per truck,
-            // the lane loading's seven (with its extents and nodal moments),
-            // the dead load's seven (joint loads, concentrated loads, load on
-            // all members, the heading of additional uniform loads printed
-            // without rows, displacements, end forces, reactions), none for
-            // prestressing (refused on a hinged bridge) and the settlement's
-            // four: 6 + 2 x 4 + 7 + 7 + 4.
-            EXPECT_EQ(files.size(), 32u);
-            // 15 joints and one point inside each of 14 members; every joint
-            // once and the three interior supports twice; four supports.
-            EXPECT_EQ(report_tool_test::csvRows(files["truck2_moments.csv"]).size(), 1u + 29u);
-            EXPECT_EQ(report_tool_test::csvRows(files["truck2_shears.csv"]).size(), 1u + 18u);
+            // The echo's five tables (generated coordinates, nodal inertia,
+            // supports, joint coordinates, beam data; no hinges), four per
+            // truck, the lane loading's seven (with its extents and nodal
+            // moments), the dead load's four (load on all members,
+            // displacements, end forces, reactions), the prestressing's one
+            // and the settlement's four: 5 + 2 x 4 + 7 + 4 + 1 + 4.
+            EXPECT_EQ(files.size(), 29u);
+            // 21 joints and one point inside each of 20 members; every joint
+            // once and the two interior supports twice; four supports.
+            EXPECT_EQ(report_tool_test::csvRows(files["truck2_moments.csv"]).size(), 1u + 41u);
+            EXPECT_EQ(report_tool_test::csvRows(files["truck2_shears.csv"]).size(), 1u + 23u);
             EXPECT_EQ(report_tool_test::csvRows(files["truck2_reactions.csv"]).size(), 1u + 4u);
             EXPECT_EQ(report_tool_test::csvRows(files["truck1_moments.csv"]).front().at(4), "max moment (kN.m)");
-            // Program B's dead load and settlement: 14 members of two ends each.
-            EXPECT_EQ(report_tool_test::csvRows(files["dead_end_forces.csv"]).size(), 1u + 28u);
-            EXPECT_EQ(report_tool_test::csvRows(files["settlement_displacements.csv"]).size(), 1u + 15u);
+            // Program B's dead load and settlement: 20 members of two ends each.
+            EXPECT_EQ(report_tool_test::csvRows(files["dead_end_forces.csv"]).size(), 1u + 40u);
+            EXPECT_EQ(report_tool_test::csvRows(files["settlement_displacements.csv"]).size(), 1u + 21u);
+            // The prestressing table up to the joint of symmetry.
+            EXPECT_EQ(report_tool_test::csvRows(files["prestress_moments.csv"]).size(), 1u + 11u);
+        }
+        if (name == "gerber_bridge") {
+            // The echo's six tables (the hinges among them), one truck's four,
+            // the dead load's seven (joint loads, concentrated loads, load on
+            // all members, the heading of additional uniform loads printed
+            // without rows, displacements, end forces, reactions) and the
+            // settlement's four.
+            EXPECT_EQ(files.size(), 6u + 4u + 7u + 4u);
+            EXPECT_EQ(report_tool_test::csvRows(files["dead_concentrated_loads.csv"]).size(), 1u + 2u);
         }
         if (name == "british_loading_bridge") {
             // The same 15 joints as the three-span example, its one truck.
@@ -412,7 +421,7 @@ TEST_F(RealReports, AFolderOfOutputsHoldsOneReportsFilesAndNothingElse) {
 
     // A second report's tables replace the first's: none of the first stays.
     ASSERT_EQ(tool("csv", three), 0);
-    EXPECT_EQ(entriesOf(folder).size(), 1u + 32u);  // the list and the 32 tables
+    EXPECT_EQ(entriesOf(folder).size(), 1u + 29u);  // the list and the 29 tables
     ASSERT_EQ(tool("csv", two), 0);
     EXPECT_EQ(entriesOf(folder), twoAlone);
     EXPECT_FALSE(fs::exists(folder / "dead_end_forces.csv"));  // two_trucks has no dead load

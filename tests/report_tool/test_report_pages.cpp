@@ -71,8 +71,8 @@ TEST_F(RealReports, EveryPdfPageCarriesTheTitlesTheInputFileAndItsNumber) {
     ASSERT_TRUE(haveCommand("pdftotext")) << "poppler-utils: the test command installs it";
     const ThreeSpan example(reports_.at("three_span_bridge"));
     const auto& [reportPath, report, pages, diagrams] = example;
-    EXPECT_EQ(report.bridge.title, "MAPLE CREEK BRIDGE - THREE SPAN CONTINUOUS GIRDER");
-    EXPECT_EQ(report.bridge.subtitle, "20 m + 25 m + 20 m with 5 m overhang, hinge in span 3, spring at pier 3");
+    EXPECT_EQ(report.bridge.title, "RIVERSIDE AVENUE OVERPASS - PRESTRESSED CONCRETE BOX GIRDER");
+    EXPECT_EQ(report.bridge.subtitle, "30 m + 40 m + 30 m continuous, whole deck, live load per lane");
     EXPECT_EQ(report.bridge.inputFile, "three_span_bridge.dat");
     const std::size_t count = pages.size() + diagramPageCount(diagrams.size());
     for (const char* paper : {"a4", "letter"}) {
@@ -218,7 +218,7 @@ TEST_F(RealReports, TheContentsLinkEveryTableAndDiagramInTheReportsOrder) {
     // the tables' titles.
     EXPECT_NE(dom.find("<h1 class=\"l\" id=\"report-title\">"), std::string::npos);
     EXPECT_NE(dom.find("<h2 class=\"l\" id=\"joint_coordinates\">"), std::string::npos);
-    EXPECT_NE(dom.find("<h2 class=\"l\" id=\"part-live-load-type-1-hs20-44-truck\">"), std::string::npos);
+    EXPECT_NE(dom.find("<h2 class=\"l\" id=\"part-live-load-type-1-hl-93-design-truck\">"), std::string::npos);
     EXPECT_NE(dom.find("<h3 class=\"l\" id=\"truck1_moments\">"), std::string::npos);
     EXPECT_NE(dom.find("<h2 class=\"l\" id=\"part-bridge-dead-load\">"), std::string::npos);
     EXPECT_NE(dom.find("<h3 class=\"l\" id=\"dead_end_forces\">"), std::string::npos);
