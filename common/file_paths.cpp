@@ -68,14 +68,17 @@ constexpr std::size_t kTemporaryNameKeeps = 32;
 // The folder entry of a renamed file reaches the disk only with its folder.
 void syncFolderOf(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    syncFolder(parent.empty() ? std::string(".") : parent.string());
+}
+
+}  // namespace
+
+void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
-
-}  // namespace
 
 std::string resolvedPath(const std::string& path) {
     std::error_code error;

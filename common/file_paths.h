@@ -44,4 +44,7 @@ int createTemporaryFile(const std::string& path, const struct stat* existing, Te
 // brings the folder entry to disk. Returns 0, or the error of the move.
 int moveIntoPlace(const std::string& temporaryPath, const std::string& finalPath);
 
+// Brings a folder's entries (files renamed into it or removed) to disk.
+void syncFolder(const std::string& folder);
+
 }  // namespace bridge

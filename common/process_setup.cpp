@@ -36,10 +36,10 @@ void tellInternalFault(const char* what) {
 
 }  // namespace
 
-void prepareProcess() {
+void prepareProcess(std::string_view stopLead) {
     openClosedStandardDescriptors();
     std::signal(SIGPIPE, SIG_IGN);
-    catchStopSignals();
+    catchStopSignals(stopLead);
 }
 
 int runProcess(const std::function<int()>& program) {

@@ -7,13 +7,18 @@
 // descriptor 1 and receive the console's lines. SIGPIPE is ignored: a
 // console that goes away (a pipe whose reader ended) makes writing it fail,
 // which the console takes as the end of its output (common/console.h), and
-// the run goes on. The stop signals are caught (common/stop_signals.h).
+// the run goes on; the report tool reports it as a write error. The stop
+// signals are caught (common/stop_signals.h), the handler's line led by
+// `stopLead`.
 
 #include <functional>
+#include <string_view>
+
+#include "common/stop_signals.h"
 
 namespace bridge {
 
-void prepareProcess();
+void prepareProcess(std::string_view stopLead = kRunStoppedLead);
 
 // prepareProcess(), then `program`, whose result is the exit status. The
 // runs catch every stop themselves; an exception that still reaches this

@@ -1,9 +1,11 @@
 #include "common/stop_signals.h"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/exit_status.h"
@@ -25,11 +27,19 @@ struct Entry {
     volatile sig_atomic_t cleanup = 0;
     pid_t process = -1;
     char path[PATH_MAX] = {};
+    // removeFolderAndFiles: the files' names in the folder `path`.
+    const char* const* names = nullptr;
+    std::size_t nameCount = 0;
 };
 
 // The handler's table: the one piece of process-wide state, because a
 // signal handler can reach nothing else.
 Entry stopTable[kEntries];
+
+// The start of the handler's line, set before the handler is installed.
+constexpr std::size_t kLongestLead = 63;
+char stopLead[kLongestLead + 1] = {};
+std::size_t stopLeadLength = 0;
 
 sig_atomic_t code(StopCleanup cleanup) { return static_cast<sig_atomic_t>(cleanup) + 1; }
 
@@ -49,33 +59,41 @@ void writeAll(const char* text, std::size_t length) {
     }
 }
 
-template <std::size_t N>
-void writeLiteral(const char (&text)[N]) {
-    writeAll(text, N - 1);
+// Only async-signal-safe calls from here to _exit.
+void removeFolderAndFiles(const Entry& entry) {
+    const int folder = ::open(entry.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        for (std::size_t i = 0; i < entry.nameCount; ++i) ::unlinkat(folder, entry.names[i], 0);
+        ::close(folder);
+    }
+    ::rmdir(entry.path);
 }
 
-// Only async-signal-safe calls from here to _exit.
+// The lead and the signal's words, written at once so that the line stays
+// whole beside anything else written to standard error.
+void tellStop(int signal) {
+    const char* words = signal == SIGINT    ? "interrupted (SIGINT)\n"
+                        : signal == SIGTERM ? "interrupted (SIGTERM)\n"
+                                            : "interrupted (SIGHUP)\n";
+    char line[kLongestLead + 32];
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < stopLeadLength; ++i) line[length++] = stopLead[i];
+    for (const char* c = words; *c != '\0'; ++c) line[length++] = *c;
+    writeAll(line, length);
+}
+
 extern "C" void onStopSignal(int signal) {
     for (const Entry& entry : stopTable) {
         if (entry.cleanup == code(StopCleanup::endProcess)) ::kill(entry.process, SIGTERM);
     }
     for (const Entry& entry : stopTable) {
         if (entry.cleanup == code(StopCleanup::removeFile)) ::unlink(entry.path);
+        if (entry.cleanup == code(StopCleanup::removeFolderAndFiles)) removeFolderAndFiles(entry);
     }
     for (const Entry& entry : stopTable) {
         if (entry.cleanup == code(StopCleanup::removeFolder)) ::rmdir(entry.path);
     }
-    switch (signal) {
-    case SIGINT:
-        writeLiteral("RUN STOPPED: interrupted (SIGINT)\n");
-        break;
-    case SIGTERM:
-        writeLiteral("RUN STOPPED: interrupted (SIGTERM)\n");
-        break;
-    default:
-        writeLiteral("RUN STOPPED: interrupted (SIGHUP)\n");
-        break;
-    }
+    tellStop(signal);
     ::_exit(kExitSignalBase + signal);
 }
 
@@ -95,7 +113,9 @@ int takeEntry(StopCleanup cleanup, Fill&& fill) {
 
 }  // namespace
 
-void catchStopSignals() {
+void catchStopSignals(std::string_view lead) {
+    stopLeadLength = std::min(lead.size(), kLongestLead);
+    std::memcpy(stopLead, lead.data(), stopLeadLength);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     // A second stop signal waits: the first one's handler ends the process.
@@ -130,6 +150,22 @@ void RemovedOnStop::set(const std::string& path) {
     slot_ = takeEntry(cleanup_, [&path](Entry& entry) {
         std::memcpy(entry.path, path.c_str(), path.size() + 1);
         entry.process = -1;
+        entry.names = nullptr;
+        entry.nameCount = 0;
+    });
+}
+
+void RemovedOnStop::set(const std::string& folder, const std::vector<std::string>& names) {
+    clear();
+    if (folder.empty() || folder.size() >= PATH_MAX) return;
+    names_ = names;
+    namePointers_.clear();
+    for (const std::string& name : names_) namePointers_.push_back(name.c_str());
+    slot_ = takeEntry(cleanup_, [this, &folder](Entry& entry) {
+        std::memcpy(entry.path, folder.c_str(), folder.size() + 1);
+        entry.process = -1;
+        entry.names = namePointers_.data();
+        entry.nameCount = namePointers_.size();
     });
 }
 
@@ -139,6 +175,8 @@ void RemovedOnStop::set(pid_t process) {
     slot_ = takeEntry(cleanup_, [process](Entry& entry) {
         entry.path[0] = '\0';
         entry.process = process;
+        entry.names = nullptr;
+        entry.nameCount = 0;
     });
 }
 

@@ -5,15 +5,16 @@
 // report and the results, the run folder with its scratch files are
 // removed, a print job not yet complete is ended, one line "RUN STOPPED:
 // interrupted (SIGINT)" goes to standard error and the process ends with
-// status 128 + the signal's number.
+// status 128 + the signal's number. The report tool stops the same way,
+// its line led by "orvald-report: " in place of "RUN STOPPED: ".
 //
-// The handler does all of it itself, with unlink, rmdir, kill, write and
-// _exit only, which are safe in a signal handler whatever the program was
-// doing: the paths it removes stand in a small fixed table filled
-// beforehand. Each owner of such a file holds a RemovedOnStop entry while
-// the file exists. The table changes with the stop signals blocked, so the
-// handler never sees an entry half written; a run that has only a handler
-// and no second thread needs nothing more.
+// The handler does all of it itself, with unlink, unlinkat, open, close,
+// rmdir, kill, write and _exit only, which are safe in a signal handler
+// whatever the program was doing: the paths it removes stand in a small
+// fixed table filled beforehand. Each owner of such a file holds a
+// RemovedOnStop entry while the file exists. The table changes with the
+// stop signals blocked, so the handler never sees an entry half written; a
+// run that has only a handler and no second thread needs nothing more.
 //
 // A signal ignored when the program starts (nohup's SIGHUP) stays ignored.
 // Blocked stop signals stay pending: program A blocks them before it is
@@ -24,15 +25,21 @@
 // with the process.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <signal.h>
 #include <sys/types.h>
 
 namespace bridge {
 
-// Installs the handler for every stop signal not ignored at start. The
-// signal mask is left as it is.
-void catchStopSignals();
+// What the handler's line starts with, before "interrupted (SIGINT)".
+inline constexpr std::string_view kRunStoppedLead = "RUN STOPPED: ";
+
+// Installs the handler for every stop signal not ignored at start, its line
+// led by `lead` (at most 63 bytes are kept). The signal mask is left as it
+// is.
+void catchStopSignals(std::string_view lead = kRunStoppedLead);
 // Blocks the stop signals: one that comes is held until they are released.
 void holdStopSignals();
 // Unblocks them; one held meanwhile stops the run now.
@@ -54,9 +61,10 @@ private:
 
 // What the handler does with one entry.
 enum class StopCleanup {
-    removeFile,    // unlink
-    removeFolder,  // rmdir, after every file
-    endProcess,    // kill with SIGTERM, before anything is removed
+    removeFile,            // unlink
+    removeFolder,          // rmdir, after every file
+    endProcess,            // kill with SIGTERM, before anything is removed
+    removeFolderAndFiles,  // unlinkat the files named, then rmdir, with the files
 };
 
 // One entry of the handler's table, held by whatever owns the file or the
@@ -72,6 +80,9 @@ public:
 
     // The path to remove (removeFile, removeFolder).
     void set(const std::string& path);
+    // A folder and the files of these names in it (removeFolderAndFiles);
+    // names without a slash. The entry keeps its own copy of them.
+    void set(const std::string& folder, const std::vector<std::string>& names);
     // The process to end (endProcess).
     void set(pid_t process);
     void clear();
@@ -79,6 +90,9 @@ public:
 private:
     StopCleanup cleanup_;
     int slot_ = -1;
+    // The names of a removeFolderAndFiles entry, as the handler reads them.
+    std::vector<std::string> names_;
+    std::vector<const char*> namePointers_;
 };
 
 }  // namespace bridge

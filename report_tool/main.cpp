@@ -5,14 +5,22 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include "common/process_setup.h"
 #include "report_tool/report_commands.h"
 
 int main(int argc, char** argv) {
     using namespace bridge::report;
+    // A reader that goes away is a write error (SIGPIPE ignored); a stop
+    // signal removes the temporary files and leaves the earlier outputs.
+    bridge::prepareProcess("orvald-report: ");
     CLI::App app{"Reads a report of ORVALDA1/ORVALDA2 or ORVALDB (never the input file) and shows it\n"
                  "as text, a web page or a PDF, writes its tables as CSV and its envelopes as diagrams.\n"
                  "Exit status: 0 done, 1 not a report (or cut short), 2 command line (or an output it\n"
-                 "names that is the report, or a folder holding files the tool did not write), 3 file error.",
+                 "names that is the report, or a folder holding files the tool did not write), 3 file error\n"
+                 "(a pipe whose reader went away too); 130 interrupted by SIGINT, 143 by SIGTERM, 129 by\n"
+                 "SIGHUP (128 + the signal's number): no temporary file stays, an earlier output stays as\n"
+                 "it was or, once a folder's new files are going in place, is wholly the new one, and\n"
+                 "standard error says \"orvald-report: interrupted (SIGINT)\".",
                  "orvald-report"};
     app.set_version_flag("--version", "orvald-report 1.0");
     app.require_subcommand(1);

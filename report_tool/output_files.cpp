@@ -1,7 +1,6 @@
 #include "report_tool/output_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 
 #include "common/file_paths.h"
 #include "common/message_text.h"
+#include "common/stop_signals.h"
+#include "model/run_stage.h"
 #include "report_tool/report_error.h"
 
 namespace bridge::report {
@@ -19,16 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string reason(int error) { return std::strerror(error); }
-
-void refuseReport(const fs::path& target, const std::string& reportPath) {
-    std::error_code error;
-    if (fs::equivalent(target, reportPath, error)) {
-        throw RefusedOutput(quotedName(target.string()) + " is the report itself: it is not overwritten");
-    }
-    if (fs::is_directory(target, error)) {
-        throw FileError(quotedName(target.string()) + " is a folder, not a file that can be written");
-    }
-}
 
 // Writes all of `content`; returns 0 or the error that stopped it.
 int writeAll(int descriptor, const std::string& content) {
@@ -42,27 +33,10 @@ int writeAll(int descriptor, const std::string& content) {
     return 0;
 }
 
-// While a pipe is written, a reader that goes away is a write error to
-// report (EPIPE), not the end of the tool.
-class BrokenPipeIsAnError {
-public:
-    BrokenPipeIsAnError() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        ::sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, &previous_);
-    }
-    ~BrokenPipeIsAnError() { ::sigaction(SIGPIPE, &previous_, nullptr); }
-    BrokenPipeIsAnError(const BrokenPipeIsAnError&) = delete;
-    BrokenPipeIsAnError& operator=(const BrokenPipeIsAnError&) = delete;
-
-private:
-    struct sigaction previous_ {};
-};
-
-// A device or a pipe: the bytes go straight to it, nothing is replaced.
+// A device or a pipe: the bytes go straight to it, nothing is replaced. A
+// reader that goes away is a write error to report (EPIPE: the process
+// ignores SIGPIPE, common/process_setup.h).
 void writeDirectly(const std::string& path, const std::string& content) {
-    const BrokenPipeIsAnError pipeGuard;
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) throw FileError("cannot open " + quotedName(path) + " for writing: " + reason(errno));
     int error = writeAll(descriptor, content);
@@ -70,49 +44,88 @@ void writeDirectly(const std::string& path, const std::string& content) {
     if (error != 0) throw FileError("cannot write " + quotedName(path) + ": " + reason(error));
 }
 
+// The temporary file of an output, removed unless it is moved into place:
+// by a stop signal while it exists, else when it goes out of scope.
+class StagedOutput {
+public:
+    StagedOutput() = default;
+    ~StagedOutput() { discard(); }
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+
+    // Creates it for `path`; returns 0 or the error.
+    int create(const std::string& path, const struct stat* existing) {
+        // No signal between making the file and entering it in the table.
+        const StopSignalsHeld untilEntered;
+        if (const int error = createTemporaryFile(path, existing, file_); error != 0) return error;
+        onStop_.set(file_.path);
+        return 0;
+    }
+    int descriptor() const { return file_.descriptor; }
+
+    // Moves it onto its place; returns 0 or the error of the move. The
+    // signals are held until the table no longer names it, or a stop just
+    // after the move would remove a new file of its name.
+    int moveIntoPlace() {
+        const StopSignalsHeld untilTakenOut;
+        if (const int error = bridge::moveIntoPlace(file_.path, file_.finalPath); error != 0) return error;
+        onStop_.clear();
+        file_.path.clear();
+        return 0;
+    }
+
+    void discard() {
+        if (file_.path.empty()) return;
+        const StopSignalsHeld untilTakenOut;
+        ::unlink(file_.path.c_str());
+        onStop_.clear();
+        file_.path.clear();
+    }
+
+private:
+    TemporaryFile file_;
+    RemovedOnStop onStop_{StopCleanup::removeFile};
+};
+
 }  // namespace
 
-StagedFile stageOutputFile(const fs::path& target, const std::string& content, const std::string& reportPath) {
-    refuseReport(target, reportPath);
-    struct stat existing {};
-    const bool replaces = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    TemporaryFile file;
-    if (const int error = createTemporaryFile(target.string(), replaces ? &existing : nullptr, file);
-        error != 0) {
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        throw FileError("cannot create a file in " + quotedName(folder.string()) + ": " + reason(error));
-    }
-    int error = writeAll(file.descriptor, content);
-    if (error == 0 && ::fsync(file.descriptor) != 0) error = errno;
-    if (::close(file.descriptor) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(file.path.c_str());
-        throw FileError("cannot write " + quotedName(target.string()) + ": " + reason(error));
-    }
-    return StagedFile{file.path, file.finalPath, target};
+int writeAndClose(int descriptor, const std::string& content) {
+    int error = writeAll(descriptor, content);
+    if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    return error;
 }
 
-void putInPlace(const StagedFile& staged) {
-    if (const int error = moveIntoPlace(staged.temporary, staged.finalPath); error != 0) {
-        throw FileError("cannot put " + quotedName(staged.target.string()) + " in place: " + reason(error));
+void refuseReportAsOutput(const fs::path& target, const std::string& reportPath) {
+    std::error_code error;
+    if (fs::equivalent(target, reportPath, error)) {
+        throw RefusedOutput(quotedName(target.string()) + " is the report itself: it is not overwritten");
+    }
+    if (fs::is_directory(target, error)) {
+        throw FileError(quotedName(target.string()) + " is a folder, not a file that can be written");
     }
 }
-
-void discardStaged(const StagedFile& staged) { ::unlink(staged.temporary.c_str()); }
 
 void writeOutputFile(const std::string& path, const std::string& content, const std::string& reportPath) {
-    refuseReport(path, reportPath);
+    refuseReportAsOutput(path, reportPath);
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
         writeDirectly(path, content);
         return;
     }
-    const StagedFile staged = stageOutputFile(path, content, reportPath);
-    try {
-        putInPlace(staged);
-    } catch (...) {
-        discardStaged(staged);
-        throw;
+    StagedOutput staged;
+    if (const int error = staged.create(path, exists ? &existing : nullptr); error != 0) {
+        const fs::path target(path);
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        throw FileError("cannot create a file in " + quotedName(folder.string()) + ": " + reason(error));
+    }
+    if (const int error = writeAndClose(staged.descriptor(), content); error != 0) {
+        throw FileError("cannot write " + quotedName(path) + ": " + reason(error));
+    }
+    enterStage("output staged");
+    if (const int moved = staged.moveIntoPlace(); moved != 0) {
+        throw FileError("cannot put " + quotedName(path) + " in place: " + reason(moved));
     }
 }
 

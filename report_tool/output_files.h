@@ -4,7 +4,9 @@
 // onto it, so that none is ever left half-written (a file it replaces must
 // be writable and keeps its permissions; a link keeps pointing where it
 // did); a name that is a device or a pipe is written directly, there being
-// nothing to replace. The report itself is never a target.
+// nothing to replace. The report itself is never a target. A stop signal
+// (common/stop_signals.h) removes a temporary not yet renamed, so that the
+// earlier file stays as it was; the rename itself is one step.
 
 #include <filesystem>
 #include <string>
@@ -19,20 +21,11 @@ struct OutputFile {
 // Writes one file at `path`.
 void writeOutputFile(const std::string& path, const std::string& content, const std::string& reportPath);
 
-// A file written whole beside where it belongs, not yet moved there.
-struct StagedFile {
-    std::string temporary;
-    std::string finalPath;  // the target, or the file a link there points to
-    std::filesystem::path target;
-};
+// Writes all of `content` to a new file's `descriptor`, brings it to disk
+// and closes it; returns 0 or the first error.
+int writeAndClose(int descriptor, const std::string& content);
 
-// Stages `content` for the regular file (or new name) `target`: refused
-// when `target` is the report or a folder.
-StagedFile stageOutputFile(const std::filesystem::path& target, const std::string& content,
-                           const std::string& reportPath);
-// Moves a staged file onto its place.
-void putInPlace(const StagedFile& staged);
-// Removes a staged file that is not to be put in place.
-void discardStaged(const StagedFile& staged);
+// Refuses `target` as an output when it is the report (or a folder).
+void refuseReportAsOutput(const std::filesystem::path& target, const std::string& reportPath);
 
 }  // namespace bridge::report

@@ -1,5 +1,7 @@
 #include "report_tool/output_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "common/file_paths.h"
 #include "common/message_text.h"
+#include "common/stop_signals.h"
+#include "model/run_stage.h"
 #include "report_tool/report_error.h"
 
 namespace bridge::report {
@@ -91,58 +96,136 @@ std::string fileListText(const std::set<std::string>& names) {
     return text;
 }
 
-void writeFileList(const fs::path& folder, const std::set<std::string>& names, const std::string& reportPath) {
-    const StagedFile list = stageOutputFile(folder / kFileListName, fileListText(names), reportPath);
-    try {
-        putInPlace(list);
-    } catch (...) {
-        discardStaged(list);
-        throw;
-    }
-}
-
-void makeFolder(const std::string& folder) {
+// The output folder, made when missing. One made here is removed again by
+// a stop signal that comes before the new files are in it (folders above
+// it that were made with it stay).
+void makeFolder(const std::string& folder, RemovedOnStop& madeHere) {
     std::error_code error;
-    fs::create_directories(folder, error);
+    bool made = false;
+    {
+        const StopSignalsHeld untilEntered;
+        made = fs::create_directories(folder, error);
+        if (made) madeHere.set(folder);
+    }
     if (error || !fs::is_directory(folder)) {
         throw FileError("cannot make the folder " + quotedName(folder) + ": " +
                         (error ? error.message() : std::string("a file of that name is there")));
     }
 }
 
+// A private folder inside the output folder that holds the new files until
+// they are moved out: a stop signal removes it with what it holds, and so
+// does its destructor, with whatever was not moved out.
+class StagingFolder {
+public:
+    StagingFolder(const fs::path& folder, std::vector<std::string> names) : names_(std::move(names)) {
+        std::string path = (folder / ".orvald-report.XXXXXX").string();
+        const StopSignalsHeld untilEntered;
+        if (::mkdtemp(path.data()) == nullptr) {
+            throw FileError("cannot create a folder in " + quotedName(folder.string()) + ": " + std::strerror(errno));
+        }
+        path_ = path;
+        onStop_.set(path_.string(), names_);
+    }
+    ~StagingFolder() {
+        const StopSignalsHeld untilTakenOut;
+        for (const std::string& name : names_) ::unlink((path_ / name).c_str());
+        ::rmdir(path_.c_str());
+        onStop_.clear();
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    // Writes `name` whole, for the file `replaces` (whose permissions it
+    // takes, when it is there; it must be writable).
+    void write(const std::string& name, const std::string& content, const fs::path& replaces) {
+        struct stat existing {};
+        const bool replacing = ::stat(replaces.c_str(), &existing) == 0;
+        if (replacing && ::access(replaces.c_str(), W_OK) != 0) cannotCreate(replaces, errno);
+        // A new name gets a new file's permissions, under the umask.
+        const int descriptor = ::open((path_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0) cannotCreate(replaces, errno);
+        if (replacing && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            cannotCreate(replaces, error);
+        }
+        if (const int error = writeAndClose(descriptor, content); error != 0) {
+            throw FileError("cannot write " + quotedName(replaces.string()) + ": " + std::strerror(error));
+        }
+    }
+
+    // Moves `name` onto `target`.
+    void moveOut(const std::string& name, const fs::path& target) const {
+        if (::rename((path_ / name).c_str(), target.c_str()) != 0) {
+            throw FileError("cannot put " + quotedName(target.string()) + " in place: " + std::strerror(errno));
+        }
+    }
+
+private:
+    [[noreturn]] static void cannotCreate(const fs::path& target, int error) {
+        throw FileError("cannot create a file in " + quotedName(target.parent_path().string()) + ": " +
+                        std::strerror(error));
+    }
+
+    fs::path path_;
+    std::vector<std::string> names_;
+    RemovedOnStop onStop_{StopCleanup::removeFolderAndFiles};
+};
+
 }  // namespace
 
 void writeOutputFolder(const std::string& folder, const std::vector<OutputFile>& files,
                        const std::string& reportPath) {
-    makeFolder(folder);
-    const std::set<std::string> earlier = earlierFiles(folder);
+    RemovedOnStop madeHere(StopCleanup::removeFolder);
+    makeFolder(folder, madeHere);
+    const fs::path place(folder);
+    const std::set<std::string> earlier = earlierFiles(place);
     std::set<std::string> names;
-    for (const OutputFile& file : files) names.insert(file.name);
-
-    std::vector<StagedFile> staged;
-    std::size_t placed = 0;
-    try {
-        for (const OutputFile& file : files) staged.push_back(stageOutputFile(fs::path(folder) / file.name, file.content, reportPath));
-        // The list names the earlier files and the new ones while both may
-        // stand, so that the folder never holds a file of the tool's that
-        // its list does not name.
-        std::set<std::string> both = earlier;
-        both.insert(names.begin(), names.end());
-        writeFileList(folder, both, reportPath);
-        for (; placed < staged.size(); ++placed) putInPlace(staged[placed]);
-    } catch (...) {
-        for (std::size_t i = placed; i < staged.size(); ++i) discardStaged(staged[i]);
-        throw;
+    for (const OutputFile& file : files) {
+        refuseReportAsOutput(place / file.name, reportPath);
+        names.insert(file.name);
     }
+    refuseReportAsOutput(place / kFileListName, reportPath);
+
+    // The new set is written whole beside the earlier one before any of it
+    // goes in place. Its list comes twice: first naming the earlier files
+    // and the new ones, while both may stand, so that the folder never
+    // holds a file of the tool's that its list does not name; then the new
+    // ones alone.
+    const std::string bothList = std::string(kFileListName) + ".both";
+    std::vector<std::string> staged{kFileListName, bothList};
+    for (const OutputFile& file : files) staged.push_back(file.name);
+    StagingFolder staging(place, staged);
+    for (const OutputFile& file : files) staging.write(file.name, file.content, place / file.name);
+    std::set<std::string> both = earlier;
+    both.insert(names.begin(), names.end());
+    staging.write(bothList, fileListText(both), place / kFileListName);
+    staging.write(kFileListName, fileListText(names), place / kFileListName);
+    enterStage("output staged");
+
+    // Then it goes in place with the stop signals held: a signal that comes
+    // meanwhile stops the tool once the folder holds the new set alone, so
+    // that it never stops with the earlier files and the new mixed.
+    const StopSignalsHeld placing;
+    staging.moveOut(bothList, place / kFileListName);
+    syncFolder(folder);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        staging.moveOut(files[i].name, place / files[i].name);
+        if (i == 0) enterStage("output placing");
+    }
+    syncFolder(folder);
     for (const std::string& name : earlier) {
         if (names.count(name) != 0) continue;
-        const fs::path stale = fs::path(folder) / name;
+        const fs::path stale = place / name;
         if (::unlink(stale.c_str()) != 0 && errno != ENOENT) {
             throw FileError("cannot remove " + quotedName(stale.string()) + ", written for an earlier report: " +
                             std::strerror(errno));
         }
     }
-    writeFileList(folder, names, reportPath);
+    staging.moveOut(kFileListName, place / kFileListName);
+    syncFolder(folder);
+    madeHere.clear();
 }
 
 }  // namespace bridge::report

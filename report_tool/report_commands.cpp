@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 
@@ -78,8 +80,11 @@ int viewCommand(const std::string& path, Attributes attributes) {
         const bool styled = attributes == Attributes::Always ||
                             (attributes == Attributes::Auto && ::isatty(STDOUT_FILENO) == 1);
         const std::string text = renderText(report.lines, styled);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0) throw FileError("cannot write the report to standard output");
+        // A failed write may leave nothing for fflush to fail on: both count.
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        if (!written || std::fflush(stdout) != 0) {
+            throw FileError(std::string("cannot write the report to standard output: ") + std::strerror(errno));
+        }
         return std::string();  // the text is what it wrote
     });
 }

@@ -1,5 +1,6 @@
 // The stage hook of the end-to-end tests' builds of the three programs
-// (tests/stage_bin), linked in place of model/run_stage.cpp. At the stage
+// (tests/stage_bin) and of orvald-report (report_tool_stage), linked in
+// place of model/run_stage.cpp. At the stage
 // named by ORVALD_TEST_STAGE it does what ORVALD_TEST_ACTION says:
 //   throw          throws std::logic_error "test fault at stage NAME"
 //   throw-unknown  throws an int, an exception of no standard type

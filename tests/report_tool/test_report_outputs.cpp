@@ -506,6 +506,22 @@ TEST_F(RealReports, ADeviceOrAPipeIsWrittenDirectlyAndItsWriteErrorsAreReported)
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"full", "page.html", "read.html", "stderr.txt"}));
 }
 
+TEST_F(RealReports, TheTextToAPipeWhoseReaderWentAwayIsAWriteError) {
+    // Standard output is a named pipe whose one reader closed it before the
+    // tool started: its first write fails, whatever the text's length. The
+    // tool says so and ends with its file error, not silently by SIGPIPE.
+    const fs::path folder = work_ / "reader_gone";
+    fs::create_directories(folder);
+    const fs::path fifo = folder / "gone";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path said = folder / "stderr.txt";
+    EXPECT_EQ(shell("exec 7<>'" + fifo.string() + "' 8>'" + fifo.string() + "' 7<&-; '" + kTool +
+                    "' view --attributes never '" + reports_.at("three_span_bridge").string() + "' >&8 2> '" +
+                    said.string() + "'"),
+              3);
+    EXPECT_EQ(slurp(said), "orvald-report: cannot write the report to standard output: Broken pipe\n");
+}
+
 TEST_F(RealReports, AStoppedRunsReportGoesThroughEveryCommandWithTheNoteOnALineOfItsOwn) {
     // A stop before the echo leaves the stop alone on the report.
     const fs::path folder = work_ / "stopped";
