@@ -44,14 +44,6 @@ int strideAtLeast(int stride, const BridgeModel& model) {
     return stride > needed ? stride : needed;
 }
 
-template <class Real>
-void solveCheckCase(AnalysisEngine<Real>& engine) {
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
-
 // The end moments, end shears and reactions of the last solve as three tables.
 struct ForceTables {
     Table1<float> singleMoments, singleShears, singleReactions;
@@ -158,8 +150,8 @@ PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile&
     ForceTables tables;
     sizeTables(probe, tables);
     auto compare = [&]() {
-        solveCheckCase(single);
-        solveCheckCase(exact);
+        single.solveLoadCase();
+        exact.solveLoadCase();
         check.estimate = std::fmax(check.estimate, compareForces(probe, single, exact, tables));
     };
     // The check cases: a unit load at every joint at once; a unit load at

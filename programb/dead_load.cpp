@@ -292,10 +292,7 @@ template <class Real>
 void solveDeadLoad(AnalysisEngine<Real>& engine, const BridgeModel& model,
                    const MembersFile& members, const DeadLoadSection& section) {
     fillDeadLoadCase(engine, model, members, section);  // 2., 5.-7.
-    engine.addMemberLoads();                             // 9.
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
+    engine.solveLoadCase();
 }
 
 template void fillDeadLoadCase(AnalysisEngine<float>&, const BridgeModel&, const MembersFile&,

@@ -137,9 +137,7 @@ void solveSupportMoments(AnalysisEngine<Real>& engine, const BridgeModel& model,
     engine.assembleStiffness();
     engine.applySupports();
     engine.factorStiffness();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
+    engine.solveLoadCase(LoadCaseLoads::jointLoadsOnly);
     for (int i = 1; i <= model.spanCount - 1; ++i) {
         const int s = model.spanJoints(i, 2);
         t.supportMoment(i) = t.spanFixedEndMoments(2 * i - 1) * thousand + engine.results().endMoment(s - 1);

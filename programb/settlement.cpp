@@ -118,8 +118,7 @@ void solveSettlement(AnalysisEngine<Real>& engine, const BridgeModel& model,
     engine.assembleStiffness();
     applySettlementSupports(engine, model, settlements);    // 8.
     engine.factorStiffness();                               // 9.
-    engine.solveDisplacements();
-    engine.computeEndForces();
+    engine.solveLoadCase(LoadCaseLoads::supportLoadsKept);
 }
 
 template void applySettlementSupports(AnalysisEngine<float>&, const BridgeModel&,

@@ -19,15 +19,6 @@ void reportProgress(int position, const EnvelopeRunParameters& parameters, Conso
     if (position % parameters.progressInterval == 0) console.write(freeForm(long{position}));
 }
 
-// 3.3 One load case through the stored factor.
-template <class Real>
-void solveLoadCase(AnalysisEngine<Real>& engine) {
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
-
 // 3. Every position is a full analysis of the beam. The concurrent values of
 // a batch run's results are a loop of their own, so that a run without them
 // does not even test for them at each position.
@@ -38,7 +29,7 @@ void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const 
     for (int p = 1; p <= positionCount; ++p) {
         engine.clearLoadCase();
         placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
-        solveLoadCase(engine);
+        engine.solveLoadCase();
         collectPositionResults(model, engine.loadCase, engine.results(), record);
         if constexpr (kConcurrentValues) {
             collectConcurrentValues(model, engine.loadCase, engine.results(), record);

@@ -55,11 +55,6 @@ void TestBeam::solvePointLoads(const std::vector<std::vector<float>>& loads) {
     solveLoadCase();
 }
 
-void TestBeam::solveLoadCase() {
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
+void TestBeam::solveLoadCase() { engine.solveLoadCase(); }
 
 }  // namespace bridge::test
