@@ -20,8 +20,7 @@ using bridge::Int16;
 // fifth joint and at both ends, a spring at one support, one hinge.
 void buildBeam(int joints, bridge::BridgeModel& model, bridge::MembersFile& members) {
     model.jointCount = static_cast<Int16>(joints);
-    model.memberCount = static_cast<Int16>(joints - 1);
-    model.dofCount = static_cast<Int16>(2 * joints);
+    bridge::setDerivedCounts(model);
     model.elasticModulus = 2.787e6f;
     model.jointX.resize(joints);
     model.nodalInertia.resize(joints, 115.86178f);

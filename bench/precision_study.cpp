@@ -52,10 +52,8 @@ void buildModel(const Design& d, BridgeModel& model, MembersFile& members) {
     const int nj = static_cast<int>(d.x.size());
     model = BridgeModel{};
     model.jointCount = static_cast<Int16>(nj);
-    model.memberCount = static_cast<Int16>(nj - 1);
-    model.dofCount = static_cast<Int16>(2 * nj);
     model.intermediatePoints = static_cast<Int16>(d.intermediatePoints);
-    model.pointCount = static_cast<Int16>(d.intermediatePoints * (nj - 1) + nj);
+    setDerivedCounts(model);
     model.supportCount = static_cast<Int16>(d.supports.size());
     model.springCount = static_cast<Int16>(d.springs.size());
     model.symmetryJoint = model.jointCount;

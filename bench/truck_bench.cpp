@@ -24,6 +24,7 @@
 #include "engine/analysis_engine.h"
 #include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
+#include "model/input_reader.h"
 #include "model/members_file.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_envelope.h"
@@ -47,12 +48,9 @@ struct BenchBridge {
         BridgeModel model;
         const int joints = kSpans * kMembersPerSpan + 1;
         model.jointCount = static_cast<Int16>(joints);
-        model.memberCount = static_cast<Int16>(joints - 1);
-        model.dofCount = static_cast<Int16>(2 * joints);
         model.intermediatePoints = 9;
-        model.pointCount = static_cast<Int16>(9 * (joints - 1) + joints);
+        setDerivedCounts(model);
         model.supportCount = kSpans + 1;
-        model.shearPointCount = static_cast<Int16>(joints + kSpans - 1);
         model.symmetryJoint = model.jointCount;
         model.truckCount = 1;
         model.elasticModulus = 30000.0f * 92.9f;
@@ -65,6 +63,7 @@ struct BenchBridge {
             model.jointX(j) = static_cast<float>(j - 1) * kMemberLength;
         }
         for (int j = 1; j <= joints; j += kMembersPerSpan) model.supportFlag(j) = 1;
+        buildSpanTable(model);
         model.totalLength = model.jointX(joints) - model.jointX(1);
         return model;
     }

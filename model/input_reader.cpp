@@ -63,14 +63,6 @@ CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, Br
     return lines;
 }
 
-void setDerivedCounts(BridgeModel& model) {
-    model.memberCount = static_cast<Int16>(model.jointCount - 1);
-    model.pointCount =
-        static_cast<Int16>(model.intermediatePoints * model.memberCount + model.jointCount);
-    model.dofCount = static_cast<Int16>(2 * model.jointCount);
-    model.bandWidth = kBandWidth;
-}
-
 // 2. The model tables, all elements 0.
 void createModelTables(BridgeModel& model) {
     model.jointX.resize(model.jointCount);

@@ -150,8 +150,8 @@ SharedState captureSharedState(const BridgeModel& model);
 // Item 19 in the real type program A computed in.
 void setHandedStiffness(SharedState& state, const Table2<float>& stiffness);
 void setHandedStiffness(SharedState& state, const Table2<double>& stiffness);
-// Program B's model from the state: the handed items, memberCount, dofCount
-// and bandWidth derived again; everything not handed over stays empty.
+// Program B's model from the state: the handed items and the counts derived
+// from them (setDerivedCounts); everything not handed over stays empty.
 void restoreBridgeModel(const SharedState& state, BridgeModel& model);
 
 // Every item of the state as text, reals by their bit patterns: a test build

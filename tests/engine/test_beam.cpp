@@ -5,8 +5,7 @@ namespace bridge::test {
 BridgeModel makeModel(const BeamDesign& design) {
     BridgeModel model;
     model.jointCount = static_cast<Int16>(design.jointX.size());
-    model.memberCount = static_cast<Int16>(model.jointCount - 1);
-    model.dofCount = static_cast<Int16>(2 * model.jointCount);
+    setDerivedCounts(model);
     model.elasticModulus = design.modulus;
     model.jointX.resize(model.jointCount);
     model.nodalInertia.resize(model.jointCount, design.inertia);
