@@ -26,6 +26,7 @@
 #include "model/bridge_model.h"
 #include "model/input_reader.h"
 #include "model/members_file.h"
+#include "model/units.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_envelope.h"
 
@@ -35,7 +36,7 @@ using namespace bridge;
 
 constexpr int kSpans = 10;
 constexpr int kMembersPerSpan = 10;
-constexpr float kMemberLength = 3.0f * 3.28084f;  // 3 m in ft
+constexpr float kMemberLength = 3.0f * kFeetPerMetre;  // 3 m in ft
 
 // The model as program A holds it: kN and feet, rigid supports at the span
 // ends, constant inertia.
@@ -53,9 +54,9 @@ struct BenchBridge {
         model.supportCount = kSpans + 1;
         model.symmetryJoint = model.jointCount;
         model.truckCount = 1;
-        model.elasticModulus = 30000.0f * 92.9f;
+        model.elasticModulus = 30000.0f * kModulusMpaToKnFt2;
         model.jointX.resize(joints);
-        model.nodalInertia.resize(joints, 2.5f * 115.86178f);
+        model.nodalInertia.resize(joints, 2.5f * kFt4PerM4);
         model.supportFlag.resize(joints);
         model.springFlag.resize(joints);
         model.springStiffness.resize(2 * joints);
@@ -95,7 +96,7 @@ TruckDefinition benchTruck() {
     const float spacings[] = {4.3f, 4.3f, 6.0f, 1.2f};
     for (int i = 1; i <= 5; ++i) truck.axleLoad(i) = -loads[i - 1];
     for (int i = 4; i >= 1; --i) {
-        truck.axleSpacing(i) = spacings[i - 1] * 3.28084f;
+        truck.axleSpacing(i) = spacings[i - 1] * kFeetPerMetre;
         truck.truckLength = truck.truckLength + truck.axleSpacing(i);
     }
     return truck;

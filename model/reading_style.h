@@ -10,8 +10,9 @@
 
 namespace bridge {
 
-// Stored units per SI unit of the file. Coordinates are multiplied by
-// lengthPerMetre and spring constants divided by it; the echo converts back.
+// Stored units per SI unit of the file (model/units.h). Coordinates are
+// multiplied by lengthPerMetre and spring constants divided by it; the echo
+// converts back.
 struct ModelUnits {
     float lengthPerMetre = kFeetPerMetre;
     float inertiaPerM4 = kFt4PerM4;

@@ -28,7 +28,7 @@ ModelReadingStyle makeProgramCReading() {
     style.layout.analysisFlags = false;
     style.units.lengthPerMetre = 1.0f;
     style.units.inertiaPerM4 = 1.0f;
-    style.units.modulusPerMpa = 1000.0f;
+    style.units.modulusPerMpa = kModulusMpaToKnM2;
     style.echo.truckCountLine = false;
     style.echo.symmetryLine = false;
     style.echo.truckStepLine = "            TRUCK MOVES ACROSS BRIDGE IN TWO FOOT INCREMENTS";
@@ -44,14 +44,14 @@ ModelReadingStyle makeProgramCReading() {
 // Spacings, positions and results in metres as read and as printed.
 TruckLoadingStyle makeBritishLoading() {
     TruckLoadingStyle style;
-    style.echo.storedPerMetre = 1.0f;
+    style.echo.lengthPerMetre = 1.0f;
     style.echo.loadTypeText = "                    LIVE LOAD: ";
     style.echo.ordinalInLoadType = false;
     style.echo.leftToRightSpacingColumn = 12;
     style.run.positionsPerUnit = kPositionsPerMetre;
     style.run.progressInterval = 25;
     style.run.progressHeading = "DISTANCE FROM LEFT";
-    style.report.storedPerPrinted = 1.0f;
+    style.report.lengthPerMetre = 1.0f;
     style.report.roundShearPositions = false;
     style.report.momentTitleColumn = 26;
     style.report.momentNoteColumn = 20;

@@ -45,7 +45,7 @@ using RowValues = std::vector<FieldValue>;
 // end, neither rounded nor zeroed.
 float concurrentFrontAxle(const TruckDefinition& truck, float position, const EnvelopeReportStyle& style) {
     if (truck.directionCode == kRightToLeft) position = position - truck.truckLength;
-    return position / style.storedPerPrinted;
+    return position / style.lengthPerMetre;
 }
 
 ResultsJson concurrentAt(const TruckDefinition& truck, float position, const EnvelopeReportStyle& style) {
@@ -106,7 +106,7 @@ void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinit
     EnvelopeEntry entry = frontAxleEntry(truck, stored);
     if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
     if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
-    const float k = style.storedPerPrinted;
+    const float k = style.lengthPerMetre;
     values.emplace_back(x / k);
     values.emplace_back(entry.maxValue / k);
     values.emplace_back(entry.maxPosition / k);
@@ -172,7 +172,7 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
 // steps where the style asks for it, then converted.
 float printedPosition(float position, const EnvelopeReportStyle& style) {
     if (style.roundShearPositions) position = static_cast<float>(roundHalfEven(position));
-    return position / style.storedPerPrinted;
+    return position / style.lengthPerMetre;
 }
 
 std::string forceRow(const std::string& row, long joint, const std::string* sideMark, float x,
@@ -182,7 +182,7 @@ std::string forceRow(const std::string& row, long joint, const std::string* side
     values.clear();
     values.emplace_back(joint);
     if (sideMark != nullptr) values.emplace_back(*sideMark);
-    values.emplace_back(x / style.storedPerPrinted);
+    values.emplace_back(x / style.lengthPerMetre);
     values.emplace_back(entry.maxValue);
     values.emplace_back(printedPosition(entry.maxPosition, style));
     values.emplace_back(entry.minValue);
@@ -218,7 +218,7 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                                   stored, truck, style, values));
         if (results == nullptr) return;
         ResultsJson& row = table.add(values);
-        const float k = style.storedPerPrinted;
+        const float k = style.lengthPerMetre;
         row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
         row["atMax"]["moment"] = c.momentAtMaxShear(point) / k;
         row["atMin"] = concurrentAt(truck, stored.minPosition, style);

@@ -17,9 +17,10 @@ namespace bridge {
 // What differs between a program that keeps feet and prints metres and one
 // that keeps and prints metres.
 struct EnvelopeReportStyle {
-    // Stored length units per printed unit: coordinates, positions and
-    // moments are divided by it (kN.ft to kN.m); shears and reactions are kN.
-    float storedPerPrinted = 3.28084f;
+    // Stored length units per metre, the printed unit: coordinates,
+    // positions and moments are divided by it (kN.ft to kN.m); shears and
+    // reactions are kN.
+    float lengthPerMetre = kFeetPerMetre;
     // Shear and reaction positions go to the nearest whole step (a half to
     // the even neighbour) before they are converted.
     bool roundShearPositions = true;

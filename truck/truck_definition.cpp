@@ -119,7 +119,7 @@ void readAxleSpacings(const TruckEchoStyle& style, InputChannel& input, TruckDef
             std::snprintf(value, sizeof value, "%g", static_cast<double>(metres));
             stop(input, "expected an axle spacing of 0 or more (m), found " + std::string(value));
         }
-        truck.axleSpacing(storedSpacing(truck, k)) = metres * style.storedPerMetre;
+        truck.axleSpacing(storedSpacing(truck, k)) = metres * style.lengthPerMetre;
     }
 }
 
@@ -140,7 +140,7 @@ void echoAxleSpacings(const TruckEchoStyle& style, TruckDefinition& truck,
     truck.truckLength = 0.0f;
     for (int i = truck.axleCount - 1; i >= 1; --i) {
         truck.truckLength = truck.truckLength + truck.axleSpacing(i);
-        const float metres = truck.axleSpacing(i) / style.storedPerMetre;
+        const float metres = truck.axleSpacing(i) / style.lengthPerMetre;
         const std::string& field = i == truck.axleCount - 1 ? kFirstSpacingField : kSpacingField;
         report.write(formatTemplate(field, {metres}));
     }
@@ -162,7 +162,7 @@ void recordTruck(int ordinal, const TruckEchoStyle& style, const TruckDefinition
     for (int k = 1; k <= n; ++k) {
         ResultsJson& row = axles.add({long{k}, -truck.axleLoad(storedAxle(truck, k))});
         row["spacingToNext"] =
-            k < n ? ResultsJson(truck.axleSpacing(storedSpacing(truck, k)) / style.storedPerMetre)
+            k < n ? ResultsJson(truck.axleSpacing(storedSpacing(truck, k)) / style.lengthPerMetre)
                   : ResultsJson(nullptr);
     }
     entry["axles"] = axles.json();

@@ -24,7 +24,7 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     // W gives moments of W L^2, P of P L, on the longest span (in metres).
     double longest = 0.0;
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
-        longest = std::fmax(longest, static_cast<double>(run.geometry.span(s).length) / 3.28084);
+        longest = std::fmax(longest, static_cast<double>(run.geometry.span(s).length) / kFeetPerMetreIn<double>);
     }
     loads.uniformAsRead = in.readReal("the uniform lane load (kN/m)");
     loads.largest.consider(in, "the uniform lane load", "kN/m", loads.uniformAsRead, longest * longest);
@@ -32,7 +32,7 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     loads.largest.consider(in, "the knife edge load", "kN", loads.knifeEdgeAsRead, longest);
     printLaneLoadEcho(run.context.report, run.context.results, loads.uniformAsRead,
                       loads.knifeEdgeAsRead);
-    loads.uniformIntensity = Real(loads.uniformAsRead) / kLaneFeetPerMetre<Real>;
+    loads.uniformIntensity = Real(loads.uniformAsRead) / kFeetPerMetreIn<Real>;
     loads.knifeEdgeLoad = Real(loads.knifeEdgeAsRead);
     run.solver.setLaneIntensity(loads.uniformIntensity);
 }

@@ -20,7 +20,7 @@ const std::string fmtLaneExtent = " ####.#";
 // (common/result_range.h).
 template <class Real>
 float inMetres(Real value) {
-    return reportReal(value / kLaneFeetPerMetre<Real>);
+    return reportReal(value / kFeetPerMetreIn<Real>);
 }
 
 template <class Real>

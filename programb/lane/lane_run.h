@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "model/units.h"
 #include "programb/lane/lane_geometry.h"
 #include "programb/lane/lane_loading.h"
 #include "programb/lane/lane_solve.h"
@@ -26,10 +27,6 @@ struct LaneRun {
     Real w() const { return loads.uniformIntensity; }
     Real p() const { return loads.knifeEdgeLoad; }
 };
-
-// Feet per metre, for W as read and for printing.
-template <class Real>
-inline constexpr Real kLaneFeetPerMetre = Real(3.28084);
 
 // The knife-edge load that governs the negative moment at interior boundary
 // b: P in the span to the left (its greatest hogging at its right support)
