@@ -31,7 +31,7 @@
 #include "bench/random_bridges.h"
 #include "common/console.h"
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/bridge_model.h"
 #include "model/input_reader.h"
 #include "model/members_file.h"

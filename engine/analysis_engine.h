@@ -65,6 +65,13 @@ private:
     int row_;
 };
 
+// Even double precision met a pivot of 0 or less on a beam that is no
+// mechanism: the stiffness matrix is too ill-conditioned to solve.
+class StiffnessIllConditioned : public RunStop {
+public:
+    explicit StiffnessIllConditioned(int row);
+};
+
 inline constexpr int kLoadTableRows = 90;
 
 // Where pass 1 of addMemberLoads takes its uniform loads from.
@@ -205,6 +212,12 @@ private:
     Table2<int> keptDofs_;             // 1..memberCount x 1..4: global DOF of member DOF 1..4
     bool memberTermsKept_ = false;
 };
+
+// assembleStiffness, applySupports, factorStiffness: the set-up of one set
+// of support conditions; a pivot that is not positive in double is reported
+// as StiffnessIllConditioned.
+template <class Real>
+void setUpStiffness(AnalysisEngine<Real>& engine);
 
 // Forward and back substitution through a factor in the layout left by
 // factorStiffness. `loads` is read and left unchanged.

@@ -2,7 +2,7 @@
 
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/hand_over.h"
 #include "model/program_run.h"
 #include "model/run_stage.h"
@@ -27,13 +27,13 @@ void requireNodalMomentsAnswer(const ProgramRun& run) {
         "moments at every joint are wanted: a batch run answers with --nodal-moments yes or no");
 }
 
-// 9. The real type of the run: single precision unless the guard finds its
-// round-off visible, then double, said once after the echo.
+// 9. The real type of the run by the precision policy, its note said once
+// after the echo.
 RealType chooseRealType(ProgramRun& run) {
     enterStage("stiffness");
-    const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
-    if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
-    return check.realType;
+    const RunPrecision precision = chooseRunPrecision(run.model, run.members);
+    if (!precision.note.empty()) announce(run, precision.note);
+    return precision.realType;
 }
 
 // 11. MEMBERS closed (program B reopens it in the run folder); the state

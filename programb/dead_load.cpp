@@ -311,14 +311,7 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     const DeadLoadSection section = readDeadLoadSection(c);  // 3.-8.
     c.flags.deadLoad = section.displacementFlag;
     stopOnOverflow(c.input, "dead load", section.largestLoad, [&] {
-        solveDeadLoad(*engines.exact, c.model, c.members, section);
-        if (engines.single == nullptr) {
-            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
-            return;
-        }
-        solveDeadLoad(*engines.single, c.model, c.members, section);
-        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                            engines.exact->results(), c.flags, c.results);
+        solveAndPrintResults(c, engines, [&](auto& engine) { solveDeadLoad(engine, c.model, c.members, section); });
     });
 }
 

@@ -7,7 +7,7 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "programb/precision_choice.h"
+#include "engine/precision_policy.h"
 #include "programb/program_b_templates.h"
 
 namespace bridge {

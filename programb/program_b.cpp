@@ -8,7 +8,7 @@
 #include "common/report_channel.h"
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/bridge_model.h"
 #include "model/hand_over.h"
 #include "model/members_file.h"
@@ -19,7 +19,6 @@
 #include "programb/analysis_context.h"
 #include "programb/dead_load.h"
 #include "programb/lane/lane_loading.h"
-#include "programb/precision_choice.h"
 #include "programb/prestress.h"
 #include "programb/program_b_counts.h"
 #include "programb/program_b_templates.h"
@@ -102,15 +101,17 @@ void runLaneStep(ProgramRun& run, ProgramBState& b) {
     }
 }
 
-// 8. The stiffness again, in kN and metres: in double always, in single
-// precision too unless program A computed in double. Single precision that
-// cannot factorise the matrix leaves the run to double, said once.
+// 8. The stiffness again, in kN and metres, in the real types the precision
+// policy solves program B's analyses in. Single precision that cannot
+// factorise the matrix leaves the run to double, said once.
 void setUpMetricStiffness(ProgramRun& run, const ProgramBState& b,
                           std::optional<AnalysisEngine<float>>& single,
                           AnalysisEngine<double>& exact, MetricEngines& engines) {
     enterStage("metric stiffness");
     engines.exact = &exact;
-    if (b.handed.stiffnessType == HandedRealType::Single) {
+    const RealType runType =
+        b.handed.stiffnessType == HandedRealType::Double ? RealType::kDouble : RealType::kSingle;
+    if (alsoSolvedInSingle(runType)) {
         single.emplace(run.model, run.members);
         try {
             setUpStiffness(*single);

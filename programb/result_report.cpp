@@ -3,7 +3,6 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "programb/precision_choice.h"
 #include "programb/program_b_templates.h"
 
 namespace bridge {

@@ -4,7 +4,6 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "model/section_reading.h"
-#include "programb/precision_choice.h"
 
 namespace bridge {
 
@@ -154,23 +153,7 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
         c.console.writeLine(kSpringIgnored);
     }
     stopOnOverflow(c.input, "settlement", largest, [&] {
-        solveSettlement(*engines.exact, c.model, settlements);                // 3., 8., 9.
-        AnalysisEngine<float>* single = engines.single;
-        if (single != nullptr) {
-            try {
-                solveSettlement(*single, c.model, settlements);
-            } catch (const PivotNotPositive&) {
-                // The penalty left single precision without a factor: double alone.
-                c.report.writeLine(singleFactorFailedNote());
-                single = nullptr;
-            }
-        }
-        if (single == nullptr) {
-            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
-        } else {
-            printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
-                                c.flags, c.results);
-        }
+        solveAndPrintResults(c, engines, [&](auto& engine) { solveSettlement(engine, c.model, settlements); });
     });
     return true;
 }

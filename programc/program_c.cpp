@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/program_run.h"
 #include "model/run_stage.h"
 #include "model/section_reading.h"
@@ -75,13 +75,13 @@ TruckLoadingStyle makeBritishLoading() {
     return style;
 }
 
-// The real type of the run: single precision unless the guard finds its
-// round-off visible, then double, said once after the echo.
+// The real type of the run by the precision policy, its note said once
+// after the echo.
 RealType chooseRealType(ProgramRun& run) {
     enterStage("stiffness");
-    const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
-    if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
-    return check.realType;
+    const RunPrecision precision = chooseRunPrecision(run.model, run.members);
+    if (!precision.note.empty()) announce(run, precision.note);
+    return precision.realType;
 }
 
 // The one truck through the scratch files in the run folder, which exist

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "programb/lane/lane_geometry.h"
 #include "programb/lane/lane_solve.h"
 #include "tests/support/allocation_counter.h"

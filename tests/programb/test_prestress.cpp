@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/units.h"
 #include "programb/prestress.h"
 #include "programb/program_b_counts.h"
