@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/report_templates.h"
+#include "common/report_texts/program_a_templates.h"
 #include "model/units.h"
 
 namespace bridge {

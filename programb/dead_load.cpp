@@ -6,10 +6,10 @@
 
 #include "common/console.h"
 #include "common/free_form.h"
+#include "common/report_texts/program_b_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
-#include "programb/program_b_templates.h"
 #include "model/section_reading.h"
 
 namespace bridge {

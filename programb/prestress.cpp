@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "common/free_form.h"
+#include "common/report_texts/program_b_templates.h"
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
 #include "engine/precision_policy.h"
-#include "programb/program_b_templates.h"
 
 namespace bridge {
 

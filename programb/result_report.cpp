@@ -1,9 +1,9 @@
 #include "programb/result_report.h"
 
+#include "common/report_texts/program_b_templates.h"
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "programb/program_b_templates.h"
 
 namespace bridge {
 

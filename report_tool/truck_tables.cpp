@@ -2,9 +2,9 @@
 // moments, shears and reactions (program A per truck, program C once).
 #include <string>
 
-#include "model/report_marks.h"
-#include "model/report_templates.h"
 #include "common/cp437.h"
+#include "common/report_texts/program_a_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {

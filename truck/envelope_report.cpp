@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/report_texts/program_a_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
-#include "model/report_templates.h"
 #include "truck/shear_points.h"
 
 namespace bridge {

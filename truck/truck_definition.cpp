@@ -6,9 +6,9 @@
 
 #include "common/free_form.h"
 #include "common/message_text.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
 
 namespace bridge {
 
