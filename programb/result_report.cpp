@@ -1,6 +1,7 @@
 #include "programb/result_report.h"
 
 #include "common/report_texts/program_b_templates.h"
+#include "common/report_texts/sign_convention.h"
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
@@ -8,8 +9,6 @@
 namespace bridge {
 
 namespace {
-
-const std::string kTildeRule(78, '~');
 
 // Reports print through single-precision templates; a double value is
 // printed from its nearest float, which keeps every digit the fields show.
@@ -142,16 +141,9 @@ Table1<double> displacementUnits(int dofCount) {
 
 void printSignConvention(ReportChannel& report) {
     report.writeLine();
-    report.writeLine(kTildeRule);
-    report.writeLine("               MEMBER END FORCES:kN,kN.m");
-    report.writeLine("               REACTIONS:kN,kN.m");
-    report.writeLine();
-    report.writeLine("              POSITIVE MEMBER END FORCES (acting on member)");
-    report.writeLine("                  LEFT                              RIGHT     ");
-    report.writeLine("                   up            SHEAR               up       ");
-    report.writeLine("        tension on top        BENDING MOMENT      tension on bottom");
-    report.writeLine();
-    report.writeLine(kTildeRule);
+    report.writeLine(kSignConventionRule);
+    for (const std::string& line : kSignConventionLines) report.writeLine(line);
+    report.writeLine(kSignConventionRule);
 }
 
 template <class Real>

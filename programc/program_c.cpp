@@ -53,25 +53,10 @@ TruckLoadingStyle makeBritishLoading() {
     style.run.progressHeading = "DISTANCE FROM LEFT";
     style.report.lengthPerMetre = 1.0f;
     style.report.roundShearPositions = false;
-    style.report.momentTitleColumn = 26;
-    style.report.momentNoteColumn = 20;
-    style.report.momentHeading =
-        "   JT No.  LOC     X      MAX MOM  pos front axle   MIN MOM     pos front axle";
-    style.report.momentUnits =
-        "                  (m)     (kN.m)  frm brdg left     (kN.m)    frm brdg left";
-    style.report.shearUnits =
-        "              (m)        (kN)    frm brdg left         (kN)    frm brdg left";
-    style.report.reactionUnits =
-        "              (m)        (kN)    frm brdg left       (kN)     frm brdg left";
+    style.report.headings = kBritishEnvelopeHeadings;
     style.consoleTitle = {"", "", "TRUCK LOADING: moving concentrated loads for moment & shear"};
-    const std::string margin(4, ' ');  // the banner starts at column 5
-    style.reportBanner = {
-        "",
-        margin + std::string(70, '/'),
-        margin + "                LIVE LOAD : a) FULL TRUCK",
-        margin + "                            b) IMPACT NOT INCLUDED",
-        margin + std::string(70, '\\'),
-    };
+    style.reportBanner = {""};
+    style.reportBanner.insert(style.reportBanner.end(), kBritishLoadingBanner.begin(), kBritishLoadingBanner.end());
     return style;
 }
 

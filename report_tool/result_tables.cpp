@@ -76,18 +76,10 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
 }  // namespace
 
 void parseSignConvention(LineCursor& cursor) {
-    const char* const lines[] = {
-        "               MEMBER END FORCES:kN,kN.m",
-        "               REACTIONS:kN,kN.m",
-        "",
-        "              POSITIVE MEMBER END FORCES (acting on member)",
-        "                  LEFT                              RIGHT     ",
-        "                   up            SHEAR               up       ",
-        "        tension on top        BENDING MOMENT      tension on bottom",
-        "",
-    };
     cursor.expectLine(kSignConventionRule, "a line of 78 \"~\"");
-    for (const char* text : lines) cursor.expectLine(text, std::string("the sign convention line \"") + text + "\"");
+    for (const std::string& text : kSignConventionLines) {
+        cursor.expectLine(text, "the sign convention line \"" + text + "\"");
+    }
     cursor.expectLine(kSignConventionRule, "the line of 78 \"~\" that closes the sign convention");
 }
 

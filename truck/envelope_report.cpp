@@ -27,11 +27,18 @@ EnvelopeEntry frontAxleEntry(const TruckDefinition& truck, EnvelopeEntry entry) 
     return entry;
 }
 
-void writeTitle(ReportChannel& report, int column, const std::string& title) {
+// The bold title, the sign note, an empty line, the column heading and the
+// unit line.
+void writeHeading(ReportChannel& report, const EnvelopeTableHeading& heading) {
     report.writeLine(kBoldOn);
-    report.tab(column);
-    report.writeLine(title);
+    report.tab(heading.titleColumn);
+    report.writeLine(heading.title);
     report.writeLine(kBoldOff);
+    report.tab(heading.noteColumn);
+    report.writeLine(heading.note);
+    report.endLine();
+    report.writeLine(heading.columns);
+    report.writeLine(heading.units);
 }
 
 // The fields of one row. A table fills the same one for each of its rows,
@@ -133,12 +140,7 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
                       ReportChannel& report, RunResults* results) {
     // The line end that opens the table also closes a one-axle truck's loads line.
     report.endLine();
-    writeTitle(report, style.momentTitleColumn, "MAXIMUM AND MINIMUM MOMENTS");
-    report.tab(style.momentNoteColumn);
-    report.writeLine("POSITIVE MOMENT MEANS TENSION ON BOTTOM");
-    report.endLine();
-    report.writeLine(style.momentHeading);
-    report.writeLine(style.momentUnits);
+    writeHeading(report, style.headings.moments);
     report.endLine();
     const int ni = model.intermediatePoints;
     const float parts = static_cast<float>(ni + 1);
@@ -202,12 +204,7 @@ const std::string& sideMarkOf(ShearSide side) {
 void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                      const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
                      ReportChannel& report, RunResults* results) {
-    writeTitle(report, 23, "MAXIMUM AND MINIMUM SHEARS");
-    report.tab(17);
-    report.writeLine("POSITIVE SHEAR : UP ON LEFT SIDE " + kShearSignMark);
-    report.endLine();
-    report.writeLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle");
-    report.writeLine(style.shearUnits);
+    writeHeading(report, style.headings.shears);
     report.endLine();
     ResultTable table = results != nullptr ? forceResults("Shear", true, "moment", "kN.m") : ResultTable();
     RowValues values;
@@ -243,12 +240,7 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
                         const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
                         ReportChannel& report, RunResults* results) {
     report.endLine();
-    writeTitle(report, 18, "MAXIMUM AND MINIMUM VERTICAL REACTIONS");
-    report.tab(24);
-    report.writeLine("POSITIVE REACTION MEANS UP");
-    report.endLine();
-    report.writeLine("    JT No.  X COORD   MAX VERT R pos front axle    MIN VERT R pos front axle");
-    report.writeLine(style.reactionUnits);
+    writeHeading(report, style.headings.reactions);
     report.endLine();
     // Supports are numbered 1, 2, ... from the left, afresh for every table.
     ResultTable table =
