@@ -40,26 +40,26 @@ RealType chooseRealType(ProgramRun& run) {
 // with the factorised stiffness, the input channel at the next item, the
 // report and the run folder go to ORVALDA2, which replaces this program.
 template <class Real>
-void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness, const std::string& dumpPath) {
+void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness) {
     run.members.close();
     SharedState state = captureSharedState(run.model);
     setHandedStiffness(state, stiffness);
     // A truck report may leave its last line open; program B starts on a new one.
     if (run.report.lineOpen()) run.report.endLine();
-    startProgramB(state, run, dumpPath);
+    startProgramB(state, run);
 }
 
 // 9.-11. The stiffness set up once; every truck position solves through it,
 // and program B's lane loading after them.
 template <class Real>
-void analyseAndHandOver(ProgramRun& run, const std::string& dumpPath) {
+void analyseAndHandOver(ProgramRun& run) {
     AnalysisEngine<Real> engine(run.model, run.members);
     setUpStiffness(engine);
     if (run.model.truckCount > 0) {
         enterStage("trucks");
         runTruckAnalysis(run.model, engine, run.input, run.report, run.console, run.recorder());
     }
-    handOverToProgramB(run, engine.stiffness, dumpPath);
+    handOverToProgramB(run, engine.stiffness);
 }
 
 }  // namespace
@@ -76,17 +76,17 @@ const ProgramUsage& programAUsage() {
     return usage;
 }
 
-int runProgramA(Console& console, const BatchAnswers& answers, const std::string& handOverDump) {
+int runProgramA(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDA1", answers);
     // A normal end does not return: ORVALDA2 replaces this program.
-    return runStoppable(run, [&run, &handOverDump] {
+    return runStoppable(run, [&run] {
         openRun(run, kProgramAScreen);                      // 2.-7.
         readRunModel(run, ModelReadingStyle{});             // 8. kN and feet
         requireNodalMomentsAnswer(run);
         if (chooseRealType(run) == RealType::kDouble) {     // 9., 10., 11.
-            analyseAndHandOver<double>(run, handOverDump);
+            analyseAndHandOver<double>(run);
         } else {
-            analyseAndHandOver<float>(run, handOverDump);
+            analyseAndHandOver<float>(run);
         }
         return kExitDone;  // not reached: the hand-over returns only by a stop
     });

@@ -1,6 +1,5 @@
 #include "programb/program_b.h"
 
-#include <fstream>
 #include <optional>
 
 #include "common/exit_status.h"
@@ -12,6 +11,7 @@
 #include "engine/precision_policy.h"
 #include "model/bridge_model.h"
 #include "model/hand_over.h"
+#include "model/hand_over_hook.h"
 #include "model/members_file.h"
 #include "model/program_run.h"
 #include "model/run_stage.h"
@@ -40,19 +40,10 @@ struct ProgramBState {
 };
 
 // The model as program A handed it over, in kN and feet.
-void restoreModel(ProgramRun& run, ProgramBState& b, SharedState& state,
-                  const std::string& dumpPath) {
+void restoreModel(ProgramRun& run, ProgramBState& b, SharedState& state) {
     restoreBridgeModel(state, run.model);
     b.handed = std::move(state);
-    if (!dumpPath.empty()) {
-        SharedState received = captureSharedState(run.model);
-        received.stiffnessType = b.handed.stiffnessType;
-        received.stiffnessSingle = b.handed.stiffnessSingle;
-        received.stiffnessDouble = b.handed.stiffnessDouble;
-        std::ofstream out(dumpPath, std::ios::binary);
-        out << describeSharedState(received);
-        out << describeNextItem(run.input);
-    }
+    showHandOver(HandOverSide::received, run.model, b.handed, run.input);
 }
 
 // 2. The printer set-up, each sequence a line of its own after program A's part.
@@ -139,10 +130,9 @@ int closeProgramB(ProgramRun& run, int status, const std::string& stop = std::st
 }
 
 // The main flow, from the hand-over to the close.
-int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed,
-                     const std::string& dumpPath) {
+int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
     continueRun(run, handed);
-    restoreModel(run, b, handed.state, dumpPath);
+    restoreModel(run, b, handed.state);
     writePrinterSetUp(run.report);                                      // 1., 2.
     b.counts = deriveProgramBCounts(run.model);                         // 3.
     run.console.clearScreen();                                          // 4.
@@ -185,7 +175,7 @@ int refuseToStart(Console& console, const std::string& why) {
 
 }  // namespace
 
-int runProgramB(Console& console, int argc, char** argv, const std::string& handOverDump) {
+int runProgramB(Console& console, int argc, char** argv) {
     HandOverImage handed;
     try {
         handed = receiveHandOver(argc, argv);
@@ -198,7 +188,7 @@ int runProgramB(Console& console, int argc, char** argv, const std::string& hand
     ProgramBState b;
     return runStoppable(run, [&] {
         try {
-            return continueProgramA(run, b, handed, handOverDump);
+            return continueProgramA(run, b, handed);
         } catch (const StructureUnstable& unstable) {
             // Program B's unstable structure ends its report with the two
             // lines alone, as the factorisation wrote them.
