@@ -3,7 +3,6 @@
 // echo, stiffness set-up, truck envelopes, then the hand-over to program B.
 // A batch run takes the answers from the command line instead.
 
-
 #include "common/command_line.h"
 #include "common/console.h"
 

@@ -3,7 +3,6 @@
 // handed-over model; lane loading in feet, then the conversion to metres and
 // the dead load, prestressing and settlement analyses the flags select.
 
-
 #include "common/console.h"
 
 namespace bridge {
