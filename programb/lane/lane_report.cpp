@@ -222,13 +222,13 @@ void printLaneEnvelopes(ReportChannel& report, const LaneRun<Real>& run) {
 
 template <class Real>
 void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
-    Int16& headingPrinted = run.context.counts.nodalMomentsOnce;
-    if (headingPrinted == 0) {
+    bool& headingPrinted = run.context.counts.extentHeadingPrinted;
+    if (!headingPrinted) {
         report.writeLine();
         report.writeLine();
         report.writeLine("     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT");
         report.writeLine("                      ( for interior points )");
-        headingPrinted = 1;
+        headingPrinted = true;
     }
     report.writeLine();
     report.writeLine("                           SPAN No. " + freeForm(span));
