@@ -76,8 +76,8 @@ void moveKnifeEdgeAcrossSpan(LaneRun<Real>& run, int s) {
     Console& console = run.context.console;
     const int m1 = span.firstMember();
     const int mL = span.lastMember();
-    const Real w = run.w();
-    const Real p = run.p();
+    const Real w = run.uniformLoad();
+    const Real p = run.knifeEdgeLoad();
     MemberPointer<Real> pointer(run.geometry, s, m1);
     for (int k = 1; k <= span.wholeFeet; ++k) {
         const Real a = Real(k - 1);

@@ -39,7 +39,7 @@ void sweepKnifeEdgeInRegion(LaneRun<Real>& run, int s, int joint, const Negative
     for (int i = 1; i <= n; ++i) {
         if (i % 20 == 0) console.write(freeForm(i));
         const Real x = span.leftX + region.start + Real(i - 1);
-        run.solver.solvePointLoad(pointer.placeAt(x), -run.p());
+        run.solver.solvePointLoad(pointer.placeAt(x), -run.knifeEdgeLoad());
         t.sweepMoment(i) = run.solver.startMoment(joint);
     }
     console.endLine();
@@ -75,7 +75,7 @@ void placeKnifeEdgeInOtherSpan(LaneRun<Real>& run, int s, int joint, RegionSide 
     const int t = otherKnifeEdgeSpan(run.geometry.spanCount(), s, side);
     if (t == 0) return;
     const Real position = t > s ? run.tables.supportHoggingMax(t, 3) : run.tables.supportHoggingMax(t, 4);
-    run.solver.solvePointLoad(placeInSpan(run.geometry, t, position), -run.p());
+    run.solver.solvePointLoad(placeInSpan(run.geometry, t, position), -run.knifeEdgeLoad());
     addCandidate(run.tables, run.solver.startMoment(joint));
 }
 
@@ -138,12 +138,12 @@ void setNegativeAtBoundaries(LaneRun<Real>& run) {
     LaneTables<Real>& t = run.tables;
     const int last = run.geometry.spanCount() + 1;
     for (int b = 1; b <= last; ++b) {
-        const Real uniformPart = -t.supportUdlMoment(b) * run.w();
+        const Real uniformPart = -t.supportUdlMoment(b) * run.uniformLoad();
         Real knifeEdgePart = Real(0);
         if (b == 1) {
-            knifeEdgePart = t.supportHoggingMax(1, 1) * run.p();
+            knifeEdgePart = t.supportHoggingMax(1, 1) * run.knifeEdgeLoad();
         } else if (b < last) {
-            knifeEdgePart = -governingKnifeEdge(t, b).perUnitLoad * run.p();
+            knifeEdgePart = -governingKnifeEdge(t, b).perUnitLoad * run.knifeEdgeLoad();
         }
         t.laneNodalMoment(run.geometry.boundaryJoint(b), 2) = uniformPart + knifeEdgePart;
     }

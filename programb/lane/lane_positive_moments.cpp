@@ -116,7 +116,7 @@ void addPositiveParityPasses(LaneRun<Real>& run) {
         for (int s = parity; s <= spans; s += 2) {
             const LaneSpan<Real>& span = run.geometry.span(s);
             for (int k = span.firstJoint + 1; k < span.lastJoint; ++k) {
-                run.solver.solveJointLoad(k, -run.p());
+                run.solver.solveJointLoad(k, -run.knifeEdgeLoad());
                 t.laneNodalMoment(k, 1) += run.solver.sag(k);
             }
         }
@@ -157,7 +157,7 @@ void setPositiveAtBoundaries(LaneRun<Real>& run) {
         Real position = Real(0);
         const int span = knifeEdgeSpanForBoundary(run, b, position);
         if (span == 0) continue;
-        run.solver.solvePointLoad(placeInSpan(run.geometry, span, position), -run.p());
+        run.solver.solvePointLoad(placeInSpan(run.geometry, span, position), -run.knifeEdgeLoad());
         t.laneNodalMoment(joint, 1) += run.solver.sag(joint);
     }
 }
