@@ -66,13 +66,14 @@ void analyseAndHandOver(ProgramRun& run) {
 
 const ProgramUsage& programAUsage() {
     static const ProgramUsage usage{
-        "ORVALDA1",
-        "ORVALDA1: continuous beam bridge analysis. Reads and echoes the input data file and\n"
-        "computes the truck envelopes, then ORVALDA2 (beside it) goes on with lane loading, dead\n"
-        "load, prestressing and settlement in the same report.",
-        true,
-        "ORVALDA1 --input bridge.dat --report bridge.report.txt --nodal-moments yes "
-        "--results bridge.json"};
+        .name = "ORVALDA1",
+        .purpose =
+            "ORVALDA1: continuous beam bridge analysis. Reads and echoes the input data file and\n"
+            "computes the truck envelopes, then ORVALDA2 (beside it) goes on with lane loading, dead\n"
+            "load, prestressing and settlement in the same report.",
+        .nodalMoments = true,
+        .example = "ORVALDA1 --input bridge.dat --report bridge.report.txt --nodal-moments yes "
+                   "--results bridge.json"};
     return usage;
 }
 

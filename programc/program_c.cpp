@@ -116,11 +116,12 @@ const TruckLoadingStyle& britishLoading() {
 
 const ProgramUsage& programCUsage() {
     static const ProgramUsage usage{
-        "ORVALDB",
-        "ORVALDB: continuous beam bridge analysis in SI units under British loading. Reads and\n"
-        "echoes its input data file and computes the envelopes of one truck stepped in 1/1.64 m.",
-        false,
-        "ORVALDB --input bridge_c.dat --report bridge_c.report.txt --results bridge_c.json"};
+        .name = "ORVALDB",
+        .purpose =
+            "ORVALDB: continuous beam bridge analysis in SI units under British loading. Reads and\n"
+            "echoes its input data file and computes the envelopes of one truck stepped in 1/1.64 m.",
+        .nodalMoments = false,
+        .example = "ORVALDB --input bridge_c.dat --report bridge_c.report.txt --results bridge_c.json"};
     return usage;
 }
 
