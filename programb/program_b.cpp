@@ -72,10 +72,14 @@ template <class Real>
 void runLaneOnHandedFactor(ProgramRun& run, ProgramBState& b, const Table2<Real>& factor) {
     AnalysisEngine<Real> engine(run.model, run.members);
     engine.stiffness = factor;
-    LaneContext context{run.model,   run.members, run.input,
-                        run.report,  run.console, b.counts,
-                        run.answers.active ? run.answers.nodalMoments : kAskAtConsole,
-                        run.recorder()};
+    LaneContext context{.model = run.model,
+                        .members = run.members,
+                        .input = run.input,
+                        .report = run.report,
+                        .console = run.console,
+                        .counts = b.counts,
+                        .nodalMomentsAnswer = run.answers.active ? run.answers.nodalMoments : kAskAtConsole,
+                        .results = run.recorder()};
     runLaneLoading(context, engine);
 }
 
@@ -143,8 +147,14 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
     AnalysisEngine<double> exact(run.model, run.members);
     MetricEngines engines;
     setUpMetricStiffness(run, b, single, exact, engines);
-    ProgramBContext context{run.model,   run.members, run.input, run.report,
-                            run.console, b.counts,    b.flags,   run.recorder()};
+    ProgramBContext context{.model = run.model,
+                            .members = run.members,
+                            .input = run.input,
+                            .report = run.report,
+                            .console = run.console,
+                            .counts = b.counts,
+                            .flags = b.flags,
+                            .results = run.recorder()};
     if (selected(run.model.deadLoadFlag) || selected(run.model.settlementFlag)) {
         printSignConvention(run.report);                                // 9.
     }
