@@ -6,11 +6,11 @@ namespace bridge {
 template <class Real>
 void AnalysisEngine<Real>::computeEndForces() {
     if (!memberTermsKept_) keepEveryMemberTerms();
-    // 1. End forces of every member from its end displacements and fixed-end actions.
+    // End forces of every member from its end displacements and fixed-end actions.
     computeMemberEndForces();
-    // 2-3. Reactions as the sums of the end shears at each joint.
+    // Reactions as the sums of the end shears at each joint.
     sumJointReactions();
-    // 4. Spring supports report the spring force instead.
+    // Spring supports report the spring force instead.
     applySpringReactions();
 }
 

@@ -27,7 +27,7 @@ void requireNodalMomentsAnswer(const ProgramRun& run) {
         "moments at every joint are wanted: a batch run answers with --nodal-moments yes or no");
 }
 
-// 9. The real type of the run by the precision policy, its note said once
+// The real type of the run by the precision policy, its note said once
 // after the echo.
 RealType chooseRealType(ProgramRun& run) {
     enterStage("stiffness");
@@ -36,7 +36,7 @@ RealType chooseRealType(ProgramRun& run) {
     return precision.realType;
 }
 
-// 11. MEMBERS closed (program B reopens it in the run folder); the state
+// MEMBERS closed (program B reopens it in the run folder); the state
 // with the factorised stiffness, the input channel at the next item, the
 // report and the run folder go to ORVALDA2, which replaces this program.
 template <class Real>
@@ -49,7 +49,7 @@ void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness) {
     startProgramB(state, run);
 }
 
-// 9.-11. The stiffness set up once; every truck position solves through it,
+// The stiffness set up once; every truck position solves through it,
 // and program B's lane loading after them.
 template <class Real>
 void analyseAndHandOver(ProgramRun& run) {
@@ -81,10 +81,14 @@ int runProgramA(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDA1", answers);
     // A normal end does not return: ORVALDA2 replaces this program.
     return runStoppable(run, [&run] {
-        openRun(run, kProgramAScreen);                      // 2.-7.
-        readRunModel(run, ModelReadingStyle{});             // 8. kN and feet
+        // Open the run: start-up screen, report destination, input file.
+        openRun(run, kProgramAScreen);
+        // Read and echo the model, in kN and feet.
+        readRunModel(run, ModelReadingStyle{});
         requireNodalMomentsAnswer(run);
-        if (chooseRealType(run) == RealType::kDouble) {     // 9., 10., 11.
+        // Choose the run's precision: single unless round-off would show;
+        // then set up the stiffness, move the trucks and hand over to ORVALDA2.
+        if (chooseRealType(run) == RealType::kDouble) {
             analyseAndHandOver<double>(run);
         } else {
             analyseAndHandOver<float>(run);

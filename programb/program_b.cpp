@@ -46,13 +46,13 @@ void restoreModel(ProgramRun& run, ProgramBState& b, SharedState& state) {
     showHandOver(HandOverSide::received, run.model, b.handed, run.input);
 }
 
-// 2. The printer set-up, each sequence a line of its own after program A's part.
+// The printer set-up, each sequence a line of its own after program A's part.
 void writePrinterSetUp(ReportChannel& report) {
     report.writeLine(kSelectGraphicTable);
     report.writeLine(kPrintUpperControlCodes);
 }
 
-// 5. MEMBERS, as program A left it in the run folder: one record per member.
+// MEMBERS, as program A left it in the run folder: one record per member.
 void reopenMembers(ProgramRun& run) {
     run.members.open(run.folder.pathOf(kMembersFileName));
     for (int m = 1; m <= run.model.memberCount; ++m) {
@@ -65,7 +65,7 @@ void reopenMembers(ProgramRun& run) {
     }
 }
 
-// 6. Lane loading works in kN and feet on the stiffness program A
+// Lane loading works in kN and feet on the stiffness program A
 // factorised, in program A's real type: the engine takes that factor as
 // its stiffness and never factorises.
 template <class Real>
@@ -96,7 +96,7 @@ void runLaneStep(ProgramRun& run, ProgramBState& b) {
     }
 }
 
-// 8. The stiffness again, in kN and metres, in the real types the precision
+// The stiffness again, in kN and metres, in the real types the precision
 // policy solves program B's analyses in. Single precision that cannot
 // factorise the matrix leaves the run to double, said once.
 void setUpMetricStiffness(ProgramRun& run, const ProgramBState& b,
@@ -122,7 +122,7 @@ void setUpMetricStiffness(ProgramRun& run, const ProgramBState& b,
 
 bool selected(const std::string& flag) { return flag == "Y"; }
 
-// 13.-15. The closing steps, after the analyses or after a settlement that
+// The closing steps, after the analyses or after a settlement that
 // named a joint which is not a support; the report closes as the program
 // ends.
 int closeProgramB(ProgramRun& run, int status, const std::string& stop = std::string()) {
@@ -135,15 +135,19 @@ int closeProgramB(ProgramRun& run, int status, const std::string& stop = std::st
 
 // The main flow, from the hand-over to the close.
 int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
+    // Take over program A's channels and model, in kN and feet.
     continueRun(run, handed);
     restoreModel(run, b, handed.state);
-    writePrinterSetUp(run.report);                                      // 1., 2.
-    b.counts = deriveProgramBCounts(run.model);                         // 3.
-    run.console.clearScreen();                                          // 4.
-    reopenMembers(run);                                                 // 5.
-    if (selected(run.model.laneFlag)) runLaneStep(run, b);              // 6.
-    convertToMetric(run.model, run.members);                            // 7.
-    std::optional<AnalysisEngine<float>> single;                        // 8.
+    writePrinterSetUp(run.report);
+    b.counts = deriveProgramBCounts(run.model);
+    run.console.clearScreen();
+    reopenMembers(run);
+    // Lane loading on program A's factor.
+    if (selected(run.model.laneFlag)) runLaneStep(run, b);
+    // The model in kN and metres, its stiffness in the real types of the
+    // precision policy, then the analyses the flags select.
+    convertToMetric(run.model, run.members);
+    std::optional<AnalysisEngine<float>> single;
     AnalysisEngine<double> exact(run.model, run.members);
     MetricEngines engines;
     setUpMetricStiffness(run, b, single, exact, engines);
@@ -156,24 +160,24 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
                             .flags = b.flags,
                             .results = run.recorder()};
     if (selected(run.model.deadLoadFlag) || selected(run.model.settlementFlag)) {
-        printSignConvention(run.report);                                // 9.
+        printSignConvention(run.report);
     }
-    if (selected(run.model.deadLoadFlag)) {                             // 10.
+    if (selected(run.model.deadLoadFlag)) {
         enterStage("dead load");
         runDeadLoad(context, engines);
     }
-    if (selected(run.model.prestressFlag)) {                            // 11.
+    if (selected(run.model.prestressFlag)) {
         enterStage("prestress");
         runPrestress(context, engines);
     }
-    if (selected(run.model.settlementFlag)) {                           // 12.
+    if (selected(run.model.settlementFlag)) {
         enterStage("settlement");
         if (!runSettlement(context, engines)) {
             return closeProgramB(run, kExitBadInput, kSettlementNotASupport);
         }
     }
     warnInputLeftUnread(run.input, run.console);
-    return closeProgramB(run, kExitDone);                               // 13.-15.
+    return closeProgramB(run, kExitDone);
 }
 
 int refuseToStart(Console& console, const std::string& why) {

@@ -151,9 +151,9 @@ void printResults(ReportChannel& report, const BridgeModel& model, const Members
                   const EngineResults<Real>& results, const DisplacementFlags& flags,
                   RunResults* recorded) {
     requireTablesFit(printedValues(model, results), flags);
-    if (flags.showDisplacements()) printDisplacements(report, model, results, recorded);  // 1.
-    printMemberEndForces(report, model, members, results, recorded);                      // 2.
-    printReactions(report, model, results, recorded);                                     // 3.
+    if (flags.showDisplacements()) printDisplacements(report, model, results, recorded);
+    printMemberEndForces(report, model, members, results, recorded);
+    printReactions(report, model, results, recorded);
 }
 
 template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,

@@ -35,7 +35,7 @@ int storedSpacing(const TruckDefinition& truck, int k) {
     return leftToRight(truck) ? k : truck.axleCount - k;
 }
 
-// 1.-3. Empty line, the row of asterisks, empty line.
+// Empty line, the row of asterisks, empty line.
 void writeTruckHeading(ReportChannel& report) {
     report.endLine();
     report.tab(10);
@@ -43,7 +43,7 @@ void writeTruckHeading(ReportChannel& report) {
     report.endLine();
 }
 
-// 4. Name and number of axles, in one input statement.
+// Name and number of axles, in one input statement.
 void readNameAndAxleCount(int ordinal, InputChannel& input, TruckDefinition& truck) {
     input.setSection("truck " + std::to_string(ordinal));
     truck.truckName = input.readText("the truck name");
@@ -54,7 +54,7 @@ void readNameAndAxleCount(int ordinal, InputChannel& input, TruckDefinition& tru
     }
 }
 
-// 5.-7. The load type line between bold on and bold off.
+// The load type line between bold on and bold off.
 void writeLoadType(int ordinal, const TruckEchoStyle& style, const TruckDefinition& truck,
                    ReportChannel& report) {
     report.writeLine(kBoldOn);
@@ -64,7 +64,7 @@ void writeLoadType(int ordinal, const TruckEchoStyle& style, const TruckDefiniti
     report.writeLine(kBoldOff);
 }
 
-// 8.-9. The direction of travel and its line.
+// The direction of travel and its line.
 void readDirection(InputChannel& input, ReportChannel& report, TruckDefinition& truck) {
     truck.directionCode = input.readText("the direction code \"LR\" or \"RL\"");
     if (truck.directionCode == kLeftToRight) {

@@ -93,7 +93,7 @@ void subtractGreatestCandidate(LaneTables<Real>& t, int joint) {
     t.candidateCount = 0;
 }
 
-// 7. for one span.
+// The negative regions of the joints of one span.
 template <class Real>
 void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
     const LaneSpan<Real>& span = run.geometry.span(s);
@@ -115,13 +115,12 @@ void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
 
 }  // namespace
 
-// 6. W on every span of the other parity than the joint's own.
+// W on every span of the other parity than the joint's own.
 template <class Real>
 void addNegativeParityPasses(LaneRun<Real>& run) {
     for (int own = 1; own <= 2; ++own) addParityPattern(run, 3 - own, own, NodalMoment::negative);
 }
 
-// 7.
 template <class Real>
 void addNegativeRegionsAndKnifeEdge(LaneRun<Real>& run) {
     Console& console = run.context.console;
@@ -131,7 +130,7 @@ void addNegativeRegionsAndKnifeEdge(LaneRun<Real>& run) {
     for (int s = 1; s <= run.geometry.spanCount(); ++s) addSpanNegativeRegions(run, s);
 }
 
-// 8. The support moments of the negative-moment table; both ends of the
+// The support moments of the negative-moment table; both ends of the
 // bridge carry none under any loading.
 template <class Real>
 void setNegativeAtBoundaries(LaneRun<Real>& run) {
