@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bench/one_load_case.h"
+#include "model/units.h"
 #include "engine/analysis_engine.h"
 #include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
@@ -20,11 +21,10 @@ using bridge::Int16;
 // fifth joint and at both ends, a spring at one support, one hinge.
 void buildBeam(int joints, bridge::BridgeModel& model, bridge::MembersFile& members) {
     model.jointCount = static_cast<Int16>(joints);
-    model.memberCount = static_cast<Int16>(joints - 1);
-    model.dofCount = static_cast<Int16>(2 * joints);
+    bridge::setDerivedCounts(model);
     model.elasticModulus = 2.787e6f;
     model.jointX.resize(joints);
-    model.nodalInertia.resize(joints, 115.86178f);
+    model.nodalInertia.resize(joints, bridge::kFt4PerM4);
     model.supportFlag.resize(joints);
     model.springFlag.resize(joints);
     model.springStiffness.resize(model.dofCount);
@@ -41,7 +41,7 @@ void buildBeam(int joints, bridge::BridgeModel& model, bridge::MembersFile& memb
     model.hingeRatio.resize(1, 0.25f);
     for (int m = 1; m <= model.memberCount; ++m) {
         members.write(m, bridge::MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
-                                              115.86178f, model.jointX(m + 1) - model.jointX(m)});
+                                              bridge::kFt4PerM4, model.jointX(m + 1) - model.jointX(m)});
     }
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/free_form.h"
+#include "common/report_texts/program_a_templates.h"
 #include "common/template_format.h"
-#include "model/report_templates.h"
 
 namespace {
 

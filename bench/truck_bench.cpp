@@ -24,7 +24,9 @@
 #include "engine/analysis_engine.h"
 #include "tests/support/allocation_counter.h"
 #include "model/bridge_model.h"
+#include "model/input_reader.h"
 #include "model/members_file.h"
+#include "model/units.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_envelope.h"
 
@@ -34,7 +36,7 @@ using namespace bridge;
 
 constexpr int kSpans = 10;
 constexpr int kMembersPerSpan = 10;
-constexpr float kMemberLength = 3.0f * 3.28084f;  // 3 m in ft
+constexpr float kMemberLength = 3.0f * kFeetPerMetre;  // 3 m in ft
 
 // The model as program A holds it: kN and feet, rigid supports at the span
 // ends, constant inertia.
@@ -47,17 +49,14 @@ struct BenchBridge {
         BridgeModel model;
         const int joints = kSpans * kMembersPerSpan + 1;
         model.jointCount = static_cast<Int16>(joints);
-        model.memberCount = static_cast<Int16>(joints - 1);
-        model.dofCount = static_cast<Int16>(2 * joints);
         model.intermediatePoints = 9;
-        model.pointCount = static_cast<Int16>(9 * (joints - 1) + joints);
+        setDerivedCounts(model);
         model.supportCount = kSpans + 1;
-        model.shearPointCount = static_cast<Int16>(joints + kSpans - 1);
         model.symmetryJoint = model.jointCount;
         model.truckCount = 1;
-        model.elasticModulus = 30000.0f * 92.9f;
+        model.elasticModulus = 30000.0f * kModulusMpaToKnFt2;
         model.jointX.resize(joints);
-        model.nodalInertia.resize(joints, 2.5f * 115.86178f);
+        model.nodalInertia.resize(joints, 2.5f * kFt4PerM4);
         model.supportFlag.resize(joints);
         model.springFlag.resize(joints);
         model.springStiffness.resize(2 * joints);
@@ -65,6 +64,7 @@ struct BenchBridge {
             model.jointX(j) = static_cast<float>(j - 1) * kMemberLength;
         }
         for (int j = 1; j <= joints; j += kMembersPerSpan) model.supportFlag(j) = 1;
+        buildSpanTable(model);
         model.totalLength = model.jointX(joints) - model.jointX(1);
         return model;
     }
@@ -96,7 +96,7 @@ TruckDefinition benchTruck() {
     const float spacings[] = {4.3f, 4.3f, 6.0f, 1.2f};
     for (int i = 1; i <= 5; ++i) truck.axleLoad(i) = -loads[i - 1];
     for (int i = 4; i >= 1; --i) {
-        truck.axleSpacing(i) = spacings[i - 1] * 3.28084f;
+        truck.axleSpacing(i) = spacings[i - 1] * kFeetPerMetre;
         truck.truckLength = truck.truckLength + truck.axleSpacing(i);
     }
     return truck;

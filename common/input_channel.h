@@ -1,5 +1,5 @@
 #pragma once
-// The input data file (channel 3). The two title lines are read as whole
+// The input data file. The two title lines are read as whole
 // lines; after them the file is a stream of items: an item ends at a comma or
 // at the end of a line, blanks before it are skipped, a text item may be
 // enclosed in double quotes (and may then hold commas). A comma and a line

@@ -1,5 +1,5 @@
 #pragma once
-// The report (channel 4): a byte stream. Printer sequences (ESC/P) and code
+// The report: a byte stream. Printer sequences (ESC/P) and code
 // page 437 graphic bytes go through unchanged, into a file as to a printer.
 // The channel keeps the current column so that text can be moved to a column
 // and a line can stay open across several writes.

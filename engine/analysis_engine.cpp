@@ -1,6 +1,31 @@
 #include "engine/analysis_engine.h"
 
+#include <type_traits>
+
 namespace bridge {
+
+StiffnessIllConditioned::StiffnessIllConditioned(int row)
+    : RunStop("the stiffness matrix is too ill-conditioned to solve, even in double precision "
+              "(the pivot of row " + std::to_string(row) + " is not positive)",
+              {}, StopCause::unstable) {}
+
+template <class Real>
+void setUpStiffness(AnalysisEngine<Real>& engine) {
+    engine.assembleStiffness();
+    engine.applySupports();
+    if constexpr (std::is_same_v<Real, double>) {
+        try {
+            engine.factorStiffness();
+        } catch (const PivotNotPositive& pivot) {
+            throw StiffnessIllConditioned(pivot.row());
+        }
+    } else {
+        engine.factorStiffness();
+    }
+}
+
+template void setUpStiffness(AnalysisEngine<float>&);
+template void setUpStiffness(AnalysisEngine<double>&);
 
 template <class Real>
 AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& members)

@@ -10,8 +10,11 @@
 //     assembleStiffness(), applySupports(), factorStiffness()
 //   then per load case:
 //     clearLoadCase(), fill loadCase (and direct joint loads in loadVector),
-//     addMemberLoads(), zeroSupportLoads(), solveDisplacements(),
-//     computeEndForces(), then read results().
+//     solveLoadCase(), then read results().
+// solveLoadCase takes the steps addMemberLoads(), zeroSupportLoads(),
+// solveDisplacements(), computeEndForces() in this order, fewer of them for
+// a load case that says it needs fewer (LoadCaseLoads); the steps stay open
+// for tests that look between them.
 // assembleStiffness keeps each member's matrix and end joints as it forms
 // them; every load case reads them from there, so member records or hinges
 // changed afterwards take effect at the next assembly.
@@ -62,6 +65,13 @@ private:
     int row_;
 };
 
+// Even double precision met a pivot of 0 or less on a beam that is no
+// mechanism: the stiffness matrix is too ill-conditioned to solve.
+class StiffnessIllConditioned : public RunStop {
+public:
+    explicit StiffnessIllConditioned(int row);
+};
+
 inline constexpr int kLoadTableRows = 90;
 
 // Where pass 1 of addMemberLoads takes its uniform loads from.
@@ -80,6 +90,20 @@ struct LoadCase {
     Int16 uniformLoadCount = 0;
     Int16 uniformLoadSource = kUnitLoadOnListedMembers;
     Real uniformIntensity = Real(0);                   // source 2, positive = downward
+};
+
+// What a load case carries, and so which steps its solve takes.
+enum class LoadCaseLoads {
+    // Member loads in loadCase and direct joint loads in loadVector: their
+    // fixed-end actions join the joint loads, the loads on rigid supports
+    // are dropped, then the solution and the end forces.
+    memberAndJointLoads,
+    // Direct joint loads alone (loadCase left empty by clearLoadCase): the
+    // same without the fixed-end actions.
+    jointLoadsOnly,
+    // Loads an analysis puts on its own supports (a settlement's penalty
+    // terms), kept as they are: the solution and the end forces alone.
+    supportLoadsKept,
 };
 
 // Member numbers are stored in the load tables as reals, and whole; they
@@ -133,15 +157,18 @@ public:
     void clearLoadCase();
     LoadCase<Real> loadCase;
     Table1<Real> loadVector;  // 1..dofCount; direct joint loads go here
-    void addMemberLoads();
-    void zeroSupportLoads();
-    void solveDisplacements();
-    void computeEndForces();
+    // Solves the load case filled since clearLoadCase through the factor.
+    void solveLoadCase(LoadCaseLoads loads = LoadCaseLoads::memberAndJointLoads);
 
     // --- results -------------------------------------------------------------
     const EngineResults<Real>& results() const { return results_; }
 
     // Building blocks, open to the analyses and to tests.
+    // The steps of solveLoadCase, in its order.
+    void addMemberLoads();
+    void zeroSupportLoads();
+    void solveDisplacements();
+    void computeEndForces();
     // The rigid-support step of applySupports for one joint, for an analysis
     // that imposes its own support conditions (settlement).
     void holdRigidly(int joint);
@@ -185,6 +212,12 @@ private:
     Table2<int> keptDofs_;             // 1..memberCount x 1..4: global DOF of member DOF 1..4
     bool memberTermsKept_ = false;
 };
+
+// assembleStiffness, applySupports, factorStiffness: the set-up of one set
+// of support conditions; a pivot that is not positive in double is reported
+// as StiffnessIllConditioned.
+template <class Real>
+void setUpStiffness(AnalysisEngine<Real>& engine);
 
 // Forward and back substitution through a factor in the layout left by
 // factorStiffness. `loads` is read and left unchanged.

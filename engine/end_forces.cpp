@@ -1,4 +1,4 @@
-#include "common/lanes.h"
+#include "common/simd_lanes.h"
 #include "engine/analysis_engine.h"
 
 namespace bridge {
@@ -6,11 +6,11 @@ namespace bridge {
 template <class Real>
 void AnalysisEngine<Real>::computeEndForces() {
     if (!memberTermsKept_) keepEveryMemberTerms();
-    // 1. End forces of every member from its end displacements and fixed-end actions.
+    // End forces of every member from its end displacements and fixed-end actions.
     computeMemberEndForces();
-    // 2-3. Reactions as the sums of the end shears at each joint.
+    // Reactions as the sums of the end shears at each joint.
     sumJointReactions();
-    // 4. Spring supports report the spring force instead.
+    // Spring supports report the spring force instead.
     applySpringReactions();
 }
 
@@ -39,12 +39,12 @@ void AnalysisEngine<Real>::computeMemberEndForces() {
         // order. K is symmetric, so row c of the kept matrix is its column
         // c: lane i of row c times d(c) is the c-th term of force i, and the
         // four sums grow side by side.
-        Lanes<Real> row1, row2, row3, row4;
-        loadLanes(row1, k, 1);
-        loadLanes(row2, k, 5);
-        loadLanes(row3, k, 9);
-        loadLanes(row4, k, 13);
-        const Lanes<Real> f = Lanes<Real>{} + row1 * d1 + row2 * d2 + row3 * d3 + row4 * d4;
+        SimdLanes<Real> row1, row2, row3, row4;
+        loadSimdLanes(row1, k, 1);
+        loadSimdLanes(row2, k, 5);
+        loadSimdLanes(row3, k, 9);
+        loadSimdLanes(row4, k, 13);
+        const SimdLanes<Real> f = SimdLanes<Real>{} + row1 * d1 + row2 * d2 + row3 * d3 + row4 * d4;
         // Column 4 of the fixed-end actions is clockwise positive, hence the plus sign.
         startShear(m) = f[0] - fixedEnd(1);
         startMoment(m) = f[1] - fixedEnd(2);

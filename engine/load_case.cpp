@@ -19,7 +19,17 @@ void AnalysisEngine<Real>::clearLoadCase() {
     loadCase.uniformLoadCount = 0;
 }
 
+template <class Real>
+void AnalysisEngine<Real>::solveLoadCase(LoadCaseLoads loads) {
+    if (loads == LoadCaseLoads::memberAndJointLoads) addMemberLoads();
+    if (loads != LoadCaseLoads::supportLoadsKept) zeroSupportLoads();
+    solveDisplacements();
+    computeEndForces();
+}
+
 template void AnalysisEngine<float>::clearLoadCase();
 template void AnalysisEngine<double>::clearLoadCase();
+template void AnalysisEngine<float>::solveLoadCase(LoadCaseLoads);
+template void AnalysisEngine<double>::solveLoadCase(LoadCaseLoads);
 
 }  // namespace bridge

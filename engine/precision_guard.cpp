@@ -1,8 +1,8 @@
-#include "engine/precision_guard.h"
+// The precision guard: the check load cases of the run's choice of real
+// type (engine/precision_policy.h).
+#include "engine/precision_policy.h"
 
 #include <cmath>
-#include <cstdio>
-#include <type_traits>
 
 namespace bridge {
 
@@ -42,14 +42,6 @@ void loadSpanPoints(AnalysisEngine<Real>& engine, const BridgeModel& model,
 int strideAtLeast(int stride, const BridgeModel& model) {
     const int needed = (model.spanCount + kLoadTableRows - 1) / kLoadTableRows;
     return stride > needed ? stride : needed;
-}
-
-template <class Real>
-void solveCheckCase(AnalysisEngine<Real>& engine) {
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
 }
 
 // The end moments, end shears and reactions of the last solve as three tables.
@@ -104,29 +96,6 @@ double compareForces(const BridgeModel& model, const AnalysisEngine<float>& sing
 
 }  // namespace
 
-StiffnessIllConditioned::StiffnessIllConditioned(int row)
-    : RunStop("the stiffness matrix is too ill-conditioned to solve, even in double precision "
-              "(the pivot of row " + std::to_string(row) + " is not positive)",
-              {}, StopCause::unstable) {}
-
-template <class Real>
-void setUpStiffness(AnalysisEngine<Real>& engine) {
-    engine.assembleStiffness();
-    engine.applySupports();
-    if constexpr (std::is_same_v<Real, double>) {
-        try {
-            engine.factorStiffness();
-        } catch (const PivotNotPositive& pivot) {
-            throw StiffnessIllConditioned(pivot.row());
-        }
-    } else {
-        engine.factorStiffness();
-    }
-}
-
-template void setUpStiffness(AnalysisEngine<float>&);
-template void setUpStiffness(AnalysisEngine<double>&);
-
 double relativeDifference(const Table1<float>& single, const Table1<double>& exact,
                           double smallestScale) {
     double largest = smallestScale;
@@ -158,8 +127,8 @@ PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile&
     ForceTables tables;
     sizeTables(probe, tables);
     auto compare = [&]() {
-        solveCheckCase(single);
-        solveCheckCase(exact);
+        single.solveLoadCase();
+        exact.solveLoadCase();
         check.estimate = std::fmax(check.estimate, compareForces(probe, single, exact, tables));
     };
     // The check cases: a unit load at every joint at once; a unit load at
@@ -190,27 +159,6 @@ PrecisionCheck checkSinglePrecision(const BridgeModel& model, const MembersFile&
     if (!std::isfinite(check.estimate)) check.singleOverflowed = true;
     if (!(check.estimate <= kPrecisionGuardThreshold)) check.realType = RealType::kDouble;
     return check;
-}
-
-std::string precisionNote(const PrecisionCheck& check) {
-    if (check.singlePivotFailed) {
-        return "NOTE: SINGLE PRECISION CANNOT FACTORISE THE STIFFNESS MATRIX; "
-               "RESULTS COMPUTED IN DOUBLE PRECISION";
-    }
-    if (check.singleOverflowed || !std::isfinite(check.estimate)) {
-        return "NOTE: SINGLE PRECISION WOULD OVERFLOW; RESULTS COMPUTED IN DOUBLE PRECISION";
-    }
-    // Beyond the largest value itself a percentage says no more than that.
-    if (check.estimate > 1.0) {
-        return "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE MORE THAN 100 %; "
-               "RESULTS COMPUTED IN DOUBLE PRECISION";
-    }
-    // Two digits: "%.2g" would write 100 as 1e+02.
-    char percent[32];
-    const double value = check.estimate * 100.0;
-    std::snprintf(percent, sizeof percent, value < 10.0 ? "%.2g" : "%.0f", value);
-    return std::string("NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT ") + percent +
-           " %; RESULTS COMPUTED IN DOUBLE PRECISION";
 }
 
 }  // namespace bridge

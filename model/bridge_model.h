@@ -34,7 +34,9 @@ struct BridgeModel {
     Int16 intermediatePoints = 0;  // result points inside each member
     float elasticModulus = 0.0f;
 
-    // Derived counts.
+    // Derived counts: the first four from jointCount and intermediatePoints
+    // (setDerivedCounts), the next two from the supports (buildSpanTable,
+    // model/input_reader.h).
     Int16 memberCount = 0;       // jointCount - 1
     Int16 pointCount = 0;        // intermediatePoints * memberCount + jointCount
     Int16 dofCount = 0;          // 2 * jointCount
@@ -58,5 +60,10 @@ struct BridgeModel {
     Table2<Int16> spanJoints;        // 1..spanCount x 1..2: first and last joint of a span
     // The banded global stiffness belongs to the engine (in the run's real type).
 };
+
+// memberCount, pointCount, dofCount and bandWidth from jointCount and
+// intermediatePoints, as every program and every model built in memory
+// derives them.
+void setDerivedCounts(BridgeModel& model);
 
 }  // namespace bridge

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,6 +15,7 @@
 #include "common/program_start.h"
 #include "common/run_stop.h"
 #include "common/stop_signals.h"
+#include "model/hand_over_hook.h"
 #include "model/run_stage.h"
 
 namespace bridge {
@@ -80,11 +80,6 @@ InputHandOver handOverInput(InputChannel& input) {
     }
     inheritDescriptor(handed.descriptor, "cannot hand on the input data file");
     return handed;
-}
-
-void writeDump(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
 }
 
 [[noreturn]] void reject(const std::string& why) { throw HandOverRejected(why); }
@@ -174,7 +169,7 @@ std::string describeNextItem(const InputChannel& input) {
            std::to_string(input.line()) + "\n";
 }
 
-void startProgramB(const SharedState& state, ProgramRun& run, const std::string& dumpPath) {
+void startProgramB(const SharedState& state, ProgramRun& run) {
     // From here to ORVALDA2's start a stop signal waits: ORVALDA2 takes it
     // once it holds the run's files. A failed start ends in program A's
     // stop, which keeps them held.
@@ -188,7 +183,7 @@ void startProgramB(const SharedState& state, ProgramRun& run, const std::string&
     }
     const std::string path = (directory == "/" ? std::string() : directory) + "/" + kProgramBName;
 
-    const std::string nextItem = describeNextItem(input);
+    showHandOver(HandOverSide::sent, run.model, state, input);
     HandOverImage image;
     image.state = state;
     image.input = handOverInput(input);
@@ -205,7 +200,6 @@ void startProgramB(const SharedState& state, ProgramRun& run, const std::string&
         image.batch = handOverBatch(run);
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
-        if (!dumpPath.empty()) writeDump(dumpPath, describeSharedState(state) + nextItem);
         enterStage("hand-over");
         failure = replaceProcess(path, {kProgramBName, kHandOverOption, std::to_string(stateFd)});
         ::close(stateFd);

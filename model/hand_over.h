@@ -38,14 +38,12 @@ inline const std::string kProgramBName = "ORVALDA2";
 // Hands the state, the open channels of `run` and a batch run's answers and
 // results to ORVALDA2 and starts it. Returns only by throwing RunStop naming
 // ORVALDA2 when it cannot be started; the channels and the results file are
-// then still usable for program A's stop. `dumpPath`, when not empty,
-// receives describeSharedState of what is handed over (test builds).
-void startProgramB(const SharedState& state, ProgramRun& run,
-                   const std::string& dumpPath = std::string());
+// then still usable for program A's stop.
+void startProgramB(const SharedState& state, ProgramRun& run);
 
-// The line of a test build's hand-over dump that gives where reading goes on:
-// the byte offset and line of the next item of the input data file. Both
-// programs write it, and their dumps are compared byte for byte.
+// The line of the test builds' hand-over dumps (model/hand_over_hook.h) that
+// gives where reading goes on: the byte offset and line of the next item of
+// the input data file.
 std::string describeNextItem(const InputChannel& input);
 
 // Program B's side: the hand-over named on the command line, its channels

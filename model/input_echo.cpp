@@ -2,9 +2,9 @@
 
 #include "common/free_form.h"
 #include "common/numeric.h"
+#include "common/report_texts/report_marks.h"
 #include "common/template_format.h"
 #include "model/model_results.h"
-#include "model/report_marks.h"
 
 namespace bridge {
 

@@ -30,7 +30,7 @@ void readAnalysisFlags(InputChannel& input, BridgeModel& model, std::vector<std:
     model.settlementFlag = readAnalysisFlag(input, "settlement", warnings);
 }
 
-// 1. Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate
+// Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate
 // points; a file without a truck count has one truck, without flags none set.
 CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, BridgeModel& model,
                               std::vector<std::string>& consoleWarnings) {
@@ -63,15 +63,7 @@ CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, Br
     return lines;
 }
 
-void setDerivedCounts(BridgeModel& model) {
-    model.memberCount = static_cast<Int16>(model.jointCount - 1);
-    model.pointCount =
-        static_cast<Int16>(model.intermediatePoints * model.memberCount + model.jointCount);
-    model.dofCount = static_cast<Int16>(2 * model.jointCount);
-    model.bandWidth = kBandWidth;
-}
-
-// 2. The model tables, all elements 0.
+// The model tables, all elements 0.
 void createModelTables(BridgeModel& model) {
     model.jointX.resize(model.jointCount);
     model.nodalInertia.resize(model.jointCount);
@@ -100,7 +92,7 @@ std::string springNotPositive(const BridgeModel& model, int joint, float constan
            std::to_string(joint) + " IS NOT POSITIVE; " + taken;
 }
 
-// 4. Coordinate lines, each echoed and applied as it is read.
+// Coordinate lines, each echoed and applied as it is read.
 void readCoordinates(ModelReading& r) {
     r.input.setSection("joint coordinates");
     r.input.readLabel("the label of the joint coordinates section");
@@ -120,7 +112,7 @@ void readCoordinates(ModelReading& r) {
     echoCoordinateEnd(r.report);
 }
 
-// 5. Coordinates in the program's length unit.
+// Coordinates in the program's length unit.
 void convertCoordinates(BridgeModel& model, const ModelUnits& units) {
     for (int j = 1; j <= model.jointCount; ++j) {
         model.jointX(j) = model.jointX(j) * units.lengthPerMetre;
@@ -128,7 +120,7 @@ void convertCoordinates(BridgeModel& model, const ModelUnits& units) {
     model.totalLength = model.jointX(model.jointCount) - model.jointX(1);
 }
 
-// 6. Modulus of elasticity, echoed in MPa, stored in the program's units.
+// Modulus of elasticity, echoed in MPa, stored in the program's units.
 void readModulus(ModelReading& r) {
     r.input.setSection("modulus of elasticity");
     r.input.readLabel("the label of the modulus of elasticity section",
@@ -139,7 +131,7 @@ void readModulus(ModelReading& r) {
     r.model.elasticModulus = modulus * r.style.units.modulusPerMpa;
 }
 
-// 7. Nodal inertia groups, echoed in m^4, stored in the program's units.
+// Nodal inertia groups, echoed in m^4, stored in the program's units.
 void readInertiaGroups(ModelReading& r) {
     r.input.setSection("nodal inertia");
     r.input.readLabel("the label of the nodal inertia section",
@@ -158,7 +150,7 @@ void readInertiaGroups(ModelReading& r) {
     }
 }
 
-// 8. A symmetrical structure gives the left half's inertias only.
+// A symmetrical structure gives the left half's inertias only.
 void mirrorInertias(BridgeModel& model) {
     if (model.symmetryJoint == model.jointCount) return;
     for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
@@ -166,7 +158,7 @@ void mirrorInertias(BridgeModel& model) {
     }
 }
 
-// 10. Flexural hinges.
+// Flexural hinges.
 void readHinges(ModelReading& r) {
     if (r.model.hingeCount == 0) return;
     r.input.setSection("flexural hinges");
@@ -183,7 +175,7 @@ void readHinges(ModelReading& r) {
     }
 }
 
-// 11. Supported joints.
+// Supported joints.
 void readSupports(ModelReading& r) {
     r.input.setSection("supports");
     const std::string hint = r.model.hingeCount > 0
@@ -197,7 +189,7 @@ void readSupports(ModelReading& r) {
     }
 }
 
-// 12. Spring supports, constants stored in the program's units.
+// Spring supports, constants stored in the program's units.
 void readSprings(ModelReading& r) {
     if (r.model.springCount == 0) return;
     r.input.setSection("spring supports");
@@ -213,7 +205,7 @@ void readSprings(ModelReading& r) {
     }
 }
 
-// 13. The warnings stand under the support table, which shows the constants.
+// The warnings stand under the support table, which shows the constants.
 void writeWarnings(ModelReading& r) {
     for (const std::string& warning : r.warnings) r.report.writeLine(warning);
 }
@@ -280,26 +272,26 @@ void completeMemberRecords(const BridgeModel& model, MembersFile& members) {
 
 void readBridgeModel(ModelReading& r) {
     BridgeModel& model = r.model;
-    const CountLines lines = readHeaderSections(r.input, r.style.layout, model, r.consoleWarnings);  // 1.
-    echoHeading(r.report, model, r.inputFileName, r.date, r.style.echo);         // 3.
+    const CountLines lines = readHeaderSections(r.input, r.style.layout, model, r.consoleWarnings);
+    echoHeading(r.report, model, r.inputFileName, r.date, r.style.echo);
     checkCounts(r.input, model, lines);
     setDerivedCounts(model);
-    createModelTables(model);                                      // 2.
-    readCoordinates(r);                                            // 4.
-    convertCoordinates(model, r.style.units);                      // 5.
-    readModulus(r);                                                // 6.
-    readInertiaGroups(r);                                          // 7.
-    mirrorInertias(model);                                         // 8.
-    writeMemberRecords(model, r.members);                          // 9.
-    readHinges(r);                                                 // 10.
-    readSupports(r);                                               // 11.
-    readSprings(r);                                                // 12.
-    echoSupports(r.report, model, r.style);                        // 13.
+    createModelTables(model);
+    readCoordinates(r);
+    convertCoordinates(model, r.style.units);
+    readModulus(r);
+    readInertiaGroups(r);
+    mirrorInertias(model);
+    writeMemberRecords(model, r.members);
+    readHinges(r);
+    readSupports(r);
+    readSprings(r);
+    echoSupports(r.report, model, r.style);
     writeWarnings(r);
     checkSpringsAreSupports(r.input, model);
-    buildSpanTable(model);                                         // 14.
-    completeMemberRecords(model, r.members);                       // 15.
-    echoModelTables(r.report, model, r.members, r.style);          // 16.
+    buildSpanTable(model);
+    completeMemberRecords(model, r.members);
+    echoModelTables(r.report, model, r.members, r.style);
     checkMemberLengths(r.input, model, r.members, r.style.units);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the bridge model from the input data file (channel 3), with the
+// Reading the bridge model from the input data file, with the
 // input echo written between the reads and the MEMBERS records written as
 // soon as their data are known. On return the channel stands at the first
 // item after the support sections (the truck sections, then program B's).

@@ -59,10 +59,10 @@ struct ProgramRun {
     // After a stop the console's last line says where the report went
     // (ORVALDA2, whose report is always kept).
     bool namesReportAfterStop = false;
-    ReportChannel report;   // channel 4
-    InputChannel input;     // channel 3
+    ReportChannel report;   // the report
+    InputChannel input;     // the input data file
     RunFolder folder;       // the scratch files
-    MembersFile members;    // channel 2, in the run folder
+    MembersFile members;    // the scratch file MEMBERS, in the run folder
     BridgeModel model;
     std::string inputFileName;
     bool inputOpened = false;  // from here on a stopped run's report is kept
@@ -76,7 +76,7 @@ struct ProgramRun {
 
 // The start-up screen, the report destination and the input file name (or
 // a batch run's answers, checked as the questions check them), then the run
-// folder with MEMBERS on channel 2 and the input data file on channel 3.
+// folder with the scratch file MEMBERS open, and the input data file open.
 void openRun(ProgramRun& run, const StartupScreen& screen);
 
 // ORVALDA2's start: the report, the input data file, the run folder, a

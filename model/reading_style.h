@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "model/report_templates.h"
+#include "common/report_texts/program_a_templates.h"
 #include "model/units.h"
 
 namespace bridge {
 
-// Stored units per SI unit of the file. Coordinates are multiplied by
-// lengthPerMetre and spring constants divided by it; the echo converts back.
+// Stored units per SI unit of the file (model/units.h). Coordinates are
+// multiplied by lengthPerMetre and spring constants divided by it; the echo
+// converts back.
 struct ModelUnits {
     float lengthPerMetre = kFeetPerMetre;
     float inertiaPerM4 = kFt4PerM4;

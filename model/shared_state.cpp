@@ -435,12 +435,10 @@ void restoreBridgeModel(const SharedState& s, BridgeModel& model) {
     model.springStiffness = s.springStiffness;
     model.elasticModulus = s.elasticModulus;
     model.spanJoints = s.spanJoints;
-    // Derived again, as program A derived them.
-    model.memberCount = static_cast<Int16>(s.jointCount - 1);
-    model.dofCount = static_cast<Int16>(2 * s.jointCount);
-    model.bandWidth = kBandWidth;
-    // Titles, truckCount, intermediatePoints, springFlag and the counts
-    // derived from them are not handed over and stay empty.
+    // Titles, truckCount, intermediatePoints and springFlag are not handed
+    // over and stay empty; the counts are derived again as program A derived
+    // them, pointCount from no intermediate points.
+    setDerivedCounts(model);
 }
 
 std::string describeSharedState(const SharedState& s) {

@@ -13,57 +13,14 @@
 // with its results file; and the run's private folder of scratch files
 // (common/run_folder.h), which holds MEMBERS.
 //
-// Image layout, version 3 (version 1 ended after the report's channel,
-// version 2 after the batch run).
-// Every number is little-endian. "integer" is a 16-bit signed integer,
-// "real" a 4-byte IEEE single, "double" an 8-byte IEEE double, "text" a
-// uint32 byte count followed by the bytes. An array is its bound (integer)
-// followed by that many elements; a table is its row and column bounds (two
-// integers) followed by the elements row by row.
-//
-//   offset  bytes  field
-//   0       8      magic "ORVALDAB"
-//   8       4      layout version, uint32 (kSharedStateVersion)
-//   12      4      byte length of the whole image, checksum included, uint32
-//   16             the 19 items:
-//                   1 jointCount      integer     10 hingeCount     integer
-//                   2 supportCount    integer     11 hingeRatio     array of real
-//                   3 springCount     integer     12 hingeMember    array of integer
-//                   4 symmetryJoint   integer     13 nodalInertia   array of real
-//                   5 spanCount       integer     14 jointX         array of real
-//                   6 laneFlag        text        15 supportFlag    array of integer
-//                   7 deadLoadFlag    text        16 springStiffness array of real
-//                   8 prestressFlag   text        17 elasticModulus real
-//                   9 settlementFlag  text        18 spanJoints     table of integer
-//                  19 stiffness: real type (uint8: 4 single, 8 double), then a
-//                     table of that type (dofCount x 4, upper band, factorised)
-//                  then the channels:
-//                   input data file: name (text), descriptor (int32), byte
-//                     offset of the next item (int64), its line (int32)
-//                   report: kind (uint8: 1 a temporary file moved onto its
-//                     name at the end, 2 a device or pipe written directly,
-//                     3 the print queue), descriptor (int32), the name as
-//                     typed (text), temporary path (text), final path (text),
-//                     lp process id (int32, -1 but for the print queue)
-//                  then the batch run:
-//                   mode (uint8: 0 the console dialogue, 1 a batch run), the
-//                     answer to the question for the moments at every joint
-//                     (uint8: 'Y', 'N', or 0 when none was given)
-//                   results file (uint8: 0 none, 1 one), and when there is
-//                     one: descriptor (int32) of its temporary file, the name
-//                     as given (text), temporary path (text), final path
-//                     (text), byte length of program A's part (uint64): the
-//                     temporary file holds program A's results document,
-//                     whole, as CBOR, which program B reads back and
-//                     completes
-//                  then the run folder: its path (text), relative to the
-//                     working directory the two programs share; it must
-//                     name a folder
-//   end-4   4      checksum: FNV-1a (32 bit) of every byte before it
-//
-// The bounds must agree with the counts (jointCount for the joint arrays,
-// 2 x jointCount for springStiffness, hingeCount, spanCount x 2, dofCount x
-// 4): an image that does not hold together is refused as a whole.
+// The image's layout is the table kHandOverLayout below: encodeHandOver
+// writes and decodeHandOver reads exactly its fields in its order, which a
+// test checks by building an image from the table alone
+// (tests/model/test_shared_state.cpp). Version 1 ended after the report's
+// channel, version 2 after the batch run. The bounds must agree with the
+// counts (jointCount for the joint arrays, 2 x jointCount for
+// springStiffness, hingeCount, spanCount x 2, dofCount x 4): an image that
+// does not hold together is refused as a whole.
 
 #include <cstdint>
 #include <stdexcept>
@@ -79,6 +36,85 @@
 namespace bridge {
 
 inline constexpr std::uint32_t kSharedStateVersion = 3;
+
+// How a field of the image is coded; every number is little-endian.
+enum class ImageCoding : std::uint8_t {
+    magic,         // the 8 bytes "ORVALDAB"
+    u8,
+    u32,
+    u64,
+    i32,
+    i64,
+    integer,       // 16-bit signed
+    real,          // 4-byte IEEE single
+    text,          // u32 byte count, then the bytes
+    integerArray,  // its bound (integer), then that many integers
+    realArray,     // its bound (integer), then that many reals
+    integerTable,  // row and column bounds (two integers), then the elements row by row
+    stiffness,     // u8 real type (4 single, 8 double), then a table of that type
+};
+
+struct ImageField {
+    const char* name;
+    ImageCoding coding;
+    bool onlyWithResults = false;  // present when a batch run hands on its results file
+};
+
+inline constexpr ImageField kHandOverLayout[] = {
+    {"magic", ImageCoding::magic},
+    {"version", ImageCoding::u32},  // kSharedStateVersion
+    {"length", ImageCoding::u32},   // of the whole image, checksum included
+    // The state: items 1 to 19 of SharedState.
+    {"jointCount", ImageCoding::integer},
+    {"supportCount", ImageCoding::integer},
+    {"springCount", ImageCoding::integer},
+    {"symmetryJoint", ImageCoding::integer},
+    {"spanCount", ImageCoding::integer},
+    {"laneFlag", ImageCoding::text},
+    {"deadLoadFlag", ImageCoding::text},
+    {"prestressFlag", ImageCoding::text},
+    {"settlementFlag", ImageCoding::text},
+    {"hingeCount", ImageCoding::integer},
+    {"hingeRatio", ImageCoding::realArray},
+    {"hingeMember", ImageCoding::integerArray},
+    {"nodalInertia", ImageCoding::realArray},
+    {"jointX", ImageCoding::realArray},
+    {"supportFlag", ImageCoding::integerArray},
+    {"springStiffness", ImageCoding::realArray},
+    {"elasticModulus", ImageCoding::real},
+    {"spanJoints", ImageCoding::integerTable},
+    {"stiffness", ImageCoding::stiffness},  // dofCount x 4, upper band, factorised
+    // The input data file: where reading goes on.
+    {"input.name", ImageCoding::text},
+    {"input.descriptor", ImageCoding::i32},
+    {"input.offset", ImageCoding::i64},  // byte of the next item
+    {"input.line", ImageCoding::i32},    // its line
+    // The report. Its kind: 1 a temporary file moved onto its name at the
+    // end, 2 a device or pipe written directly, 3 the print queue.
+    {"report.kind", ImageCoding::u8},
+    {"report.descriptor", ImageCoding::i32},
+    {"report.name", ImageCoding::text},  // as typed
+    {"report.temporaryPath", ImageCoding::text},
+    {"report.finalPath", ImageCoding::text},
+    {"report.printerPid", ImageCoding::i32},  // -1 but for the print queue
+    // The batch run: its mode (0 the console dialogue, 1 a batch run), the
+    // answer for the moments at every joint ('Y', 'N' or 0 when none was
+    // given), whether a results file follows (0 or 1); then the results
+    // file: its temporary file's descriptor, its names and the length of
+    // program A's part, the CBOR document the temporary file holds.
+    {"batch.mode", ImageCoding::u8},
+    {"batch.nodalMoments", ImageCoding::u8},
+    {"batch.hasResults", ImageCoding::u8},
+    {"results.descriptor", ImageCoding::i32, true},
+    {"results.name", ImageCoding::text, true},
+    {"results.temporaryPath", ImageCoding::text, true},
+    {"results.finalPath", ImageCoding::text, true},
+    {"results.bytes", ImageCoding::u64, true},
+    // The run folder, relative to the working directory the two programs
+    // share; it must name a folder.
+    {"runFolder", ImageCoding::text},
+    {"checksum", ImageCoding::u32},  // FNV-1a (32 bit) of every byte before it
+};
 
 // The real type program A computed in (its precision guard's choice), and
 // so the type of the handed-over stiffness.
@@ -150,8 +186,8 @@ SharedState captureSharedState(const BridgeModel& model);
 // Item 19 in the real type program A computed in.
 void setHandedStiffness(SharedState& state, const Table2<float>& stiffness);
 void setHandedStiffness(SharedState& state, const Table2<double>& stiffness);
-// Program B's model from the state: the handed items, memberCount, dofCount
-// and bandWidth derived again; everything not handed over stays empty.
+// Program B's model from the state: the handed items and the counts derived
+// from them (setDerivedCounts); everything not handed over stays empty.
 void restoreBridgeModel(const SharedState& state, BridgeModel& model);
 
 // Every item of the state as text, reals by their bit patterns: a test build

@@ -2,7 +2,7 @@
 
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/hand_over.h"
 #include "model/program_run.h"
 #include "model/run_stage.h"
@@ -27,66 +27,71 @@ void requireNodalMomentsAnswer(const ProgramRun& run) {
         "moments at every joint are wanted: a batch run answers with --nodal-moments yes or no");
 }
 
-// 9. The real type of the run: single precision unless the guard finds its
-// round-off visible, then double, said once after the echo.
+// The real type of the run by the precision policy, its note said once
+// after the echo.
 RealType chooseRealType(ProgramRun& run) {
     enterStage("stiffness");
-    const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
-    if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
-    return check.realType;
+    const RunPrecision precision = chooseRunPrecision(run.model, run.members);
+    if (!precision.note.empty()) announce(run, precision.note);
+    return precision.realType;
 }
 
-// 11. MEMBERS closed (program B reopens it in the run folder); the state
+// MEMBERS closed (program B reopens it in the run folder); the state
 // with the factorised stiffness, the input channel at the next item, the
 // report and the run folder go to ORVALDA2, which replaces this program.
 template <class Real>
-void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness, const std::string& dumpPath) {
+void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness) {
     run.members.close();
     SharedState state = captureSharedState(run.model);
     setHandedStiffness(state, stiffness);
     // A truck report may leave its last line open; program B starts on a new one.
     if (run.report.lineOpen()) run.report.endLine();
-    startProgramB(state, run, dumpPath);
+    startProgramB(state, run);
 }
 
-// 9.-11. The stiffness set up once; every truck position solves through it,
+// The stiffness set up once; every truck position solves through it,
 // and program B's lane loading after them.
 template <class Real>
-void analyseAndHandOver(ProgramRun& run, const std::string& dumpPath) {
+void analyseAndHandOver(ProgramRun& run) {
     AnalysisEngine<Real> engine(run.model, run.members);
     setUpStiffness(engine);
     if (run.model.truckCount > 0) {
         enterStage("trucks");
         runTruckAnalysis(run.model, engine, run.input, run.report, run.console, run.recorder());
     }
-    handOverToProgramB(run, engine.stiffness, dumpPath);
+    handOverToProgramB(run, engine.stiffness);
 }
 
 }  // namespace
 
 const ProgramUsage& programAUsage() {
     static const ProgramUsage usage{
-        "ORVALDA1",
-        "ORVALDA1: continuous beam bridge analysis. Reads and echoes the input data file and\n"
-        "computes the truck envelopes, then ORVALDA2 (beside it) goes on with lane loading, dead\n"
-        "load, prestressing and settlement in the same report.",
-        true,
-        "ORVALDA1 --input bridge.dat --report bridge.report.txt --nodal-moments yes "
-        "--results bridge.json"};
+        .name = "ORVALDA1",
+        .purpose =
+            "ORVALDA1: continuous beam bridge analysis. Reads and echoes the input data file and\n"
+            "computes the truck envelopes, then ORVALDA2 (beside it) goes on with lane loading, dead\n"
+            "load, prestressing and settlement in the same report.",
+        .nodalMoments = true,
+        .example = "ORVALDA1 --input bridge.dat --report bridge.report.txt --nodal-moments yes "
+                   "--results bridge.json"};
     return usage;
 }
 
-int runProgramA(Console& console, const BatchAnswers& answers, const std::string& handOverDump) {
+int runProgramA(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDA1", answers);
     // A normal end does not return: ORVALDA2 replaces this program.
-    return runStoppable(run, [&run, &handOverDump] {
-        openRun(run, kProgramAScreen);                      // 2.-7.
-        readRunModel(run, ModelReadingStyle{});             // 8. kN and feet
+    return runStoppable(run, [&run] {
+        // Open the run: start-up screen, report destination, input file.
+        openRun(run, kProgramAScreen);
+        // Read and echo the model, in kN and feet.
+        readRunModel(run, ModelReadingStyle{});
         requireNodalMomentsAnswer(run);
-        if (chooseRealType(run) == RealType::kDouble) {     // 9., 10., 11.
-            analyseAndHandOver<double>(run, handOverDump);
+        // Choose the run's precision: single unless round-off would show;
+        // then set up the stiffness, move the trucks and hand over to ORVALDA2.
+        if (chooseRealType(run) == RealType::kDouble) {
+            analyseAndHandOver<double>(run);
         } else {
-            analyseAndHandOver<float>(run, handOverDump);
+            analyseAndHandOver<float>(run);
         }
         return kExitDone;  // not reached: the hand-over returns only by a stop
     });

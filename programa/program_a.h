@@ -3,8 +3,6 @@
 // echo, stiffness set-up, truck envelopes, then the hand-over to program B.
 // A batch run takes the answers from the command line instead.
 
-#include <string>
-
 #include "common/command_line.h"
 #include "common/console.h"
 
@@ -15,9 +13,6 @@ const ProgramUsage& programAUsage();
 
 // Runs program A. On a normal end the process becomes ORVALDA2 and this
 // never returns; otherwise it returns the process exit status.
-// `handOverDump`, when not empty, names a file that receives the state as it
-// is handed over (test builds only).
-int runProgramA(Console& console, const BatchAnswers& answers = BatchAnswers(),
-                const std::string& handOverDump = std::string());
+int runProgramA(Console& console, const BatchAnswers& answers = BatchAnswers());
 
 }  // namespace bridge

@@ -36,4 +36,30 @@ struct MetricEngines {
     AnalysisEngine<double>* exact = nullptr;
 };
 
+// One load case of an analysis in kN and metres (dead load, settlement),
+// by the precision policy: `solve`(engine) in double, and in single
+// precision too where the run has it; the tables printed from single
+// precision where it is accurate, else from double. Single precision that
+// cannot factorise its own matrix (the settlement's penalty) leaves the
+// tables to double under its note.
+template <class Solve>
+void solveAndPrintResults(ProgramBContext& c, const MetricEngines& engines, Solve solve) {
+    solve(*engines.exact);
+    AnalysisEngine<float>* single = engines.single;
+    if (single != nullptr) {
+        try {
+            solve(*single);
+        } catch (const PivotNotPositive&) {
+            c.report.writeLine(singleFactorFailedNote());
+            single = nullptr;
+        }
+    }
+    if (single == nullptr) {
+        printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
+    } else {
+        printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
+                            c.flags, c.results);
+    }
+}
+
 }  // namespace bridge

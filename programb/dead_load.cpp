@@ -6,10 +6,10 @@
 
 #include "common/console.h"
 #include "common/free_form.h"
+#include "common/report_texts/program_b_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
-#include "programb/program_b_templates.h"
 #include "model/section_reading.h"
 
 namespace bridge {
@@ -65,7 +65,7 @@ void checkOnMember(const ProgramBContext& c, const std::string& entry, const std
         std::to_string(member) + "), found " + real(distance)));
 }
 
-// 3. The banner.
+// The banner.
 void printBanner(ReportChannel& report) {
     report.writeLine();
     report.writeLine();
@@ -76,7 +76,8 @@ void printBanner(ReportChannel& report) {
     report.writeLine(kCaretRule);
 }
 
-// 4. Items 1 and 2.
+// The label, the displacement flag, the uniform load on all members and the
+// counts of joint and member loads.
 void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     InputChannel& in = c.input;
     in.readText("a label");
@@ -91,7 +92,7 @@ void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     const Int16 jointLoads = readEntryCount(in, "joint loads");
     section.jointLoads.resize(static_cast<std::size_t>(jointLoads));
     section.memberLoadCount = readEntryCount(in, "member loads");
-    // 5. One uniform row per member is the dead load on all members.
+    // One uniform row per member is the dead load on all members.
     if (c.model.memberCount > kLoadTableRows) {
         throw InputError(in.messageAtLastItem(
             "the dead load on all " + std::to_string(c.model.memberCount) + " members needs " +
@@ -100,7 +101,7 @@ void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     }
 }
 
-// 6. Joint loads, each echoed as it is read.
+// Joint loads, each echoed as it is read.
 void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
     if (section.jointLoads.empty()) return;
     InputChannel& in = c.input;
@@ -126,7 +127,7 @@ void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
     }
 }
 
-// 7. Member loads, by their type word in any letter case.
+// Member loads, by their type word in any letter case.
 void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
     if (section.memberLoadCount == 0) return;
     InputChannel& in = c.input;
@@ -184,7 +185,7 @@ void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
     }
 }
 
-// 8. Echo of the member loads.
+// Echo of the member loads.
 void echoMemberLoads(ReportChannel& report, const DeadLoadSection& section) {
     if (!section.concentratedLoads.empty()) {
         report.writeLine();
@@ -244,11 +245,11 @@ void recordDeadLoads(RunResults* results, const DeadLoadSection& section) {
 DeadLoadSection readDeadLoadSection(ProgramBContext& c) {
     c.input.setSection("dead load");
     DeadLoadSection section;
-    printBanner(c.report);              // 3.
-    readLoadCounts(c, section);         // 4.
-    readJointLoads(c, section);         // 6.
-    readMemberLoads(c, section);        // 7.
-    echoMemberLoads(c.report, section); // 8.
+    printBanner(c.report);
+    readLoadCounts(c, section);
+    readJointLoads(c, section);
+    readMemberLoads(c, section);
+    echoMemberLoads(c.report, section);
     recordDeadLoads(c.results, section);
     return section;
 }
@@ -257,10 +258,10 @@ template <class Real>
 void fillDeadLoadCase(AnalysisEngine<Real>& engine, const BridgeModel& model,
                       const MembersFile& members, const DeadLoadSection& section) {
     LoadCase<Real>& lc = engine.loadCase;
-    // 2. Uniform loads come from the rows of the uniform load table.
+    // Uniform loads come from the rows of the uniform load table.
     lc.uniformLoadSource = kUniformLoadTableRows;
     engine.clearLoadCase();
-    // 5. The dead load on every member, over its whole length.
+    // The dead load on every member, over its whole length.
     for (int m = 1; m <= model.memberCount; ++m) {
         const int row = ++lc.uniformLoadCount;
         lc.uniformLoadTable(row, 1) = static_cast<Real>(m);
@@ -268,11 +269,11 @@ void fillDeadLoadCase(AnalysisEngine<Real>& engine, const BridgeModel& model,
         lc.uniformLoadTable(row, 3) = 0;
         lc.uniformLoadTable(row, 4) = static_cast<Real>(members.read(m).length);
     }
-    // 6. A later load at the same joint replaces an earlier one.
+    // A later load at the same joint replaces an earlier one.
     for (const DeadJointLoad& load : section.jointLoads) {
         engine.loadVector(2 * load.joint - 1) = -static_cast<Real>(load.force);
     }
-    // 7. The further member loads in reading order.
+    // The further member loads in reading order.
     for (const DeadConcentratedLoad& load : section.concentratedLoads) {
         const int row = ++lc.concLoadCount;
         lc.concLoadTable(row, 1) = static_cast<Real>(load.member);
@@ -291,11 +292,8 @@ void fillDeadLoadCase(AnalysisEngine<Real>& engine, const BridgeModel& model,
 template <class Real>
 void solveDeadLoad(AnalysisEngine<Real>& engine, const BridgeModel& model,
                    const MembersFile& members, const DeadLoadSection& section) {
-    fillDeadLoadCase(engine, model, members, section);  // 2., 5.-7.
-    engine.addMemberLoads();                             // 9.
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
+    fillDeadLoadCase(engine, model, members, section);
+    engine.solveLoadCase();
 }
 
 template void fillDeadLoadCase(AnalysisEngine<float>&, const BridgeModel&, const MembersFile&,
@@ -308,20 +306,13 @@ template void solveDeadLoad(AnalysisEngine<double>&, const BridgeModel&, const M
                             const DeadLoadSection&);
 
 void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
-    c.console.writeLine();                                   // 1.
+    c.console.writeLine();
     c.console.writeLine("Dead Load Analysis");
     c.console.writeLine();
-    const DeadLoadSection section = readDeadLoadSection(c);  // 3.-8.
+    const DeadLoadSection section = readDeadLoadSection(c);
     c.flags.deadLoad = section.displacementFlag;
     stopOnOverflow(c.input, "dead load", section.largestLoad, [&] {
-        solveDeadLoad(*engines.exact, c.model, c.members, section);
-        if (engines.single == nullptr) {
-            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
-            return;
-        }
-        solveDeadLoad(*engines.single, c.model, c.members, section);
-        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                            engines.exact->results(), c.flags, c.results);
+        solveAndPrintResults(c, engines, [&](auto& engine) { solveDeadLoad(engine, c.model, c.members, section); });
     });
 }
 

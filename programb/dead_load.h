@@ -55,8 +55,7 @@ template <class Real>
 void fillDeadLoadCase(AnalysisEngine<Real>& engine, const BridgeModel& model,
                       const MembersFile& members, const DeadLoadSection& section);
 
-// fillDeadLoadCase, then addMemberLoads, zeroSupportLoads, solveDisplacements,
-// computeEndForces.
+// fillDeadLoadCase, then the engine's solve of the load case.
 template <class Real>
 void solveDeadLoad(AnalysisEngine<Real>& engine, const BridgeModel& model,
                    const MembersFile& members, const DeadLoadSection& section);

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "common/free_form.h"
+#include "common/report_texts/program_b_templates.h"
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "programb/precision_choice.h"
-#include "programb/program_b_templates.h"
+#include "engine/precision_policy.h"
 
 namespace bridge {
 
@@ -61,7 +61,7 @@ Table1<Real> spanOrdinates(const BridgeModel& model, const ProgramBCounts& count
     return ordinates;
 }
 
-// 3. Free rotations of every span from the primary curvature.
+// Free rotations of every span from the primary curvature.
 template <class Real>
 void computeFreeRotations(const BridgeModel& model, const ProgramBCounts& counts,
                           const Table1<float>& primaryMoment, SpanRotations<Real>& t) {
@@ -76,7 +76,7 @@ void computeFreeRotations(const BridgeModel& model, const ProgramBCounts& counts
     }
 }
 
-// 4. Rotations of every span under a moment of 1000 at its left end, then at its right end.
+// Rotations of every span under a moment of 1000 at its left end, then at its right end.
 template <class Real>
 void computeUnitRotations(const BridgeModel& model, const ProgramBCounts& counts,
                           const Table1<float>& primaryMoment, SpanRotations<Real>& t) {
@@ -103,7 +103,7 @@ void computeUnitRotations(const BridgeModel& model, const ProgramBCounts& counts
     }
 }
 
-// 6. Fixed-end moments span by span: the end spans are pinned at the bridge
+// Fixed-end moments span by span: the end spans are pinned at the bridge
 // ends, every other span is held at both ends.
 template <class Real>
 void computeSpanFixedEndMoments(int spanCount, SpanRotations<Real>& t) {
@@ -125,7 +125,7 @@ void computeSpanFixedEndMoments(int spanCount, SpanRotations<Real>& t) {
     t.spanFixedEndMoments(p) = t.freeRotations(spanCount, 1) / t.leftUnitRotations(spanCount, 1);
 }
 
-// 7.-9. The joints rotate under the unbalanced fixed-end moments; the
+// The joints rotate under the unbalanced fixed-end moments; the
 // support moments follow from the end moments of the solution.
 template <class Real>
 void solveSupportMoments(AnalysisEngine<Real>& engine, const BridgeModel& model, SpanRotations<Real>& t) {
@@ -137,16 +137,14 @@ void solveSupportMoments(AnalysisEngine<Real>& engine, const BridgeModel& model,
     engine.assembleStiffness();
     engine.applySupports();
     engine.factorStiffness();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
+    engine.solveLoadCase(LoadCaseLoads::jointLoadsOnly);
     for (int i = 1; i <= model.spanCount - 1; ++i) {
         const int s = model.spanJoints(i, 2);
         t.supportMoment(i) = t.spanFixedEndMoments(2 * i - 1) * thousand + engine.results().endMoment(s - 1);
     }
 }
 
-// 10. Linear between the support moments, 0 at both bridge ends.
+// Linear between the support moments, 0 at both bridge ends.
 template <class Real>
 void interpolateSecondaryMoments(const BridgeModel& model, const ProgramBCounts& counts,
                                  const SpanRotations<Real>& t, Table1<Real>& secondary) {
@@ -191,11 +189,11 @@ PrestressMoments<Real> computeSecondaryMoments(AnalysisEngine<Real>& engine, con
     t.rightUnitRotations.resize(spanCount, 2);
     t.spanFixedEndMoments.resize(2 * spanCount - 2);
     t.supportMoment.resize(spanCount - 1);
-    computeFreeRotations(model, counts, primaryMoment, t);     // 3.
-    computeUnitRotations(model, counts, primaryMoment, t);     // 4. (5. in each)
-    computeSpanFixedEndMoments(spanCount, t);                  // 6.
-    solveSupportMoments(engine, model, t);                     // 7.-9.
-    interpolateSecondaryMoments(model, counts, t, result.secondary);  // 10.
+    computeFreeRotations(model, counts, primaryMoment, t);
+    computeUnitRotations(model, counts, primaryMoment, t);
+    computeSpanFixedEndMoments(spanCount, t);
+    solveSupportMoments(engine, model, t);
+    interpolateSecondaryMoments(model, counts, t, result.secondary);
     return result;
 }
 
@@ -206,7 +204,7 @@ template PrestressMoments<double> computeSecondaryMoments(AnalysisEngine<double>
 
 namespace {
 
-// 2. The primary moments of joints 1..symmetryJoint, mirrored beyond.
+// The primary moments of joints 1..symmetryJoint, mirrored beyond.
 Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model, LargestLoad& largest) {
     input.setSection("prestressing");
     input.readText("a label");
@@ -236,7 +234,7 @@ Table1<Real> checkedTotals(const BridgeModel& model, const Table1<float>& primar
     return totals;
 }
 
-// 11. The table, up to the joint of symmetry.
+// The table, up to the joint of symmetry.
 template <class Real>
 void printPrestressTable(ReportChannel& report, const BridgeModel& model,
                          const Table1<float>& primary, const Table1<Real>& secondary,
@@ -334,12 +332,12 @@ template CurvatureIntegral<double> integrateCurvature(const BridgeModel&, const 
                                                       const Table1<double>&);
 
 void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
-    c.console.writeLine();                                         // 1.
+    c.console.writeLine();
     c.console.writeLine();
     c.console.writeLine("Secondary Moments due to Prestressing");
     c.console.writeLine();
     LargestLoad largest;
-    const Table1<float> primary = readPrimaryMoments(c.input, c.model, largest);  // 2.
+    const Table1<float> primary = readPrimaryMoments(c.input, c.model, largest);
     if (c.model.hingeCount != 0) {
         // The span-by-span moment-area method has no hinge in it.
         c.report.writeLine();
@@ -351,11 +349,11 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     }
     stopOnOverflow(c.input, "prestressing", largest, [&] {
         const PrestressMoments<double> exact =
-            computeSecondaryMoments(*engines.exact, c.model, c.counts, primary);  // 3.-10.
+            computeSecondaryMoments(*engines.exact, c.model, c.counts, primary);
         // Double beyond the report's range stops before a note or a line.
         checkedTotals(c.model, primary, exact.secondary);
         if (engines.single == nullptr) {
-            printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);  // 11.
+            printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);
             return;
         }
         PrestressMoments<float> single;

@@ -1,16 +1,17 @@
 #include "programb/program_b.h"
 
-#include <fstream>
 #include <optional>
 
 #include "common/exit_status.h"
 #include "common/message_text.h"
 #include "common/report_channel.h"
+#include "common/report_texts/program_b_templates.h"
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/bridge_model.h"
 #include "model/hand_over.h"
+#include "model/hand_over_hook.h"
 #include "model/members_file.h"
 #include "model/program_run.h"
 #include "model/run_stage.h"
@@ -19,10 +20,8 @@
 #include "programb/analysis_context.h"
 #include "programb/dead_load.h"
 #include "programb/lane/lane_loading.h"
-#include "programb/precision_choice.h"
 #include "programb/prestress.h"
 #include "programb/program_b_counts.h"
-#include "programb/program_b_templates.h"
 #include "programb/result_report.h"
 #include "programb/settlement.h"
 #include "programb/unit_conversion.h"
@@ -41,28 +40,19 @@ struct ProgramBState {
 };
 
 // The model as program A handed it over, in kN and feet.
-void restoreModel(ProgramRun& run, ProgramBState& b, SharedState& state,
-                  const std::string& dumpPath) {
+void restoreModel(ProgramRun& run, ProgramBState& b, SharedState& state) {
     restoreBridgeModel(state, run.model);
     b.handed = std::move(state);
-    if (!dumpPath.empty()) {
-        SharedState received = captureSharedState(run.model);
-        received.stiffnessType = b.handed.stiffnessType;
-        received.stiffnessSingle = b.handed.stiffnessSingle;
-        received.stiffnessDouble = b.handed.stiffnessDouble;
-        std::ofstream out(dumpPath, std::ios::binary);
-        out << describeSharedState(received);
-        out << describeNextItem(run.input);
-    }
+    showHandOver(HandOverSide::received, run.model, b.handed, run.input);
 }
 
-// 2. The printer set-up, each sequence a line of its own after program A's part.
+// The printer set-up, each sequence a line of its own after program A's part.
 void writePrinterSetUp(ReportChannel& report) {
     report.writeLine(kSelectGraphicTable);
     report.writeLine(kPrintUpperControlCodes);
 }
 
-// 5. MEMBERS, as program A left it in the run folder: one record per member.
+// MEMBERS, as program A left it in the run folder: one record per member.
 void reopenMembers(ProgramRun& run) {
     run.members.open(run.folder.pathOf(kMembersFileName));
     for (int m = 1; m <= run.model.memberCount; ++m) {
@@ -75,17 +65,21 @@ void reopenMembers(ProgramRun& run) {
     }
 }
 
-// 6. Lane loading works in kN and feet on the stiffness program A
+// Lane loading works in kN and feet on the stiffness program A
 // factorised, in program A's real type: the engine takes that factor as
 // its stiffness and never factorises.
 template <class Real>
 void runLaneOnHandedFactor(ProgramRun& run, ProgramBState& b, const Table2<Real>& factor) {
     AnalysisEngine<Real> engine(run.model, run.members);
     engine.stiffness = factor;
-    LaneContext context{run.model,   run.members, run.input,
-                        run.report,  run.console, b.counts,
-                        run.answers.active ? run.answers.nodalMoments : kAskAtConsole,
-                        run.recorder()};
+    LaneContext context{.model = run.model,
+                        .members = run.members,
+                        .input = run.input,
+                        .report = run.report,
+                        .console = run.console,
+                        .counts = b.counts,
+                        .nodalMomentsAnswer = run.answers.active ? run.answers.nodalMoments : kAskAtConsole,
+                        .results = run.recorder()};
     runLaneLoading(context, engine);
 }
 
@@ -102,15 +96,17 @@ void runLaneStep(ProgramRun& run, ProgramBState& b) {
     }
 }
 
-// 8. The stiffness again, in kN and metres: in double always, in single
-// precision too unless program A computed in double. Single precision that
-// cannot factorise the matrix leaves the run to double, said once.
+// The stiffness again, in kN and metres, in the real types the precision
+// policy solves program B's analyses in. Single precision that cannot
+// factorise the matrix leaves the run to double, said once.
 void setUpMetricStiffness(ProgramRun& run, const ProgramBState& b,
                           std::optional<AnalysisEngine<float>>& single,
                           AnalysisEngine<double>& exact, MetricEngines& engines) {
     enterStage("metric stiffness");
     engines.exact = &exact;
-    if (b.handed.stiffnessType == HandedRealType::Single) {
+    const RealType runType =
+        b.handed.stiffnessType == HandedRealType::Double ? RealType::kDouble : RealType::kSingle;
+    if (alsoSolvedInSingle(runType)) {
         single.emplace(run.model, run.members);
         try {
             setUpStiffness(*single);
@@ -126,7 +122,7 @@ void setUpMetricStiffness(ProgramRun& run, const ProgramBState& b,
 
 bool selected(const std::string& flag) { return flag == "Y"; }
 
-// 13.-15. The closing steps, after the analyses or after a settlement that
+// The closing steps, after the analyses or after a settlement that
 // named a joint which is not a support; the report closes as the program
 // ends.
 int closeProgramB(ProgramRun& run, int status, const std::string& stop = std::string()) {
@@ -138,41 +134,50 @@ int closeProgramB(ProgramRun& run, int status, const std::string& stop = std::st
 }
 
 // The main flow, from the hand-over to the close.
-int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed,
-                     const std::string& dumpPath) {
+int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
+    // Take over program A's channels and model, in kN and feet.
     continueRun(run, handed);
-    restoreModel(run, b, handed.state, dumpPath);
-    writePrinterSetUp(run.report);                                      // 1., 2.
-    b.counts = deriveProgramBCounts(run.model);                         // 3.
-    run.console.clearScreen();                                          // 4.
-    reopenMembers(run);                                                 // 5.
-    if (selected(run.model.laneFlag)) runLaneStep(run, b);              // 6.
-    convertToMetric(run.model, run.members);                            // 7.
-    std::optional<AnalysisEngine<float>> single;                        // 8.
+    restoreModel(run, b, handed.state);
+    writePrinterSetUp(run.report);
+    b.counts = deriveProgramBCounts(run.model);
+    run.console.clearScreen();
+    reopenMembers(run);
+    // Lane loading on program A's factor.
+    if (selected(run.model.laneFlag)) runLaneStep(run, b);
+    // The model in kN and metres, its stiffness in the real types of the
+    // precision policy, then the analyses the flags select.
+    convertToMetric(run.model, run.members);
+    std::optional<AnalysisEngine<float>> single;
     AnalysisEngine<double> exact(run.model, run.members);
     MetricEngines engines;
     setUpMetricStiffness(run, b, single, exact, engines);
-    ProgramBContext context{run.model,   run.members, run.input, run.report,
-                            run.console, b.counts,    b.flags,   run.recorder()};
+    ProgramBContext context{.model = run.model,
+                            .members = run.members,
+                            .input = run.input,
+                            .report = run.report,
+                            .console = run.console,
+                            .counts = b.counts,
+                            .flags = b.flags,
+                            .results = run.recorder()};
     if (selected(run.model.deadLoadFlag) || selected(run.model.settlementFlag)) {
-        printSignConvention(run.report);                                // 9.
+        printSignConvention(run.report);
     }
-    if (selected(run.model.deadLoadFlag)) {                             // 10.
+    if (selected(run.model.deadLoadFlag)) {
         enterStage("dead load");
         runDeadLoad(context, engines);
     }
-    if (selected(run.model.prestressFlag)) {                            // 11.
+    if (selected(run.model.prestressFlag)) {
         enterStage("prestress");
         runPrestress(context, engines);
     }
-    if (selected(run.model.settlementFlag)) {                           // 12.
+    if (selected(run.model.settlementFlag)) {
         enterStage("settlement");
         if (!runSettlement(context, engines)) {
             return closeProgramB(run, kExitBadInput, kSettlementNotASupport);
         }
     }
     warnInputLeftUnread(run.input, run.console);
-    return closeProgramB(run, kExitDone);                               // 13.-15.
+    return closeProgramB(run, kExitDone);
 }
 
 int refuseToStart(Console& console, const std::string& why) {
@@ -184,7 +189,7 @@ int refuseToStart(Console& console, const std::string& why) {
 
 }  // namespace
 
-int runProgramB(Console& console, int argc, char** argv, const std::string& handOverDump) {
+int runProgramB(Console& console, int argc, char** argv) {
     HandOverImage handed;
     try {
         handed = receiveHandOver(argc, argv);
@@ -197,7 +202,7 @@ int runProgramB(Console& console, int argc, char** argv, const std::string& hand
     ProgramBState b;
     return runStoppable(run, [&] {
         try {
-            return continueProgramA(run, b, handed, handOverDump);
+            return continueProgramA(run, b, handed);
         } catch (const StructureUnstable& unstable) {
             // Program B's unstable structure ends its report with the two
             // lines alone, as the factorisation wrote them.

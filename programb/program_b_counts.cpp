@@ -10,7 +10,7 @@ ProgramBCounts deriveProgramBCounts(const BridgeModel& model) {
     for (int i = 1; i <= model.spanCount; ++i) {
         counts.membersPerSpan(i) = static_cast<Int16>(model.spanJoints(i, 2) - model.spanJoints(i, 1));
     }
-    counts.nodalMomentsOnce = 0;
+    counts.extentHeadingPrinted = false;
     return counts;
 }
 

@@ -13,8 +13,9 @@ struct ProgramBCounts {
     // membersPerSpan(i) = spanJoints(i, 2) - spanJoints(i, 1). Sized for every
     // span of the model (at least 10 entries), so no span count is refused.
     Table1<Int16> membersPerSpan;
-    // The once-only flag of the lane loading's nodal moment table.
-    Int16 nodalMomentsOnce = 0;
+    // Lane loading has printed the heading of its extents of uniform load
+    // for the maximum positive moment, which stands once above every span's.
+    bool extentHeadingPrinted = false;
 };
 
 ProgramBCounts deriveProgramBCounts(const BridgeModel& model);

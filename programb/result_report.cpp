@@ -1,16 +1,14 @@
 #include "programb/result_report.h"
 
+#include "common/report_texts/program_b_templates.h"
+#include "common/report_texts/sign_convention.h"
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "programb/precision_choice.h"
-#include "programb/program_b_templates.h"
 
 namespace bridge {
 
 namespace {
-
-const std::string kTildeRule(78, '~');
 
 // Reports print through single-precision templates; a double value is
 // printed from its nearest float, which keeps every digit the fields show.
@@ -143,16 +141,9 @@ Table1<double> displacementUnits(int dofCount) {
 
 void printSignConvention(ReportChannel& report) {
     report.writeLine();
-    report.writeLine(kTildeRule);
-    report.writeLine("               MEMBER END FORCES:kN,kN.m");
-    report.writeLine("               REACTIONS:kN,kN.m");
-    report.writeLine();
-    report.writeLine("              POSITIVE MEMBER END FORCES (acting on member)");
-    report.writeLine("                  LEFT                              RIGHT     ");
-    report.writeLine("                   up            SHEAR               up       ");
-    report.writeLine("        tension on top        BENDING MOMENT      tension on bottom");
-    report.writeLine();
-    report.writeLine(kTildeRule);
+    report.writeLine(kSignConventionRule);
+    for (const std::string& line : kSignConventionLines) report.writeLine(line);
+    report.writeLine(kSignConventionRule);
 }
 
 template <class Real>
@@ -160,9 +151,9 @@ void printResults(ReportChannel& report, const BridgeModel& model, const Members
                   const EngineResults<Real>& results, const DisplacementFlags& flags,
                   RunResults* recorded) {
     requireTablesFit(printedValues(model, results), flags);
-    if (flags.showDisplacements()) printDisplacements(report, model, results, recorded);  // 1.
-    printMemberEndForces(report, model, members, results, recorded);                      // 2.
-    printReactions(report, model, results, recorded);                                     // 3.
+    if (flags.showDisplacements()) printDisplacements(report, model, results, recorded);
+    printMemberEndForces(report, model, members, results, recorded);
+    printReactions(report, model, results, recorded);
 }
 
 template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,

@@ -9,6 +9,7 @@
 #include "common/report_channel.h"
 #include "common/run_results.h"
 #include "engine/analysis_engine.h"
+#include "engine/precision_policy.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
 
@@ -36,9 +37,24 @@ void printResults(ReportChannel& report, const BridgeModel& model, const Members
                   const EngineResults<Real>& results, const DisplacementFlags& flags,
                   RunResults* recorded = nullptr);
 
+// Prints one table from the accurate type (engine/precision_policy.h):
+// `single`() where single precision is accurate, else an empty line, the
+// note and `exact`().
+template <class PrintSingle, class PrintDouble>
+void printChecked(ReportChannel& report, const TableComparison& comparison, PrintSingle single,
+                  PrintDouble exact) {
+    if (comparison.singleAccurate) {
+        single();
+        return;
+    }
+    report.writeLine();
+    report.writeLine(doublePrecisionTableNote(comparison));
+    exact();
+}
+
 // The same tables from the load case solved in both types: each table from
 // single precision where it is accurate, else from double precision under
-// the precision guard's note.
+// its note.
 void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
                          const EngineResults<float>& single, const EngineResults<double>& exact,
                          const DisplacementFlags& flags, RunResults* recorded = nullptr);

@@ -4,7 +4,6 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "model/section_reading.h"
-#include "programb/precision_choice.h"
 
 namespace bridge {
 
@@ -20,7 +19,7 @@ const Settlement* settlementAt(const std::vector<Settlement>& settlements, int j
     return nullptr;
 }
 
-// 5. The heading.
+// The heading.
 void printHeading(ReportChannel& report, const std::string& title) {
     report.writeLine("                    SETTLEMENT ANALYSIS");
     report.writeLine();
@@ -29,7 +28,7 @@ void printHeading(ReportChannel& report, const std::string& title) {
     report.writeLine("          downward is negative");
 }
 
-// 6. The settlements, each echoed as it is read; false at one that names a
+// The settlements, each echoed as it is read; false at one that names a
 // joint which is not a support (its message is then on the report).
 bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& settlements,
                      LargestLoad& largest) {
@@ -114,12 +113,11 @@ void applySettlementSupports(AnalysisEngine<Real>& engine, const BridgeModel& mo
 template <class Real>
 void solveSettlement(AnalysisEngine<Real>& engine, const BridgeModel& model,
                      const std::vector<Settlement>& settlements) {
-    engine.clearLoadCase();                                 // 3.
+    engine.clearLoadCase();
     engine.assembleStiffness();
-    applySettlementSupports(engine, model, settlements);    // 8.
-    engine.factorStiffness();                               // 9.
-    engine.solveDisplacements();
-    engine.computeEndForces();
+    applySettlementSupports(engine, model, settlements);
+    engine.factorStiffness();
+    engine.solveLoadCase(LoadCaseLoads::supportLoadsKept);
 }
 
 template void applySettlementSupports(AnalysisEngine<float>&, const BridgeModel&,
@@ -132,46 +130,30 @@ template void solveSettlement(AnalysisEngine<double>&, const BridgeModel&, const
 bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     InputChannel& in = c.input;
     in.setSection("settlement");
-    in.readText("a label");                                                   // 1.
+    in.readText("a label");
     c.flags.settlement = in.readText("the settlement displacement flag");
     const std::string warning = flagSpellingWarning(in, "settlement displacement flag", c.flags.settlement,
                                                     "it does not suppress the displacement table");
-    c.console.writeLine();                                                    // 2.
+    c.console.writeLine();
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
     if (!warning.empty()) c.console.writeLine(warning);
-    const std::string title = in.readText("the settlement title");           // 4.
+    const std::string title = in.readText("the settlement title");
     const Int16 count = readEntryCount(in, "settlements");
-    printHeading(c.report, title);                                            // 5.
+    printHeading(c.report, title);
     std::vector<Settlement> settlements;
     LargestLoad largest;
-    const bool supported = readSettlements(c, count, settlements, largest);   // 6.
+    const bool supported = readSettlements(c, count, settlements, largest);
     recordSettlements(c.results, title, settlements);
     if (!supported) return false;
-    c.report.writeLine();                                                     // 7.
+    c.report.writeLine();
     const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
     for (std::size_t i = 0; i < droppedSprings.size(); ++i) {
         c.report.writeLine(kSpringIgnored);
         c.console.writeLine(kSpringIgnored);
     }
     stopOnOverflow(c.input, "settlement", largest, [&] {
-        solveSettlement(*engines.exact, c.model, settlements);                // 3., 8., 9.
-        AnalysisEngine<float>* single = engines.single;
-        if (single != nullptr) {
-            try {
-                solveSettlement(*single, c.model, settlements);
-            } catch (const PivotNotPositive&) {
-                // The penalty left single precision without a factor: double alone.
-                c.report.writeLine(singleFactorFailedNote());
-                single = nullptr;
-            }
-        }
-        if (single == nullptr) {
-            printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
-        } else {
-            printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
-                                c.flags, c.results);
-        }
+        solveAndPrintResults(c, engines, [&](auto& engine) { solveSettlement(engine, c.model, settlements); });
     });
     return true;
 }

@@ -42,7 +42,7 @@ void applySettlementSupports(AnalysisEngine<Real>& engine, const BridgeModel& mo
                              const std::vector<Settlement>& settlements);
 
 // clearLoadCase, assembleStiffness, applySettlementSupports, factorStiffness,
-// solveDisplacements, computeEndForces.
+// then the solve that keeps the loads on the settled supports.
 template <class Real>
 void solveSettlement(AnalysisEngine<Real>& engine, const BridgeModel& model,
                      const std::vector<Settlement>& settlements);

@@ -5,18 +5,18 @@
 namespace bridge {
 
 void convertToMetric(BridgeModel& model, MembersFile& members) {
-    // 1. The modulus.
+    // The modulus.
     model.elasticModulus = model.elasticModulus * kModulusKnFt2ToMetric;
-    // 2. Coordinates and nodal inertias.
+    // Coordinates and nodal inertias.
     for (int j = 1; j <= model.jointCount; ++j) {
         model.jointX(j) = model.jointX(j) / kFeetPerMetre;
         model.nodalInertia(j) = model.nodalInertia(j) / kFt4PerM4;
     }
-    // 3. Spring constants, kN/ft to kN/m.
+    // Spring constants, kN/ft to kN/m.
     for (int d = 1; d <= model.dofCount; ++d) {
         model.springStiffness(d) = model.springStiffness(d) * kFeetPerMetre;
     }
-    // 4. Every member record from the converted joints.
+    // Every member record from the converted joints.
     for (int m = 1; m <= model.memberCount; ++m) {
         MemberRecord record = members.read(m);
         record.length = model.jointX(record.endJoint) - model.jointX(record.startJoint);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/analysis_engine.h"
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/program_run.h"
 #include "model/run_stage.h"
 #include "model/section_reading.h"
@@ -28,7 +28,7 @@ ModelReadingStyle makeProgramCReading() {
     style.layout.analysisFlags = false;
     style.units.lengthPerMetre = 1.0f;
     style.units.inertiaPerM4 = 1.0f;
-    style.units.modulusPerMpa = 1000.0f;
+    style.units.modulusPerMpa = kModulusMpaToKnM2;
     style.echo.truckCountLine = false;
     style.echo.symmetryLine = false;
     style.echo.truckStepLine = "            TRUCK MOVES ACROSS BRIDGE IN TWO FOOT INCREMENTS";
@@ -44,44 +44,29 @@ ModelReadingStyle makeProgramCReading() {
 // Spacings, positions and results in metres as read and as printed.
 TruckLoadingStyle makeBritishLoading() {
     TruckLoadingStyle style;
-    style.echo.storedPerMetre = 1.0f;
+    style.echo.lengthPerMetre = 1.0f;
     style.echo.loadTypeText = "                    LIVE LOAD: ";
     style.echo.ordinalInLoadType = false;
     style.echo.leftToRightSpacingColumn = 12;
     style.run.positionsPerUnit = kPositionsPerMetre;
     style.run.progressInterval = 25;
     style.run.progressHeading = "DISTANCE FROM LEFT";
-    style.report.storedPerPrinted = 1.0f;
+    style.report.lengthPerMetre = 1.0f;
     style.report.roundShearPositions = false;
-    style.report.momentTitleColumn = 26;
-    style.report.momentNoteColumn = 20;
-    style.report.momentHeading =
-        "   JT No.  LOC     X      MAX MOM  pos front axle   MIN MOM     pos front axle";
-    style.report.momentUnits =
-        "                  (m)     (kN.m)  frm brdg left     (kN.m)    frm brdg left";
-    style.report.shearUnits =
-        "              (m)        (kN)    frm brdg left         (kN)    frm brdg left";
-    style.report.reactionUnits =
-        "              (m)        (kN)    frm brdg left       (kN)     frm brdg left";
+    style.report.headings = kBritishEnvelopeHeadings;
     style.consoleTitle = {"", "", "TRUCK LOADING: moving concentrated loads for moment & shear"};
-    const std::string margin(4, ' ');  // the banner starts at column 5
-    style.reportBanner = {
-        "",
-        margin + std::string(70, '/'),
-        margin + "                LIVE LOAD : a) FULL TRUCK",
-        margin + "                            b) IMPACT NOT INCLUDED",
-        margin + std::string(70, '\\'),
-    };
+    style.reportBanner = {""};
+    style.reportBanner.insert(style.reportBanner.end(), kBritishLoadingBanner.begin(), kBritishLoadingBanner.end());
     return style;
 }
 
-// The real type of the run: single precision unless the guard finds its
-// round-off visible, then double, said once after the echo.
+// The real type of the run by the precision policy, its note said once
+// after the echo.
 RealType chooseRealType(ProgramRun& run) {
     enterStage("stiffness");
-    const PrecisionCheck check = checkSinglePrecision(run.model, run.members);
-    if (check.realType == RealType::kDouble) announce(run, precisionNote(check));
-    return check.realType;
+    const RunPrecision precision = chooseRunPrecision(run.model, run.members);
+    if (!precision.note.empty()) announce(run, precision.note);
+    return precision.realType;
 }
 
 // The one truck through the scratch files in the run folder, which exist
@@ -131,11 +116,12 @@ const TruckLoadingStyle& britishLoading() {
 
 const ProgramUsage& programCUsage() {
     static const ProgramUsage usage{
-        "ORVALDB",
-        "ORVALDB: continuous beam bridge analysis in SI units under British loading. Reads and\n"
-        "echoes its input data file and computes the envelopes of one truck stepped in 1/1.64 m.",
-        false,
-        "ORVALDB --input bridge_c.dat --report bridge_c.report.txt --results bridge_c.json"};
+        .name = "ORVALDB",
+        .purpose =
+            "ORVALDB: continuous beam bridge analysis in SI units under British loading. Reads and\n"
+            "echoes its input data file and computes the envelopes of one truck stepped in 1/1.64 m.",
+        .nodalMoments = false,
+        .example = "ORVALDB --input bridge_c.dat --report bridge_c.report.txt --results bridge_c.json"};
     return usage;
 }
 

@@ -1,6 +1,6 @@
 // The input echo: the heading, the counts and the model tables that open
 // every report, in program A's form or program C's.
-#include "model/report_templates.h"
+#include "common/report_texts/program_a_templates.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {

@@ -3,7 +3,7 @@
 // at every joint.
 #include <string>
 
-#include "programb/program_b_templates.h"
+#include "common/report_texts/program_b_templates.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/report_texts/envelope_headings.h"
+#include "common/report_texts/sign_convention.h"
 #include "report_tool/report_error.h"
 #include "report_tool/report_lines.h"
 #include "report_tool/report_model.h"
@@ -59,9 +61,8 @@ void readRowsToSymmetryJoint(LineCursor& cursor, const BridgeFacts& bridge, cons
 // The first line of each block: the report's reader tells the blocks apart
 // by it, and each block's reader expects it first.
 inline const std::string kTruckRule = atColumn(10, std::string(55, '*'));
-inline const std::string kBritishBanner = atColumn(5, std::string(70, '/'));
+inline const std::string& kBritishBanner = kBritishLoadingBanner.front();
 inline const std::string kLaneRule = std::string(78, '*');
-inline const std::string kSignConventionRule = std::string(78, '~');
 inline const std::string kDeadLoadRule = std::string(78, '^');
 inline const std::string kExtentHeading = "     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT";
 inline const std::string kNodalHeading = "  #### LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS ####";

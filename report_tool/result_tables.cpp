@@ -3,7 +3,7 @@
 // set (displacements, member end forces, reactions) of a load case.
 #include <string>
 
-#include "programb/program_b_templates.h"
+#include "common/report_texts/program_b_templates.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {
@@ -76,18 +76,10 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
 }  // namespace
 
 void parseSignConvention(LineCursor& cursor) {
-    const char* const lines[] = {
-        "               MEMBER END FORCES:kN,kN.m",
-        "               REACTIONS:kN,kN.m",
-        "",
-        "              POSITIVE MEMBER END FORCES (acting on member)",
-        "                  LEFT                              RIGHT     ",
-        "                   up            SHEAR               up       ",
-        "        tension on top        BENDING MOMENT      tension on bottom",
-        "",
-    };
     cursor.expectLine(kSignConventionRule, "a line of 78 \"~\"");
-    for (const char* text : lines) cursor.expectLine(text, std::string("the sign convention line \"") + text + "\"");
+    for (const std::string& text : kSignConventionLines) {
+        cursor.expectLine(text, "the sign convention line \"" + text + "\"");
+    }
     cursor.expectLine(kSignConventionRule, "the line of 78 \"~\" that closes the sign convention");
 }
 

@@ -2,9 +2,10 @@
 // moments, shears and reactions (program A per truck, program C once).
 #include <string>
 
-#include "model/report_marks.h"
-#include "model/report_templates.h"
 #include "common/cp437.h"
+#include "common/report_texts/envelope_headings.h"
+#include "common/report_texts/program_a_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "report_tool/parse_cursor.h"
 
 namespace bridge::report {
@@ -20,27 +21,12 @@ const RowTemplate kReactionRow(fmtReactionRow);
 
 // The texts in which program C's truck report differs from program A's.
 struct TruckForm {
-    int momentTitleColumn;
-    int momentSignColumn;
-    const char* momentHeading;
-    const char* momentUnits;
-    const char* shearUnits;
-    const char* reactionUnits;
+    const EnvelopeHeadings& headings;
     int lrSpacingColumn;
 };
 
-const TruckForm kProgramA{23, 17,
-                          "   JT No.  LOC     X      MAX MOM   front axle      MIN MOM     front axle",
-                          "                  (m)      (kN.m)   fr brg left     (kN.m)      fr brg left",
-                          "              (m)        (kN)    frm brdg left        (kN)    frm brdg left",
-                          "              (m)        (kN)    frm brdg left        (kN)    frm brdg left",
-                          7};
-const TruckForm kProgramC{26, 20,
-                          "   JT No.  LOC     X      MAX MOM  pos front axle   MIN MOM     pos front axle",
-                          "                  (m)     (kN.m)  frm brdg left     (kN.m)    frm brdg left",
-                          "              (m)        (kN)    frm brdg left         (kN)    frm brdg left",
-                          "              (m)        (kN)    frm brdg left       (kN)     frm brdg left",
-                          12};
+const TruckForm kProgramA{kProgramAEnvelopeHeadings, 7};
+const TruckForm kProgramC{kBritishEnvelopeHeadings, 12};
 
 std::string repeated(const std::string& text, int times) {
     std::string all;
@@ -108,14 +94,20 @@ void readTableTitle(LineCursor& cursor, int column, const std::string& title) {
     cursor.expectControl(PrinterControl::BoldOff, "bold off (ESC F) after \"" + title + "\"");
 }
 
+// A table's fixed lines as the programs print them (`name`: "moment",
+// "shear" or "reaction").
+void readHeading(LineCursor& cursor, const EnvelopeTableHeading& heading, const std::string& name) {
+    readTableTitle(cursor, heading.titleColumn, heading.title);
+    cursor.expectLine(atColumn(heading.noteColumn, cp437TextToUtf8(heading.note)),
+                      "the sign note of the " + name + " table");
+    cursor.skipBlanks();
+    cursor.expectLine(heading.columns, "the column heading of the " + name + " table");
+    cursor.expectLine(heading.units, "the unit line of the " + name + " table");
+    cursor.skipBlanks();
+}
+
 void readMoments(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
-    readTableTitle(cursor, form.momentTitleColumn, table.title);
-    cursor.expectLine(atColumn(form.momentSignColumn, "POSITIVE MOMENT MEANS TENSION ON BOTTOM"),
-                      "\"POSITIVE MOMENT MEANS TENSION ON BOTTOM\"");
-    cursor.skipBlanks();
-    cursor.expectLine(form.momentHeading, "the column heading of the moment table");
-    cursor.expectLine(form.momentUnits, "the unit line of the moment table");
-    cursor.skipBlanks();
+    readHeading(cursor, form.headings.moments, "moment");
     table.firstRowLine = cursor.index();
     int point = 0;
     auto jointRow = [&](int joint) {
@@ -142,14 +134,7 @@ void readMoments(LineCursor& cursor, const TruckForm& form, const BridgeFacts& b
 }
 
 void readShears(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
-    readTableTitle(cursor, 23, table.title);
-    cursor.expectLine(atColumn(17, "POSITIVE SHEAR : UP ON LEFT SIDE ") + cp437TextToUtf8(kShearSignMark),
-                      "\"POSITIVE SHEAR : UP ON LEFT SIDE\" with its sign mark");
-    cursor.skipBlanks();
-    cursor.expectLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle",
-                      "the column heading of the shear table");
-    cursor.expectLine(form.shearUnits, "the unit line of the shear table");
-    cursor.skipBlanks();
+    readHeading(cursor, form.headings.shears, "shear");
     table.firstRowLine = cursor.index();
     auto shearRow = [&](int joint, const char* side) {
         const std::string what = "the shear row of joint " + std::to_string(joint) +
@@ -170,13 +155,7 @@ void readShears(LineCursor& cursor, const TruckForm& form, const BridgeFacts& br
 }
 
 void readReactions(LineCursor& cursor, const TruckForm& form, const BridgeFacts& bridge, Table& table) {
-    readTableTitle(cursor, 18, table.title);
-    cursor.expectLine(atColumn(24, "POSITIVE REACTION MEANS UP"), "\"POSITIVE REACTION MEANS UP\"");
-    cursor.skipBlanks();
-    cursor.expectLine("    JT No.  X COORD   MAX VERT R pos front axle    MIN VERT R pos front axle",
-                      "the column heading of the reaction table");
-    cursor.expectLine(form.reactionUnits, "the unit line of the reaction table");
-    cursor.skipBlanks();
+    readHeading(cursor, form.headings.reactions, "reaction");
     table.firstRowLine = cursor.index();
     for (const int joint : bridge.supportJoints) {
         const std::string what = "the reaction row of support joint " + std::to_string(joint);
@@ -193,11 +172,9 @@ void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedRepo
     const TruckForm& form = british ? kProgramC : kProgramA;
     const std::size_t start = cursor.index();
     if (british) {
-        cursor.expectLine(kBritishBanner, "the line of 70 slashes");
-        cursor.expectLine(atColumn(5, "                LIVE LOAD : a) FULL TRUCK"), "\"LIVE LOAD : a) FULL TRUCK\"");
-        cursor.expectLine(atColumn(5, "                            b) IMPACT NOT INCLUDED"),
-                          "\"b) IMPACT NOT INCLUDED\"");
-        cursor.expectLine(atColumn(5, std::string(70, '\\')), "the line of 70 backslashes");
+        for (const std::string& line : kBritishLoadingBanner) {
+            cursor.expectLine(line, "the British loading banner line \"" + line + "\"");
+        }
         cursor.skipBlanks();
     }
     cursor.expectLine(kTruckRule, "the line of 55 asterisks that opens a truck");
@@ -225,17 +202,17 @@ void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedRepo
                 {{"axle from left", ""}, {"load", "kN"}, {"distance to next axle", "m"}}, start, start};
     readAxles(cursor, form, truck, axles);
 
-    Table moments{prefix + "moments", "MAXIMUM AND MINIMUM MOMENTS",
+    Table moments{prefix + "moments", form.headings.moments.title,
                   {{"joint", ""}, {"support", ""}, {"point", ""}, {"x", "m"}, {"max moment", "kN.m"},
                    {"max at front axle", "m"}, {"min moment", "kN.m"}, {"min at front axle", "m"}},
                   cursor.index(), cursor.index()};
     readMoments(cursor, form, bridge, moments);
-    Table shears{prefix + "shears", "MAXIMUM AND MINIMUM SHEARS",
+    Table shears{prefix + "shears", form.headings.shears.title,
                  {{"joint", ""}, {"side", ""}, {"x", "m"}, {"max shear", "kN"}, {"max at front axle", "m"},
                   {"min shear", "kN"}, {"min at front axle", "m"}},
                  cursor.index(), cursor.index()};
     readShears(cursor, form, bridge, shears);
-    Table reactions{prefix + "reactions", "MAXIMUM AND MINIMUM VERTICAL REACTIONS",
+    Table reactions{prefix + "reactions", form.headings.reactions.title,
                     {{"joint", ""}, {"x", "m"}, {"max reaction", "kN"}, {"max at front axle", "m"},
                      {"min reaction", "kN"}, {"min at front axle", "m"}},
                     cursor.index(), cursor.index()};

@@ -73,11 +73,11 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
                 LoadCase<Real>& loadCase) {
     const int n = truck.axleCount;
     const float length = model.totalLength;
-    // 1. Axle 1 is the rightmost; the others follow to its left.
+    // Axle 1 is the rightmost; the others follow to its left.
     axlePosition(1) = truckPosition(position, parameters);
     for (int i = 2; i <= n; ++i) axlePosition(i) = axlePosition(i - 1) - truck.axleSpacing(i - 1);
     const bool pastLength = static_cast<float>(position) / parameters.positionsPerUnit > length;
-    // 2.-4. One row per axle on the bridge (both ends included).
+    // One row per axle on the bridge (both ends included).
     const bool rightToLeft = truck.directionCode == kRightToLeft;
     loadCase.concLoadCount = 0;
     for (int i = 1; i <= n; ++i) {

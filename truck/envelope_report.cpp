@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/report_texts/program_a_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
-#include "model/report_templates.h"
 #include "truck/shear_points.h"
 
 namespace bridge {
@@ -27,11 +27,18 @@ EnvelopeEntry frontAxleEntry(const TruckDefinition& truck, EnvelopeEntry entry) 
     return entry;
 }
 
-void writeTitle(ReportChannel& report, int column, const std::string& title) {
+// The bold title, the sign note, an empty line, the column heading and the
+// unit line.
+void writeHeading(ReportChannel& report, const EnvelopeTableHeading& heading) {
     report.writeLine(kBoldOn);
-    report.tab(column);
-    report.writeLine(title);
+    report.tab(heading.titleColumn);
+    report.writeLine(heading.title);
     report.writeLine(kBoldOff);
+    report.tab(heading.noteColumn);
+    report.writeLine(heading.note);
+    report.endLine();
+    report.writeLine(heading.columns);
+    report.writeLine(heading.units);
 }
 
 // The fields of one row. A table fills the same one for each of its rows,
@@ -45,7 +52,7 @@ using RowValues = std::vector<FieldValue>;
 // end, neither rounded nor zeroed.
 float concurrentFrontAxle(const TruckDefinition& truck, float position, const EnvelopeReportStyle& style) {
     if (truck.directionCode == kRightToLeft) position = position - truck.truckLength;
-    return position / style.storedPerPrinted;
+    return position / style.lengthPerMetre;
 }
 
 ResultsJson concurrentAt(const TruckDefinition& truck, float position, const EnvelopeReportStyle& style) {
@@ -106,7 +113,7 @@ void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinit
     EnvelopeEntry entry = frontAxleEntry(truck, stored);
     if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
     if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
-    const float k = style.storedPerPrinted;
+    const float k = style.lengthPerMetre;
     values.emplace_back(x / k);
     values.emplace_back(entry.maxValue / k);
     values.emplace_back(entry.maxPosition / k);
@@ -133,12 +140,7 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
                       ReportChannel& report, RunResults* results) {
     // The line end that opens the table also closes a one-axle truck's loads line.
     report.endLine();
-    writeTitle(report, style.momentTitleColumn, "MAXIMUM AND MINIMUM MOMENTS");
-    report.tab(style.momentNoteColumn);
-    report.writeLine("POSITIVE MOMENT MEANS TENSION ON BOTTOM");
-    report.endLine();
-    report.writeLine(style.momentHeading);
-    report.writeLine(style.momentUnits);
+    writeHeading(report, style.headings.moments);
     report.endLine();
     const int ni = model.intermediatePoints;
     const float parts = static_cast<float>(ni + 1);
@@ -172,7 +174,7 @@ void printMomentTable(const BridgeModel& model, const TruckDefinition& truck,
 // steps where the style asks for it, then converted.
 float printedPosition(float position, const EnvelopeReportStyle& style) {
     if (style.roundShearPositions) position = static_cast<float>(roundHalfEven(position));
-    return position / style.storedPerPrinted;
+    return position / style.lengthPerMetre;
 }
 
 std::string forceRow(const std::string& row, long joint, const std::string* sideMark, float x,
@@ -182,7 +184,7 @@ std::string forceRow(const std::string& row, long joint, const std::string* side
     values.clear();
     values.emplace_back(joint);
     if (sideMark != nullptr) values.emplace_back(*sideMark);
-    values.emplace_back(x / style.storedPerPrinted);
+    values.emplace_back(x / style.lengthPerMetre);
     values.emplace_back(entry.maxValue);
     values.emplace_back(printedPosition(entry.maxPosition, style));
     values.emplace_back(entry.minValue);
@@ -202,12 +204,7 @@ const std::string& sideMarkOf(ShearSide side) {
 void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                      const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
                      ReportChannel& report, RunResults* results) {
-    writeTitle(report, 23, "MAXIMUM AND MINIMUM SHEARS");
-    report.tab(17);
-    report.writeLine("POSITIVE SHEAR : UP ON LEFT SIDE " + kShearSignMark);
-    report.endLine();
-    report.writeLine("    JT No.  X COORD   MAX SHEAR  pos front axle    MIN SHEAR  pos front axle");
-    report.writeLine(style.shearUnits);
+    writeHeading(report, style.headings.shears);
     report.endLine();
     ResultTable table = results != nullptr ? forceResults("Shear", true, "moment", "kN.m") : ResultTable();
     RowValues values;
@@ -218,7 +215,7 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                                   stored, truck, style, values));
         if (results == nullptr) return;
         ResultsJson& row = table.add(values);
-        const float k = style.storedPerPrinted;
+        const float k = style.lengthPerMetre;
         row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
         row["atMax"]["moment"] = c.momentAtMaxShear(point) / k;
         row["atMin"] = concurrentAt(truck, stored.minPosition, style);
@@ -243,12 +240,7 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
                         const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
                         ReportChannel& report, RunResults* results) {
     report.endLine();
-    writeTitle(report, 18, "MAXIMUM AND MINIMUM VERTICAL REACTIONS");
-    report.tab(24);
-    report.writeLine("POSITIVE REACTION MEANS UP");
-    report.endLine();
-    report.writeLine("    JT No.  X COORD   MAX VERT R pos front axle    MIN VERT R pos front axle");
-    report.writeLine(style.reactionUnits);
+    writeHeading(report, style.headings.reactions);
     report.endLine();
     // Supports are numbered 1, 2, ... from the left, afresh for every table.
     ResultTable table =

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/report_channel.h"
+#include "common/report_texts/envelope_headings.h"
 #include "common/run_results.h"
 #include "model/bridge_model.h"
 #include "truck/truck_definition.h"
@@ -17,22 +18,15 @@ namespace bridge {
 // What differs between a program that keeps feet and prints metres and one
 // that keeps and prints metres.
 struct EnvelopeReportStyle {
-    // Stored length units per printed unit: coordinates, positions and
-    // moments are divided by it (kN.ft to kN.m); shears and reactions are kN.
-    float storedPerPrinted = 3.28084f;
+    // Stored length units per metre, the printed unit: coordinates,
+    // positions and moments are divided by it (kN.ft to kN.m); shears and
+    // reactions are kN.
+    float lengthPerMetre = kFeetPerMetre;
     // Shear and reaction positions go to the nearest whole step (a half to
     // the even neighbour) before they are converted.
     bool roundShearPositions = true;
-    int momentTitleColumn = 23;
-    int momentNoteColumn = 17;
-    std::string momentHeading =
-        "   JT No.  LOC     X      MAX MOM   front axle      MIN MOM     front axle";
-    std::string momentUnits =
-        "                  (m)      (kN.m)   fr brg left     (kN.m)      fr brg left";
-    std::string shearUnits =
-        "              (m)        (kN)    frm brdg left        (kN)    frm brdg left";
-    std::string reactionUnits =
-        "              (m)        (kN)    frm brdg left        (kN)    frm brdg left";
+    // The tables' titles, sign notes, column headings and unit lines.
+    EnvelopeHeadings headings = kProgramAEnvelopeHeadings;
 };
 
 // The moment, shear and reaction tables of one truck; each also recorded

@@ -6,9 +6,9 @@
 
 #include "common/free_form.h"
 #include "common/message_text.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
 
 namespace bridge {
 
@@ -35,7 +35,7 @@ int storedSpacing(const TruckDefinition& truck, int k) {
     return leftToRight(truck) ? k : truck.axleCount - k;
 }
 
-// 1.-3. Empty line, the row of asterisks, empty line.
+// Empty line, the row of asterisks, empty line.
 void writeTruckHeading(ReportChannel& report) {
     report.endLine();
     report.tab(10);
@@ -43,7 +43,7 @@ void writeTruckHeading(ReportChannel& report) {
     report.endLine();
 }
 
-// 4. Name and number of axles, in one input statement.
+// Name and number of axles, in one input statement.
 void readNameAndAxleCount(int ordinal, InputChannel& input, TruckDefinition& truck) {
     input.setSection("truck " + std::to_string(ordinal));
     truck.truckName = input.readText("the truck name");
@@ -54,7 +54,7 @@ void readNameAndAxleCount(int ordinal, InputChannel& input, TruckDefinition& tru
     }
 }
 
-// 5.-7. The load type line between bold on and bold off.
+// The load type line between bold on and bold off.
 void writeLoadType(int ordinal, const TruckEchoStyle& style, const TruckDefinition& truck,
                    ReportChannel& report) {
     report.writeLine(kBoldOn);
@@ -64,7 +64,7 @@ void writeLoadType(int ordinal, const TruckEchoStyle& style, const TruckDefiniti
     report.writeLine(kBoldOff);
 }
 
-// 8.-9. The direction of travel and its line.
+// The direction of travel and its line.
 void readDirection(InputChannel& input, ReportChannel& report, TruckDefinition& truck) {
     truck.directionCode = input.readText("the direction code \"LR\" or \"RL\"");
     if (truck.directionCode == kLeftToRight) {
@@ -119,7 +119,7 @@ void readAxleSpacings(const TruckEchoStyle& style, InputChannel& input, TruckDef
             std::snprintf(value, sizeof value, "%g", static_cast<double>(metres));
             stop(input, "expected an axle spacing of 0 or more (m), found " + std::string(value));
         }
-        truck.axleSpacing(storedSpacing(truck, k)) = metres * style.storedPerMetre;
+        truck.axleSpacing(storedSpacing(truck, k)) = metres * style.lengthPerMetre;
     }
 }
 
@@ -140,7 +140,7 @@ void echoAxleSpacings(const TruckEchoStyle& style, TruckDefinition& truck,
     truck.truckLength = 0.0f;
     for (int i = truck.axleCount - 1; i >= 1; --i) {
         truck.truckLength = truck.truckLength + truck.axleSpacing(i);
-        const float metres = truck.axleSpacing(i) / style.storedPerMetre;
+        const float metres = truck.axleSpacing(i) / style.lengthPerMetre;
         const std::string& field = i == truck.axleCount - 1 ? kFirstSpacingField : kSpacingField;
         report.write(formatTemplate(field, {metres}));
     }
@@ -162,7 +162,7 @@ void recordTruck(int ordinal, const TruckEchoStyle& style, const TruckDefinition
     for (int k = 1; k <= n; ++k) {
         ResultsJson& row = axles.add({long{k}, -truck.axleLoad(storedAxle(truck, k))});
         row["spacingToNext"] =
-            k < n ? ResultsJson(truck.axleSpacing(storedSpacing(truck, k)) / style.storedPerMetre)
+            k < n ? ResultsJson(truck.axleSpacing(storedSpacing(truck, k)) / style.lengthPerMetre)
                   : ResultsJson(nullptr);
     }
     entry["axles"] = axles.json();

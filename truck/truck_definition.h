@@ -16,6 +16,7 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/table.h"
+#include "model/units.h"
 
 namespace bridge {
 
@@ -36,7 +37,7 @@ inline const std::string kRightToLeft = "RL";
 
 // What differs between a program that keeps feet and one that keeps metres.
 struct TruckEchoStyle {
-    float storedPerMetre = 3.28084f;  // spacings are read in metres
+    float lengthPerMetre = kFeetPerMetre;  // stored length units per metre: spacings are read in metres
     std::string loadTypeText = "                    LIVE LOAD TYPE";
     bool ordinalInLoadType = true;    // the truck's number follows the load type text
     int leftToRightSpacingColumn = 7;

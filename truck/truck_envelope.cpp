@@ -7,7 +7,7 @@ namespace bridge {
 
 namespace {
 
-// 2. The console heading of the position progress; the line stays open.
+// The console heading of the position progress; the line stays open.
 void writeProgressHeading(const EnvelopeRunParameters& parameters, Console& console) {
     console.endLine();
     console.writeLine("moving truck load");
@@ -19,16 +19,7 @@ void reportProgress(int position, const EnvelopeRunParameters& parameters, Conso
     if (position % parameters.progressInterval == 0) console.write(freeForm(long{position}));
 }
 
-// 3.3 One load case through the stored factor.
-template <class Real>
-void solveLoadCase(AnalysisEngine<Real>& engine) {
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
-
-// 3. Every position is a full analysis of the beam. The concurrent values of
+// Every position is a full analysis of the beam. The concurrent values of
 // a batch run's results are a loop of their own, so that a run without them
 // does not even test for them at each position.
 template <bool kConcurrentValues, class Real>
@@ -38,7 +29,7 @@ void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const 
     for (int p = 1; p <= positionCount; ++p) {
         engine.clearLoadCase();
         placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
-        solveLoadCase(engine);
+        engine.solveLoadCase();
         collectPositionResults(model, engine.loadCase, engine.results(), record);
         if constexpr (kConcurrentValues) {
             collectConcurrentValues(model, engine.loadCase, engine.results(), record);
@@ -153,7 +144,7 @@ template <class Real>
 void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
                       const TruckDefinition& truck, const EnvelopeRunParameters& parameters,
                       PositionStore& store, Console& console, TruckEnvelope& envelope) {
-    // 1. Positions and their tables, sized once for the truck.
+    // Positions and their tables, sized once for the truck.
     requireBridgeFromZero(model);
     const int positionCount = countTruckPositions(model, truck, parameters);
     const bool concurrentValues = store.takesConcurrentValues();
@@ -169,7 +160,7 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
         runPositions<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
                             console);
     }
-    // 4. The extremes of every point.
+    // The extremes of every point.
     store.findEnvelopes(envelope);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 const std::string kNodalMomentsQuestion = "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)";
 
-// 2. The lane section: a label, then W (kN/m) and P (kN); the echo, then W in kN/ft.
+// The lane section: a label, then W (kN/m) and P (kN); the echo, then W in kN/ft.
 template <class Real>
 void readAndEchoLaneLoads(LaneRun<Real>& run) {
     InputChannel& in = run.context.input;
@@ -24,7 +24,7 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     // W gives moments of W L^2, P of P L, on the longest span (in metres).
     double longest = 0.0;
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
-        longest = std::fmax(longest, static_cast<double>(run.geometry.span(s).length) / 3.28084);
+        longest = std::fmax(longest, static_cast<double>(run.geometry.span(s).length) / kFeetPerMetreIn<double>);
     }
     loads.uniformAsRead = in.readReal("the uniform lane load (kN/m)");
     loads.largest.consider(in, "the uniform lane load", "kN/m", loads.uniformAsRead, longest * longest);
@@ -32,12 +32,12 @@ void readAndEchoLaneLoads(LaneRun<Real>& run) {
     loads.largest.consider(in, "the knife edge load", "kN", loads.knifeEdgeAsRead, longest);
     printLaneLoadEcho(run.context.report, run.context.results, loads.uniformAsRead,
                       loads.knifeEdgeAsRead);
-    loads.uniformIntensity = Real(loads.uniformAsRead) / kLaneFeetPerMetre<Real>;
+    loads.uniformIntensity = Real(loads.uniformAsRead) / kFeetPerMetreIn<Real>;
     loads.knifeEdgeLoad = Real(loads.knifeEdgeAsRead);
     run.solver.setLaneIntensity(loads.uniformIntensity);
 }
 
-// 3. Each span loaded alone; by superposition each row sums to the
+// Each span loaded alone; by superposition each row sums to the
 // first-member forces of its span under its whole parity group.
 template <class Real>
 void computeAlternateSpanForces(LaneRun<Real>& run) {
@@ -58,7 +58,6 @@ void computeAlternateSpanForces(LaneRun<Real>& run) {
     }
 }
 
-// 4.
 void announceMovingLoad(Console& console) {
     console.writeLine();
     console.writeLine();
@@ -66,7 +65,7 @@ void announceMovingLoad(Console& console) {
     console.writeLine();
 }
 
-// 5.3 A unit P at a = 0, 1, ... (whole feet - 1) from the left end of span
+// A unit P at a = 0, 1, ... (whole feet - 1) from the left end of span
 // s: the moment under P with W on the span's parity group (in closed form
 // from the alternate-span forces), and the hogging moments at both supports.
 template <class Real>
@@ -76,8 +75,8 @@ void moveKnifeEdgeAcrossSpan(LaneRun<Real>& run, int s) {
     Console& console = run.context.console;
     const int m1 = span.firstMember();
     const int mL = span.lastMember();
-    const Real w = run.w();
-    const Real p = run.p();
+    const Real w = run.uniformLoad();
+    const Real p = run.knifeEdgeLoad();
     MemberPointer<Real> pointer(run.geometry, s, m1);
     for (int k = 1; k <= span.wholeFeet; ++k) {
         const Real a = Real(k - 1);
@@ -106,7 +105,6 @@ void keepFirstMaximum(int count, Value value, Real& greatest, Real& position) {
     }
 }
 
-// 5.4, 5.5
 template <class Real>
 void findSpanMaxima(LaneRun<Real>& run, int s) {
     LaneTables<Real>& t = run.tables;
@@ -119,7 +117,7 @@ void findSpanMaxima(LaneRun<Real>& run, int s) {
     }
 }
 
-// 5. The knife-edge load across every span in one-foot steps.
+// The knife-edge load across every span in one-foot steps.
 template <class Real>
 void moveKnifeEdgeLoad(LaneRun<Real>& run) {
     Console& console = run.context.console;
@@ -132,7 +130,7 @@ void moveKnifeEdgeLoad(LaneRun<Real>& run) {
     }
 }
 
-// 6. Boundary b loads both spans beside it and every second span beyond
+// Boundary b loads both spans beside it and every second span beyond
 // them; an end of the bridge loads its own span and every second one.
 template <class Real>
 void buildSupportLoadPatterns(LaneRun<Real>& run) {
@@ -158,7 +156,7 @@ void solveSupportPattern(LaneRun<Real>& run, int b) {
     run.solver.solveSpansLoaded(row, SpanLoad::unit);
 }
 
-// 7. An end of the bridge carries no moment: entries 1 and spanCount + 1 stay 0.
+// An end of the bridge carries no moment: entries 1 and spanCount + 1 stay 0.
 template <class Real>
 void solveInteriorSupports(LaneRun<Real>& run) {
     LaneTables<Real>& t = run.tables;
@@ -173,7 +171,7 @@ void solveInteriorSupports(LaneRun<Real>& run) {
     }
 }
 
-// 8. The free tip of an overhang gets no shear.
+// The free tip of an overhang gets no shear.
 template <class Real>
 void solveEndSupports(LaneRun<Real>& run) {
     const BridgeModel& model = run.context.model;
@@ -188,7 +186,7 @@ void solveEndSupports(LaneRun<Real>& run) {
     }
 }
 
-// 10. Asked until the answer is Y or N, in either case; the end of the
+// Asked until the answer is Y or N, in either case; the end of the
 // answers stops the run. A batch run has given its answer instead.
 bool nodalMomentsWanted(Console& console, char batchAnswer) {
     if (batchAnswer != kAskAtConsole) return batchAnswer == 'Y';
@@ -208,17 +206,17 @@ bool nodalMomentsWanted(Console& console, char batchAnswer) {
 
 template <class Real>
 void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
-    LaneRun<Real> run(context, engine);                   // 1.
-    readAndEchoLaneLoads(run);                            // 2.
+    LaneRun<Real> run(context, engine);
+    readAndEchoLaneLoads(run);
     stopOnOverflow(context.input, "lane loading", run.loads.largest, [&] {
-        computeAlternateSpanForces(run);                  // 3.
-        announceMovingLoad(context.console);              // 4.
-        moveKnifeEdgeLoad(run);                           // 5.
-        buildSupportLoadPatterns(run);                    // 6.
-        solveInteriorSupports(run);                       // 7.
-        solveEndSupports(run);                            // 8.
-        printLaneEnvelopes(context.report, run);          // 9.
-        if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);  // 10.
+        computeAlternateSpanForces(run);
+        announceMovingLoad(context.console);
+        moveKnifeEdgeLoad(run);
+        buildSupportLoadPatterns(run);
+        solveInteriorSupports(run);
+        solveEndSupports(run);
+        printLaneEnvelopes(context.report, run);
+        if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);
     });
 }
 

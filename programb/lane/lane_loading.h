@@ -32,7 +32,7 @@ struct LaneContext {
     InputChannel& input;
     ReportChannel& report;
     Console& console;
-    ProgramBCounts& counts;      // its once-only flag marks the extent heading as printed
+    ProgramBCounts& counts;      // marks the extent heading as printed
     // 'Y' or 'N' given by a batch run, or kAskAtConsole.
     char nodalMomentsAnswer = kAskAtConsole;
     RunResults* results = nullptr;  // records the tables; null: only printed

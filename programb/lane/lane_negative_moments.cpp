@@ -39,7 +39,7 @@ void sweepKnifeEdgeInRegion(LaneRun<Real>& run, int s, int joint, const Negative
     for (int i = 1; i <= n; ++i) {
         if (i % 20 == 0) console.write(freeForm(i));
         const Real x = span.leftX + region.start + Real(i - 1);
-        run.solver.solvePointLoad(pointer.placeAt(x), -run.p());
+        run.solver.solvePointLoad(pointer.placeAt(x), -run.knifeEdgeLoad());
         t.sweepMoment(i) = run.solver.startMoment(joint);
     }
     console.endLine();
@@ -75,7 +75,7 @@ void placeKnifeEdgeInOtherSpan(LaneRun<Real>& run, int s, int joint, RegionSide 
     const int t = otherKnifeEdgeSpan(run.geometry.spanCount(), s, side);
     if (t == 0) return;
     const Real position = t > s ? run.tables.supportHoggingMax(t, 3) : run.tables.supportHoggingMax(t, 4);
-    run.solver.solvePointLoad(placeInSpan(run.geometry, t, position), -run.p());
+    run.solver.solvePointLoad(placeInSpan(run.geometry, t, position), -run.knifeEdgeLoad());
     addCandidate(run.tables, run.solver.startMoment(joint));
 }
 
@@ -93,7 +93,7 @@ void subtractGreatestCandidate(LaneTables<Real>& t, int joint) {
     t.candidateCount = 0;
 }
 
-// 7. for one span.
+// The negative regions of the joints of one span.
 template <class Real>
 void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
     const LaneSpan<Real>& span = run.geometry.span(s);
@@ -115,13 +115,12 @@ void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
 
 }  // namespace
 
-// 6. W on every span of the other parity than the joint's own.
+// W on every span of the other parity than the joint's own.
 template <class Real>
 void addNegativeParityPasses(LaneRun<Real>& run) {
     for (int own = 1; own <= 2; ++own) addParityPattern(run, 3 - own, own, NodalMoment::negative);
 }
 
-// 7.
 template <class Real>
 void addNegativeRegionsAndKnifeEdge(LaneRun<Real>& run) {
     Console& console = run.context.console;
@@ -131,19 +130,19 @@ void addNegativeRegionsAndKnifeEdge(LaneRun<Real>& run) {
     for (int s = 1; s <= run.geometry.spanCount(); ++s) addSpanNegativeRegions(run, s);
 }
 
-// 8. The support moments of the negative-moment table; both ends of the
+// The support moments of the negative-moment table; both ends of the
 // bridge carry none under any loading.
 template <class Real>
 void setNegativeAtBoundaries(LaneRun<Real>& run) {
     LaneTables<Real>& t = run.tables;
     const int last = run.geometry.spanCount() + 1;
     for (int b = 1; b <= last; ++b) {
-        const Real uniformPart = -t.supportUdlMoment(b) * run.w();
+        const Real uniformPart = -t.supportUdlMoment(b) * run.uniformLoad();
         Real knifeEdgePart = Real(0);
         if (b == 1) {
-            knifeEdgePart = t.supportHoggingMax(1, 1) * run.p();
+            knifeEdgePart = t.supportHoggingMax(1, 1) * run.knifeEdgeLoad();
         } else if (b < last) {
-            knifeEdgePart = -governingKnifeEdge(t, b).perUnitLoad * run.p();
+            knifeEdgePart = -governingKnifeEdge(t, b).perUnitLoad * run.knifeEdgeLoad();
         }
         t.laneNodalMoment(run.geometry.boundaryJoint(b), 2) = uniformPart + knifeEdgePart;
     }

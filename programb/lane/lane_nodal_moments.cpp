@@ -7,15 +7,15 @@ namespace bridge {
 
 template <class Real>
 void runLaneNodalMoments(LaneRun<Real>& run) {
-    startNodalMoments(run);                                 // 1.
-    scanInfluenceLines(run);                                // 2. with the extent table
-    addPositiveParityPasses(run);                           // 3.
-    correctPositiveForSignChanges(run);                     // 4.
-    setPositiveAtBoundaries(run);                           // 5.
-    addNegativeParityPasses(run);                           // 6.
-    addNegativeRegionsAndKnifeEdge(run);                    // 7.
-    setNegativeAtBoundaries(run);                           // 8.
-    printNodalMomentTable(run.context.report, run);         // 9.
+    startNodalMoments(run);
+    scanInfluenceLines(run);  // with the extent table
+    addPositiveParityPasses(run);
+    correctPositiveForSignChanges(run);
+    setPositiveAtBoundaries(run);
+    addNegativeParityPasses(run);
+    addNegativeRegionsAndKnifeEdge(run);
+    setNegativeAtBoundaries(run);
+    printNodalMomentTable(run.context.report, run);
 }
 
 template void runLaneNodalMoments(LaneRun<float>&);

@@ -49,7 +49,8 @@ void trackCrossings(LaneRun<Real>& run, int s, int k) {
     }
 }
 
-// 2. for one span: the unit load at 1, 2, ... whole feet from its left end.
+// The influence lines of one span: the unit load at 1, 2, ... whole feet
+// from its left end.
 template <class Real>
 void scanSpanInfluence(LaneRun<Real>& run, int s) {
     const LaneSpan<Real>& span = run.geometry.span(s);
@@ -70,7 +71,7 @@ void scanSpanInfluence(LaneRun<Real>& run, int s) {
     console.endLine();
 }
 
-// 5.3 The span for P at boundary b: b + 1 (where P gives its greatest
+// The span for P at boundary b: b + 1 (where P gives its greatest
 // hogging at its left support) or b - 2 (at its right support), the
 // greater signed value, b - 2 on a tie; 0 when neither exists.
 template <class Real>
@@ -91,7 +92,6 @@ int knifeEdgeSpanForBoundary(const LaneRun<Real>& run, int b, Real& position) {
 
 }  // namespace
 
-// 1.
 template <class Real>
 void startNodalMoments(LaneRun<Real>& run) {
     run.context.console.writeLine("                  influence coefficients");
@@ -99,14 +99,14 @@ void startNodalMoments(LaneRun<Real>& run) {
     for (int j = 1; j <= run.geometry.jointCount(); ++j) run.tables.positiveRegion(j, 1) = Real(0);
 }
 
-// 2. One solve per foot of every span gives the ordinates of all its
+// One solve per foot of every span gives the ordinates of all its
 // interior joints at once.
 template <class Real>
 void scanInfluenceLines(LaneRun<Real>& run) {
     for (int s = 1; s <= run.geometry.spanCount(); ++s) scanSpanInfluence(run, s);
 }
 
-// 3. W on the joint's own span and every second span, P on the joint.
+// W on the joint's own span and every second span, P on the joint.
 template <class Real>
 void addPositiveParityPasses(LaneRun<Real>& run) {
     LaneTables<Real>& t = run.tables;
@@ -116,14 +116,14 @@ void addPositiveParityPasses(LaneRun<Real>& run) {
         for (int s = parity; s <= spans; s += 2) {
             const LaneSpan<Real>& span = run.geometry.span(s);
             for (int k = span.firstJoint + 1; k < span.lastJoint; ++k) {
-                run.solver.solveJointLoad(k, -run.p());
+                run.solver.solveJointLoad(k, -run.knifeEdgeLoad());
                 t.laneNodalMoment(k, 1) += run.solver.sag(k);
             }
         }
     }
 }
 
-// 4. A joint whose influence line changes sign in its own span: W off its
+// A joint whose influence line changes sign in its own span: W off its
 // negative region, the pattern beyond the region's side reversed.
 template <class Real>
 void correctPositiveForSignChanges(LaneRun<Real>& run) {
@@ -140,7 +140,7 @@ void correctPositiveForSignChanges(LaneRun<Real>& run) {
     }
 }
 
-// 5. At a boundary neither span beside it is loaded: W on spans b - 2,
+// At a boundary neither span beside it is loaded: W on spans b - 2,
 // b - 4, ... and b + 1, b + 3, ..., and P where it lifts the boundary most.
 template <class Real>
 void setPositiveAtBoundaries(LaneRun<Real>& run) {
@@ -157,7 +157,7 @@ void setPositiveAtBoundaries(LaneRun<Real>& run) {
         Real position = Real(0);
         const int span = knifeEdgeSpanForBoundary(run, b, position);
         if (span == 0) continue;
-        run.solver.solvePointLoad(placeInSpan(run.geometry, span, position), -run.p());
+        run.solver.solvePointLoad(placeInSpan(run.geometry, span, position), -run.knifeEdgeLoad());
         t.laneNodalMoment(joint, 1) += run.solver.sag(joint);
     }
 }

@@ -1,10 +1,10 @@
 #include "programb/lane/lane_report.h"
 
 #include "common/free_form.h"
+#include "common/report_texts/program_b_templates.h"
+#include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "model/report_marks.h"
-#include "programb/program_b_templates.h"
 
 namespace bridge {
 
@@ -20,7 +20,7 @@ const std::string fmtLaneExtent = " ####.#";
 // (common/result_range.h).
 template <class Real>
 float inMetres(Real value) {
-    return reportReal(value / kLaneFeetPerMetre<Real>);
+    return reportReal(value / kFeetPerMetreIn<Real>);
 }
 
 template <class Real>
@@ -84,9 +84,9 @@ void printNegativeMoments(ReportChannel& report, const LaneRun<Real>& run, RunRe
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= run.geometry.spanCount() + 1; ++b) {
         if (t.supportUdlMoment(b) == Real(0)) continue;
-        const Real uniformPart = -t.supportUdlMoment(b) * run.w();
+        const Real uniformPart = -t.supportUdlMoment(b) * run.uniformLoad();
         const GoverningKnifeEdge<Real> knifeEdge = governingKnifeEdge(t, b);
-        const Real knifeEdgePart = -knifeEdge.perUnitLoad * run.p();
+        const Real knifeEdgePart = -knifeEdge.perUnitLoad * run.knifeEdgeLoad();
         report.writeLine();
         writeJointBanner(report, run.geometry.boundaryJoint(b));
         report.writeLine();
@@ -118,8 +118,8 @@ void printShears(ReportChannel& report, const LaneRun<Real>& run, RunResults* re
     ResultTable table = results != nullptr ? ResultTable(columns) : ResultTable();
     for (int b = 1; b <= last; ++b) {
         if (!boundaryIsSupported(t, b)) continue;
-        const Real left = t.supportUdlShear(b, 1) * run.w() + run.p();
-        const Real right = t.supportUdlShear(b, 2) * run.w() + run.p();
+        const Real left = t.supportUdlShear(b, 1) * run.uniformLoad() + run.knifeEdgeLoad();
+        const Real right = t.supportUdlShear(b, 2) * run.uniformLoad() + run.knifeEdgeLoad();
         if (results != nullptr) {
             // What the table prints: no left side at joint 1, no right side at the last boundary.
             ResultsJson& row = table.add({static_cast<long>(run.geometry.boundaryJoint(b))});
@@ -145,8 +145,8 @@ template <class Real>
 void printReactions(ReportChannel& report, const LaneRun<Real>& run, RunResults* results) {
     const LaneTables<Real>& t = run.tables;
     const int last = run.geometry.spanCount() + 1;
-    const Real w = run.w();
-    const Real p = run.p();
+    const Real w = run.uniformLoad();
+    const Real p = run.knifeEdgeLoad();
     report.writeLine();
     report.writeLine();
     report.writeLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^");
@@ -222,13 +222,13 @@ void printLaneEnvelopes(ReportChannel& report, const LaneRun<Real>& run) {
 
 template <class Real>
 void printSpanExtents(ReportChannel& report, LaneRun<Real>& run, int span) {
-    Int16& headingPrinted = run.context.counts.nodalMomentsOnce;
-    if (headingPrinted == 0) {
+    bool& headingPrinted = run.context.counts.extentHeadingPrinted;
+    if (!headingPrinted) {
         report.writeLine();
         report.writeLine();
         report.writeLine("     START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT");
         report.writeLine("                      ( for interior points )");
-        headingPrinted = 1;
+        headingPrinted = true;
     }
     report.writeLine();
     report.writeLine("                           SPAN No. " + freeForm(span));

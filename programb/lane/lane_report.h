@@ -2,7 +2,7 @@
 // The lane loading's report: the echo of the lane loads, the four envelope
 // tables, the extents of the uniform load for the positive moments at
 // interior joints and the table of moments at every joint. Moments and
-// positions are printed in kN.m and m (kN.ft and ft divided by 3.28084),
+// positions are printed in kN.m and m (kN.ft and ft divided by feet per metre),
 // shears and reactions in kN.
 
 #include "common/report_channel.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "model/units.h"
 #include "programb/lane/lane_geometry.h"
 #include "programb/lane/lane_loading.h"
 #include "programb/lane/lane_solve.h"
@@ -23,13 +24,10 @@ struct LaneRun {
     LaneTables<Real> tables;
     LaneLoads<Real> loads;
 
-    Real w() const { return loads.uniformIntensity; }
-    Real p() const { return loads.knifeEdgeLoad; }
+    // W, the uniform lane load (kN/ft), and P, the knife-edge load (kN).
+    Real uniformLoad() const { return loads.uniformIntensity; }
+    Real knifeEdgeLoad() const { return loads.knifeEdgeLoad; }
 };
-
-// Feet per metre, for W as read and for printing.
-template <class Real>
-inline constexpr Real kLaneFeetPerMetre = Real(3.28084);
 
 // The knife-edge load that governs the negative moment at interior boundary
 // b: P in the span to the left (its greatest hogging at its right support)
@@ -82,7 +80,7 @@ void addParityPattern(LaneRun<Real>& run, int loaded, int own, NodalMoment which
     for (int s = own; s <= spans; s += 2) {
         const LaneSpan<Real>& span = run.geometry.span(s);
         for (int k = span.firstJoint; k <= span.lastJoint; ++k) {
-            t.laneNodalMoment(k, column) += run.w() * run.solver.sag(k);
+            t.laneNodalMoment(k, column) += run.uniformLoad() * run.solver.sag(k);
         }
     }
 }
@@ -102,7 +100,7 @@ inline void addRegionAndReversedPattern(LaneRun<Real>& run, int s, int joint, co
     const int off = 3 - on;
     Real& moment = run.tables.laneNodalMoment(joint, nodalMomentColumn(which));
     run.solver.solveRegionLoad(region, s, positive ? Real(1) : Real(-1));
-    moment += run.w() * run.solver.sag(joint);
+    moment += run.uniformLoad() * run.solver.sag(joint);
     if (region.side == RegionSide::rightEnd) {
         const int spans = run.geometry.spanCount();
         moment += sagWithLaneOnSpans(run, joint, s + on, spans);

@@ -23,16 +23,8 @@ LaneSolver<Real>::LaneSolver(AnalysisEngine<Real>& engine, const LaneGeometry<Re
 }
 
 template <class Real>
-void LaneSolver<Real>::solve() {
-    engine_.addMemberLoads();
-    solveJointLoads();
-}
-
-template <class Real>
-void LaneSolver<Real>::solveJointLoads() {
-    engine_.zeroSupportLoads();
-    engine_.solveDisplacements();
-    engine_.computeEndForces();
+void LaneSolver<Real>::solve(LoadCaseLoads loads) {
+    engine_.solveLoadCase(loads);
     ++solveCount_;
 }
 
@@ -93,7 +85,7 @@ template <class Real>
 void LaneSolver<Real>::solveJointLoad(int joint, Real load) {
     engine_.clearLoadCase();
     engine_.loadVector(2 * joint - 1) = load;
-    solveJointLoads();
+    solve(LoadCaseLoads::jointLoadsOnly);
 }
 
 template <class Real>

@@ -70,11 +70,9 @@ public:
     long solveCount() const { return solveCount_; }
 
 private:
-    // The lane solve of the load case filled since clearLoadCase: fixed-end
-    // actions, support loads, one substitution through the factor, end forces.
-    void solve();
-    // The lane solve of a load case with joint loads only.
-    void solveJointLoads();
+    // The lane solve of the load case filled since clearLoadCase: one
+    // substitution through the factor, counted.
+    void solve(LoadCaseLoads loads = LoadCaseLoads::memberAndJointLoads);
     void addUniformRow(int member, Real intensity, Real start, Real end);
 
     AnalysisEngine<Real>& engine_;

@@ -278,10 +278,7 @@ TEST(LoadCase, CompleteLoadCaseAllocatesNothing) {
         e.loadCase.uniformLoadSource = kUnitLoadOnListedMembers;
         e.loadCase.uniformLoadCount = 1;
         e.loadCase.loadedMembers(1) = static_cast<Int16>(step + 1);
-        e.addMemberLoads();
-        e.zeroSupportLoads();
-        e.solveDisplacements();
-        e.computeEndForces();
+        e.solveLoadCase();
     }
     EXPECT_EQ(allocationCount() - before, 0);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/input_reader.h"
 #include "tests/engine/test_beam.h"
 

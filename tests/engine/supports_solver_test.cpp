@@ -123,6 +123,45 @@ TEST(BandSolver, FactorHoldsReciprocalDiagonalAndSolvesExactly) {
     }
 }
 
+// One load case filled once, solved as each kind of load case says: a
+// downward 6 on member 1 at its end (joint 2, 10 from the left of the simple
+// span of 15 between joints 1 and 3) and a downward 5 straight on support 1.
+TEST(LoadCaseSolve, EachKindTakesItsOwnSteps) {
+    struct Case {
+        LoadCaseLoads loads;
+        float reaction1, reaction3;  // upward
+        float supportDisplacement;   // DY of joint 1
+    };
+    const Case cases[] = {
+        // Member load counted, support load dropped: R1 = 6 * 5 / 15, R3 = 6 * 10 / 15.
+        {LoadCaseLoads::memberAndJointLoads, 2.0f, 4.0f, 0.0f},
+        // Member load left out, support load dropped: nothing moves.
+        {LoadCaseLoads::jointLoadsOnly, 0.0f, 0.0f, 0.0f},
+        // Support load kept: on the unit diagonal of the decoupled DOF its
+        // displacement is the load itself, every other DOF stays, so member
+        // 1 (L = 10, EI = 1000) has its start pulled down 5: its start shear,
+        // the reaction, is 12 EI d / L^3 = -60.
+        {LoadCaseLoads::supportLoadsKept, -60.0f, 0.0f, -5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.loads));
+        BeamDesign design = twoUnequalMembers();
+        design.supports = {1, 3};
+        TestBeam beam(design);
+        beam.setUp();
+        beam.engine.clearLoadCase();
+        beam.engine.loadCase.concLoadCount = 1;
+        beam.engine.loadCase.concLoadTable(1, 1) = 1.0f;
+        beam.engine.loadCase.concLoadTable(1, 2) = -6.0f;
+        beam.engine.loadCase.concLoadTable(1, 3) = 10.0f;
+        beam.engine.loadVector(1) = -5.0f;
+        beam.engine.solveLoadCase(c.loads);
+        EXPECT_NEAR(beam.results().jointReaction(1), c.reaction1, 1e-4f);
+        EXPECT_NEAR(beam.results().jointReaction(3), c.reaction3, 1e-4f);
+        EXPECT_EQ(beam.results().displacement(1), c.supportDisplacement);
+    }
+}
+
 TEST(BandSolver, SolvingTwiceGivesTheSameDisplacements) {
     BeamDesign design = twoUnequalMembers();
     design.supports = {1, 2};
@@ -242,8 +281,7 @@ TEST(UnstableStructure, SoundBeamsWithHugeDiagonalsStillSolve) {
         beam.engine.stiffness(3, 1) = 1e13f * beam.engine.stiffness(3, 1);
         beam.engine.loadVector(3) = beam.engine.stiffness(3, 1) * -0.01f;
         ASSERT_NO_THROW(beam.engine.factorStiffness());
-        beam.engine.solveDisplacements();
-        beam.engine.computeEndForces();
+        beam.engine.solveLoadCase(LoadCaseLoads::supportLoadsKept);
         // A span of 20 pushed down 0.01 at midspan needs F = 48 EI d / (2L)^3 = 0.06:
         // the middle support pulls down 0.06, the end supports push up 0.03 each.
         EXPECT_NEAR(beam.results().displacement(3), -0.01f, 1e-7f);

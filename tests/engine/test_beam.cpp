@@ -5,8 +5,7 @@ namespace bridge::test {
 BridgeModel makeModel(const BeamDesign& design) {
     BridgeModel model;
     model.jointCount = static_cast<Int16>(design.jointX.size());
-    model.memberCount = static_cast<Int16>(model.jointCount - 1);
-    model.dofCount = static_cast<Int16>(2 * model.jointCount);
+    setDerivedCounts(model);
     model.elasticModulus = design.modulus;
     model.jointX.resize(model.jointCount);
     model.nodalInertia.resize(model.jointCount, design.inertia);
@@ -55,11 +54,6 @@ void TestBeam::solvePointLoads(const std::vector<std::vector<float>>& loads) {
     solveLoadCase();
 }
 
-void TestBeam::solveLoadCase() {
-    engine.addMemberLoads();
-    engine.zeroSupportLoads();
-    engine.solveDisplacements();
-    engine.computeEndForces();
-}
+void TestBeam::solveLoadCase() { engine.solveLoadCase(); }
 
 }  // namespace bridge::test

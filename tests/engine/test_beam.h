@@ -32,7 +32,7 @@ public:
     void setUp();
     // A load case of point loads (member, P up positive, distance from start).
     void solvePointLoads(const std::vector<std::vector<float>>& loads);
-    // addMemberLoads, zeroSupportLoads, solveDisplacements, computeEndForces.
+    // The engine's solve of the load case filled since clearLoadCase.
     void solveLoadCase();
 
     const EngineResults<float>& results() const { return engine.results(); }

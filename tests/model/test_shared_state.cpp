@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "model/shared_state.h"
 
@@ -55,6 +58,226 @@ HandOverImage sampleImage() {
     image.batch.resultsBytes = 5000000000ULL;  // beyond 32 bits
     image.runFolder = ".orvald-run.Ab12Cd";
     return image;
+}
+
+// --- the layout table -------------------------------------------------------
+
+// One field's value as the layout codes it: its numbers (reals by their bit
+// patterns, elements row by row), its text, its bounds.
+struct FieldData {
+    std::vector<std::uint64_t> values;
+    std::string text;
+    int rows = 0;
+    int cols = 0;
+    int realBytes = 4;  // of the stiffness's elements
+    bool operator==(const FieldData&) const = default;
+};
+
+template <class T>
+std::uint64_t bitsOf(T value) {
+    if constexpr (std::is_same_v<T, float>) {
+        std::uint32_t b = 0;
+        std::memcpy(&b, &value, 4);
+        return b;
+    } else if constexpr (std::is_same_v<T, double>) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &value, 8);
+        return b;
+    } else if constexpr (std::is_same_v<T, Int16>) {
+        return static_cast<std::uint16_t>(value);
+    } else {
+        return static_cast<std::uint64_t>(value);
+    }
+}
+
+FieldData number(std::uint64_t value) {
+    FieldData d;
+    d.values = {value};
+    return d;
+}
+
+FieldData textField(const std::string& text) {
+    FieldData d;
+    d.text = text;
+    return d;
+}
+
+template <class T>
+FieldData arrayField(const Table1<T>& t) {
+    FieldData d;
+    d.rows = t.size();
+    for (int i = 1; i <= t.size(); ++i) d.values.push_back(bitsOf(t(i)));
+    return d;
+}
+
+template <class T>
+FieldData tableField(const Table2<T>& t) {
+    FieldData d;
+    d.rows = t.rows();
+    d.cols = t.cols();
+    d.realBytes = static_cast<int>(sizeof(T));
+    for (int i = 1; i <= t.rows(); ++i) {
+        for (int j = 1; j <= t.cols(); ++j) d.values.push_back(bitsOf(t(i, j)));
+    }
+    return d;
+}
+
+std::uint64_t reportKindCode(ReportKind kind) {
+    return kind == ReportKind::temporaryFile ? 1 : kind == ReportKind::directFile ? 2 : 3;
+}
+
+// The value the image holds for a field of the layout, by its name.
+FieldData fieldOf(const HandOverImage& image, const std::string& name) {
+    const SharedState& s = image.state;
+    const std::vector<std::pair<std::string, FieldData>> fields = {
+        {"magic", textField("ORVALDAB")},
+        {"version", number(kSharedStateVersion)},
+        {"jointCount", number(bitsOf(s.jointCount))},
+        {"supportCount", number(bitsOf(s.supportCount))},
+        {"springCount", number(bitsOf(s.springCount))},
+        {"symmetryJoint", number(bitsOf(s.symmetryJoint))},
+        {"spanCount", number(bitsOf(s.spanCount))},
+        {"laneFlag", textField(s.laneFlag)},
+        {"deadLoadFlag", textField(s.deadLoadFlag)},
+        {"prestressFlag", textField(s.prestressFlag)},
+        {"settlementFlag", textField(s.settlementFlag)},
+        {"hingeCount", number(bitsOf(s.hingeCount))},
+        {"hingeRatio", arrayField(s.hingeRatio)},
+        {"hingeMember", arrayField(s.hingeMember)},
+        {"nodalInertia", arrayField(s.nodalInertia)},
+        {"jointX", arrayField(s.jointX)},
+        {"supportFlag", arrayField(s.supportFlag)},
+        {"springStiffness", arrayField(s.springStiffness)},
+        {"elasticModulus", number(bitsOf(s.elasticModulus))},
+        {"spanJoints", tableField(s.spanJoints)},
+        {"stiffness", s.stiffnessType == HandedRealType::Double ? tableField(s.stiffnessDouble)
+                                                                : tableField(s.stiffnessSingle)},
+        {"input.name", textField(image.input.name)},
+        {"input.descriptor", number(static_cast<std::uint32_t>(image.input.descriptor))},
+        {"input.offset", number(static_cast<std::uint64_t>(image.input.offset))},
+        {"input.line", number(static_cast<std::uint32_t>(image.input.line))},
+        {"report.kind", number(reportKindCode(image.report.kind))},
+        {"report.descriptor", number(static_cast<std::uint32_t>(image.report.descriptor))},
+        {"report.name", textField(image.report.name)},
+        {"report.temporaryPath", textField(image.report.temporaryPath)},
+        {"report.finalPath", textField(image.report.finalPath)},
+        {"report.printerPid", number(static_cast<std::uint32_t>(image.report.printerPid))},
+        {"batch.mode", number(image.batch.batch ? 1 : 0)},
+        {"batch.nodalMoments", number(static_cast<unsigned char>(image.batch.nodalMoments))},
+        {"batch.hasResults", number(image.batch.hasResults ? 1 : 0)},
+        {"results.descriptor", number(static_cast<std::uint32_t>(image.batch.results.descriptor))},
+        {"results.name", textField(image.batch.results.name)},
+        {"results.temporaryPath", textField(image.batch.results.temporaryPath)},
+        {"results.finalPath", textField(image.batch.results.finalPath)},
+        {"results.bytes", number(image.batch.resultsBytes)},
+        {"runFolder", textField(image.runFolder)},
+    };
+    for (const auto& [fieldName, data] : fields) {
+        if (fieldName == name) return data;
+    }
+    ADD_FAILURE() << "the layout names the field " << name << ", which the test does not know";
+    return {};
+}
+
+void put(std::vector<unsigned char>& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+std::uint32_t fnv1a32(const std::vector<unsigned char>& bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char b : bytes) {
+        hash ^= b;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The image of `image` built from the layout table alone.
+std::vector<unsigned char> imageFromLayout(const HandOverImage& image) {
+    std::vector<unsigned char> out;
+    std::size_t lengthAt = 0;
+    for (const ImageField& field : kHandOverLayout) {
+        if (field.onlyWithResults && !image.batch.hasResults) continue;
+        const std::string name = field.name;
+        if (name == "length") {
+            lengthAt = out.size();
+            put(out, 0, 4);
+            continue;
+        }
+        if (name == "checksum") {
+            const std::uint64_t length = out.size() + 4;
+            for (int i = 0; i < 4; ++i) out[lengthAt + static_cast<std::size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
+            put(out, fnv1a32(out), 4);
+            continue;
+        }
+        const FieldData d = fieldOf(image, name);
+        switch (field.coding) {
+            case ImageCoding::magic: out.insert(out.end(), d.text.begin(), d.text.end()); break;
+            case ImageCoding::u8: put(out, d.values.at(0), 1); break;
+            case ImageCoding::u32: put(out, d.values.at(0), 4); break;
+            case ImageCoding::u64: put(out, d.values.at(0), 8); break;
+            case ImageCoding::i32: put(out, d.values.at(0), 4); break;
+            case ImageCoding::i64: put(out, d.values.at(0), 8); break;
+            case ImageCoding::integer: put(out, d.values.at(0), 2); break;
+            case ImageCoding::real: put(out, d.values.at(0), 4); break;
+            case ImageCoding::text:
+                put(out, d.text.size(), 4);
+                out.insert(out.end(), d.text.begin(), d.text.end());
+                break;
+            case ImageCoding::integerArray:
+            case ImageCoding::realArray:
+                put(out, static_cast<std::uint64_t>(d.rows), 2);
+                for (std::uint64_t v : d.values) put(out, v, field.coding == ImageCoding::realArray ? 4 : 2);
+                break;
+            case ImageCoding::integerTable:
+                put(out, static_cast<std::uint64_t>(d.rows), 2);
+                put(out, static_cast<std::uint64_t>(d.cols), 2);
+                for (std::uint64_t v : d.values) put(out, v, 2);
+                break;
+            case ImageCoding::stiffness:
+                put(out, static_cast<std::uint64_t>(d.realBytes), 1);
+                put(out, static_cast<std::uint64_t>(d.rows), 2);
+                put(out, static_cast<std::uint64_t>(d.cols), 2);
+                for (std::uint64_t v : d.values) put(out, v, d.realBytes);
+                break;
+        }
+    }
+    return out;
+}
+
+// The sample, and the sample without a results file, with its stiffness in
+// single precision, for the print queue.
+std::vector<HandOverImage> layoutSamples() {
+    HandOverImage plain = sampleImage();
+    plain.batch = BatchHandOver{};
+    Table2<float> stiffness(6, 4, 0.25f);
+    stiffness(1, 1) = -0.0f;
+    setHandedStiffness(plain.state, stiffness);
+    plain.report = ReportHandOver{};
+    plain.report.kind = ReportKind::printer;
+    plain.report.descriptor = 9;
+    plain.report.printerPid = 4321;
+    return {sampleImage(), plain};
+}
+
+TEST(SharedStateLayout, TheWriterPutsTheTablesFieldsInItsOrder) {
+    for (const HandOverImage& image : layoutSamples()) {
+        SCOPED_TRACE(image.batch.hasResults ? "with results" : "without results");
+        EXPECT_EQ(encodeHandOver(image), imageFromLayout(image));
+    }
+}
+
+TEST(SharedStateLayout, TheReaderTakesEveryFieldFromWhereTheTablePutsIt) {
+    for (const HandOverImage& image : layoutSamples()) {
+        SCOPED_TRACE(image.batch.hasResults ? "with results" : "without results");
+        const HandOverImage back = decodeHandOver(imageFromLayout(image));
+        for (const ImageField& field : kHandOverLayout) {
+            if (field.onlyWithResults && !image.batch.hasResults) continue;
+            const std::string name = field.name;
+            if (name == "length" || name == "checksum") continue;
+            EXPECT_TRUE(fieldOf(back, name) == fieldOf(image, name)) << name;
+        }
+    }
 }
 
 TEST(SharedStateImage, EveryItemComesBackBitForBit) {

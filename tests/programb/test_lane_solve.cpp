@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "programb/lane/lane_geometry.h"
 #include "programb/lane/lane_solve.h"
 #include "tests/support/allocation_counter.h"
@@ -28,8 +28,7 @@ struct LaneBridge {
         }
         const int joints = static_cast<int>(x.size());
         model.jointCount = static_cast<Int16>(joints);
-        model.memberCount = static_cast<Int16>(joints - 1);
-        model.dofCount = static_cast<Int16>(2 * joints);
+        setDerivedCounts(model);
         model.symmetryJoint = static_cast<Int16>(joints);
         model.elasticModulus = 2787000.0f;
         model.jointX.resize(joints);

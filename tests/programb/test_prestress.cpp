@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/precision_guard.h"
+#include "engine/precision_policy.h"
 #include "model/units.h"
 #include "programb/prestress.h"
 #include "programb/program_b_counts.h"
@@ -24,8 +24,7 @@ struct TwoSpans {
     TwoSpans(float span, int perSpan) {
         const int joints = 2 * perSpan + 1;
         model.jointCount = static_cast<Int16>(joints);
-        model.memberCount = static_cast<Int16>(joints - 1);
-        model.dofCount = static_cast<Int16>(2 * joints);
+        setDerivedCounts(model);
         model.symmetryJoint = static_cast<Int16>(perSpan + 1);
         model.supportCount = 3;
         model.elasticModulus = 30000.0f * kModulusMpaToKnFt2;

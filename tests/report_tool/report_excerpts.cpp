@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/report_texts/sign_convention.h"
 #include "common/template_format.h"
 
 namespace report_tool_test {
@@ -200,16 +201,11 @@ std::string programBExcerpt() {
         F(kNodal, {5L, 0.0f, 0.0f}),
         // Sign convention.
         "",
-        std::string(78, '~'),
-        "               MEMBER END FORCES:kN,kN.m",
-        "               REACTIONS:kN,kN.m",
-        "",
-        "              POSITIVE MEMBER END FORCES (acting on member)",
-        "                  LEFT                              RIGHT     ",
-        "                   up            SHEAR               up       ",
-        "        tension on top        BENDING MOMENT      tension on bottom",
-        "",
-        std::string(78, '~'),
+        bridge::kSignConventionRule,
+    });
+    append(lines, bridge::kSignConventionLines);
+    append(lines, {
+        bridge::kSignConventionRule,
         // Dead load: 10 kN/m on every member, 50 kN at joint 2, 100 kN at
         // 2.5 m on member 3, 5 kN/m from 1 to 4 m on member 1.
         "",

@@ -10,10 +10,8 @@ BridgeModel makeModel(const BridgeLayout& layout, const SpringList& springs) {
     BridgeModel model;
     const int nj = static_cast<int>(layout.jointX.size());
     model.jointCount = static_cast<Int16>(nj);
-    model.memberCount = static_cast<Int16>(nj - 1);
-    model.dofCount = static_cast<Int16>(2 * nj);
     model.intermediatePoints = static_cast<Int16>(layout.intermediatePoints);
-    model.pointCount = static_cast<Int16>(layout.intermediatePoints * (nj - 1) + nj);
+    setDerivedCounts(model);
     model.supportCount = static_cast<Int16>(layout.supports.size());
     model.symmetryJoint = model.jointCount;
     model.truckCount = 1;

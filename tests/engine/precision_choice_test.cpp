@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "programb/precision_choice.h"
+#include "engine/precision_policy.h"
 
 namespace bridge {
 namespace {

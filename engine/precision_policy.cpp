@@ -1,10 +1,38 @@
-#include "programb/precision_choice.h"
+#include "engine/precision_policy.h"
 
 #include <cmath>
-
-#include "engine/precision_guard.h"
+#include <cstdio>
 
 namespace bridge {
+
+std::string precisionNote(const PrecisionCheck& check) {
+    if (check.singlePivotFailed) {
+        return "NOTE: SINGLE PRECISION CANNOT FACTORISE THE STIFFNESS MATRIX; "
+               "RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
+    if (check.singleOverflowed || !std::isfinite(check.estimate)) {
+        return "NOTE: SINGLE PRECISION WOULD OVERFLOW; RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
+    // Beyond the largest value itself a percentage says no more than that.
+    if (check.estimate > 1.0) {
+        return "NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE MORE THAN 100 %; "
+               "RESULTS COMPUTED IN DOUBLE PRECISION";
+    }
+    // Two digits: "%.2g" would write 100 as 1e+02.
+    char percent[32];
+    const double value = check.estimate * 100.0;
+    std::snprintf(percent, sizeof percent, value < 10.0 ? "%.2g" : "%.0f", value);
+    return std::string("NOTE: SINGLE-PRECISION ROUND-OFF WOULD BE ABOUT ") + percent +
+           " %; RESULTS COMPUTED IN DOUBLE PRECISION";
+}
+
+RunPrecision chooseRunPrecision(const BridgeModel& model, const MembersFile& members) {
+    const PrecisionCheck check = checkSinglePrecision(model, members);
+    RunPrecision precision;
+    precision.realType = check.realType;
+    if (check.realType == RealType::kDouble) precision.note = precisionNote(check);
+    return precision;
+}
 
 TableComparison compareTables(const Table1<float>& single, const Table1<double>& exact,
                               const Table1<double>& printedUnit) {

@@ -13,18 +13,18 @@
 namespace bridge {
 
 template <class Real>
-struct LaneType {
+struct SimdLaneType {
     typedef Real type __attribute__((vector_size(4 * sizeof(Real))));
 };
 
 template <class Real>
-using Lanes = typename LaneType<Real>::type;
+using SimdLanes = typename SimdLaneType<Real>::type;
 
 // Lanes 1..4 from elements first..first + 3 of a view. (The lanes go by
 // reference: a vector of four doubles passed by value would depend on the
 // AVX calling convention.)
 template <class Real>
-void loadLanes(Lanes<Real>& lanes, const TableView<const Real>& view, int first) {
+void loadSimdLanes(SimdLanes<Real>& lanes, const TableView<const Real>& view, int first) {
     const Real& last = view(first + 3);  // checks the last lane where the view checks
     static_cast<void>(last);
     std::memcpy(&lanes, &view(first), sizeof lanes);
