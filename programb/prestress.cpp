@@ -16,6 +16,9 @@ namespace {
 
 const std::string kHingedMessage = "!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!";
 
+// The primary moments are given for this initial jacking force (kN).
+constexpr float kJackingForce = 1000.0f;
+
 // An ordinate this small against the span's largest is what rounding leaves
 // of an exact 0 (a few units in the last place of single precision).
 template <class Real>
@@ -261,7 +264,8 @@ void printPrestressTable(ReportChannel& report, const BridgeModel& model,
     }
     if (results != nullptr) {
         ResultsJson& prestress = results->enter("prestress");
-        prestress["jackingForce"] = "1000 kN";
+        prestress["units"]["jackingForce"] = "kN";
+        prestress["jackingForce"] = kJackingForce;
         results->put("moments", table);
         prestress["moments"]["symmetryJoint"] = model.symmetryJoint;
     }
