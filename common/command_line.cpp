@@ -58,6 +58,8 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
                        "(needed when the input data file asks for lane loading)")
             ->check(CLI::IsMember({"yes", "no"}, CLI::ignore_case));
     }
+    app.add_flag("--quiet", a.quiet,
+                 "show only warnings and the stop on the console (the report is unchanged)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {

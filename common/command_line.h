@@ -4,7 +4,8 @@
 // dialogue. With --input and --report it runs in batch: no start-up screen
 // and no question; the command line gives the answers, and what it does not
 // give follows the rules the questions apply (a refused answer stops the run
-// instead of being asked again). --help and --version print and end.
+// instead of being asked again). --quiet leaves only warnings and stops
+// on the console. --help and --version print and end.
 
 #include <string>
 
@@ -18,6 +19,7 @@ struct BatchAnswers {
     std::string inputFileName;    // as given, used as typed
     std::string reportFileName;
     std::string resultsFileName;  // empty: no results file
+    bool quiet = false;           // the console shows only warnings and the stop
     // The answer to "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)":
     // 'Y', 'N', or 0 when the command line gives none.
     char nodalMoments = 0;

@@ -33,7 +33,7 @@ void warnInputLeftUnread(InputChannel& input, Console& console) {
     const int line = input.nextItemLine();
     if (line == 0) return;
     if (console.lineOpen()) console.endLine();
-    console.writeLine("WARNING: " + input.messageAt(line, "the input goes on after the last section "
+    console.warn("WARNING: " + input.messageAt(line, "the input goes on after the last section "
                                                           "the run reads; from here on it is ignored"));
 }
 

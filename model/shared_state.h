@@ -46,7 +46,8 @@
 //                     typed (text), temporary path (text), final path (text),
 //                     lp process id (int32, -1 but for the print queue)
 //                  then the batch run:
-//                   mode (uint8: 0 the console dialogue, 1 a batch run), the
+//                   mode (uint8: 0 the console dialogue, 1 a batch run, 2 a
+//                     batch run whose console shows only warnings and stops), the
 //                     answer to the question for the moments at every joint
 //                     (uint8: 'Y', 'N', or 0 when none was given)
 //                   results file (uint8: 0 none, 1 one), and when there is
@@ -122,6 +123,7 @@ struct InputHandOver {
 struct BatchHandOver {
     bool batch = false;      // false: program B asks at the console
     char nodalMoments = 0;   // 'Y', 'N', or 0 when none was given
+    bool quiet = false;      // the console shows only warnings and stops (a batch run)
     bool hasResults = false;
     ResultsHandOver results;
     std::uint64_t resultsBytes = 0;  // program A's part in the results file

@@ -83,7 +83,7 @@ void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     section.displacementFlag = in.readText("the dead load displacement flag");
     const std::string warning = flagSpellingWarning(in, "dead load displacement flag", section.displacementFlag,
                                                     "it does not suppress the displacement table");
-    if (!warning.empty()) c.console.writeLine(warning);
+    if (!warning.empty()) c.console.warn(warning);
     section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
     const double longest = longestMember(c);
     section.largestLoad.consider(in, "the uniform dead load on all members", "kN/m", section.uniformLoad,

@@ -349,7 +349,7 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         c.report.writeLine();
         c.report.writeLine(kHingedMessage);
         c.report.writeLine();
-        c.console.writeLine(kHingedMessage);
+        c.console.warn(kHingedMessage);
         if (c.results != nullptr) c.results->enter("prestress")["note"] = kHingedMessage;
         return;
     }

@@ -50,7 +50,7 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         // The first entry of a joint is the one imposed; a later one is
         // echoed and left, which the engineer may not expect.
         if (const Settlement* first = settlementAt(settlements, s.joint)) {
-            c.console.writeLine("WARNING: " + in.messageAtLastItem(
+            c.console.warn("WARNING: " + in.messageAtLastItem(
                 entry + " names joint " + std::to_string(s.joint) + " again, as line " +
                 std::to_string(first->line) + " did; only the amount of line " +
                 std::to_string(first->line) + " is imposed"));
@@ -58,8 +58,8 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         settlements.push_back(s);
         if (c.model.supportFlag(s.joint) == 0) {
             c.report.writeLine(kSettlementNotASupport);
-            c.console.writeLine();
-            c.console.writeLine(kSettlementNotASupport + " (" + in.messageAtLastItem(entry) + ")");
+            c.console.writeStopLine(std::string());
+            c.console.writeStopLine(kSettlementNotASupport + " (" + in.messageAtLastItem(entry) + ")");
             return false;
         }
     }
@@ -139,7 +139,7 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();                                                    // 2.
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
-    if (!warning.empty()) c.console.writeLine(warning);
+    if (!warning.empty()) c.console.warn(warning);
     const std::string title = in.readText("the settlement title");           // 4.
     const Int16 count = readEntryCount(in, "settlements");
     printHeading(c.report, title);                                            // 5.
@@ -152,7 +152,7 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
     for (std::size_t i = 0; i < droppedSprings.size(); ++i) {
         c.report.writeLine(kSpringIgnored);
-        c.console.writeLine(kSpringIgnored);
+        c.console.warn(kSpringIgnored);
     }
     stopOnOverflow(c.input, "settlement", largest, [&] {
         solveSettlement(*engines.exact, c.model, settlements);                // 3., 8., 9.

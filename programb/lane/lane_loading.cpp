@@ -128,7 +128,7 @@ void moveKnifeEdgeLoad(LaneRun<Real>& run) {
         moveKnifeEdgeAcrossSpan(run, s);
         findSpanMaxima(run, s);
         console.endLine();
-        if (run.geometry.span(s).wholeFeet == 0) console.writeLine(shortSpanNote(s));
+        if (run.geometry.span(s).wholeFeet == 0) console.warn(shortSpanNote(s));
     }
 }
 

@@ -115,6 +115,45 @@ ROWS
     grep -q 'RUN STOPPED: the input data file asks for lane loading' report.txt ||
         fail "the lane run's report does not say why it stopped: $(tail -1 report.txt)"
     ;;
+quiet_console)
+    # --quiet: the console shows the warnings and the stop, each line once,
+    # and nothing else; the report is the one of the same run without it.
+    # name | program | input made | options | status | the console, lines joined by "~"
+    sed 's/^SETTLEMENT,Y$/SETTLEMENT,y/' "$fixtures/all_sections.dat" > flag_y.dat
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    # Joint 5 is no support: ORVALDA2 ends the run there.
+    sed 's/^4,-0.01$/5,-0.01/' "$source/docs/examples/riverside_road_bridge.dat" > not_support.dat
+    cp "$source/examples/three_span_bridge.dat" "$source/examples/british_loading_bridge.dat" .
+    while IFS='|' read -r name program input options status expected; do
+        [ -z "$name" ] && continue
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$input" --report report.txt --results results.json $options --quiet \
+            > console.txt 2>&1 < /dev/null
+        got=$?
+        mv report.txt quiet.txt && mv results.json quiet.json || fail "$name: no report or no results"
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(cat console.txt)"
+        [ "$(cat console.txt)" = "$(printf '%s' "$expected" | tr '~' '\n')" ] ||
+            fail "$name: the quiet console shows$(printf '\n')$(cat console.txt)"
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$input" --report report.txt --results results.json $options \
+            > loud_console.txt 2>&1 < /dev/null
+        cmp -s quiet.txt report.txt || fail "$name: --quiet changed the report"
+        cmp -s quiet.json results.json || fail "$name: --quiet changed the results"
+        [ "$(wc -l < loud_console.txt)" -gt "$(wc -l < console.txt)" ] || fail "$name: the loud run said no more"
+        expect_no_scratch_left "$name"
+        no_temporary_files
+    done <<'ROWS'
+ORVALDA2's refusal|ORVALDA1|three_span_bridge.dat|--nodal-moments yes|0|!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!
+ORVALDB without a word|ORVALDB|british_loading_bridge.dat||0|
+warnings of the reading|ORVALDA1|flag_y.dat||0|WARNING: input data file "flag_y.dat", line 8 (analysis flags): the settlement flag is "y", not "Y" or "N"; settlement is not analysed~WARNING: input data file "flag_y.dat", line 28: the input goes on after the last section the run reads; from here on it is ignored
+a stop of ORVALDA1|ORVALDA1|bad.dat||1|input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9
+the end of ORVALDA2 at a joint that is no support|ORVALDA1|not_support.dat|--nodal-moments no|1|COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT (input data file "not_support.dat", line 52 (settlement): settlement 1)
+ROWS
+    # The console dialogue has no --quiet: any option asks for a batch run.
+    "$bin/ORVALDA1" --quiet > console.txt 2>&1 < /dev/null
+    [ $? = 2 ] || fail "--quiet alone: status is not 2"
+    grep -qF -- '--input is required' console.txt || fail "--quiet alone: $(cat console.txt)"
+    ;;
 help_and_version)
     mkdir run && cd run || exit 2
     for program in ORVALDA1 ORVALDB; do
