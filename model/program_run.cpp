@@ -184,9 +184,18 @@ void readRunModel(ProgramRun& run, const ModelReadingStyle& style) {
     ModelReading reading{run.input,         run.report,          run.members, run.model,
                          run.inputFileName, todayMonthDayYear(), {},          style};
     reading.results = run.recorder();
-    readBridgeModel(reading);
-    for (const std::string& warning : reading.warnings) run.console.warn(warning);
-    for (const std::string& warning : reading.consoleWarnings) run.console.warn(warning);
+    const auto showWarnings = [&run, &reading] {
+        for (const std::string& warning : reading.warnings) run.console.warn(warning);
+        for (const std::string& warning : reading.consoleWarnings) run.console.warn(warning);
+    };
+    try {
+        readBridgeModel(reading);
+    } catch (...) {
+        // A label out of place often explains the stop that follows it.
+        showWarnings();
+        throw;
+    }
+    showWarnings();
     if (run.results != nullptr) recordModel(*run.results, run.model, run.members, style);
 }
 

@@ -7,6 +7,7 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
+#include "model/section_reading.h"
 #include "programb/precision_choice.h"
 #include "programb/program_b_templates.h"
 
@@ -210,9 +211,10 @@ template PrestressMoments<double> computeSecondaryMoments(AnalysisEngine<double>
 namespace {
 
 // 2. The primary moments of joints 1..symmetryJoint, mirrored beyond.
-Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model, LargestLoad& largest) {
+Table1<float> readPrimaryMoments(InputChannel& input, Console& console, const BridgeModel& model,
+                                 LargestLoad& largest) {
     input.setSection("prestressing");
-    input.readText("a label");
+    readTextLabel(input, labels::kPrimaryMoments, console);
     Table1<float> primary(model.jointCount);
     for (int j = 1; j <= model.symmetryJoint; ++j) {
         primary(j) = input.readReal("the primary moment at joint " + std::to_string(j) + " (kN.m)");
@@ -343,7 +345,7 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine("Secondary Moments due to Prestressing");
     c.console.writeLine();
     LargestLoad largest;
-    const Table1<float> primary = readPrimaryMoments(c.input, c.model, largest);  // 2.
+    const Table1<float> primary = readPrimaryMoments(c.input, c.console, c.model, largest);  // 2.
     if (c.model.hingeCount != 0) {
         // The span-by-span moment-area method has no hinge in it.
         c.report.writeLine();

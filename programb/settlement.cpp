@@ -132,7 +132,7 @@ template void solveSettlement(AnalysisEngine<double>&, const BridgeModel&, const
 bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
     InputChannel& in = c.input;
     in.setSection("settlement");
-    in.readText("a label");                                                   // 1.
+    readTextLabel(in, labels::kSettlement, c.console);                       // 1.
     c.flags.settlement = in.readText("the settlement displacement flag");
     const std::string warning = flagSpellingWarning(in, "settlement displacement flag", c.flags.settlement,
                                                     "it does not suppress the displacement table");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/free_form.h"
+#include "model/section_reading.h"
 #include "programb/lane/lane_report.h"
 #include "programb/lane/lane_run.h"
 
@@ -18,8 +19,10 @@ template <class Real>
 void readAndEchoLaneLoads(LaneRun<Real>& run) {
     InputChannel& in = run.context.input;
     in.setSection("lane loading");
-    in.readLabel("the label of the lane loading section",
-                 "does a section before it hold more entries than its count?");
+    const std::string label = in.readLabel("the label of the lane loading section",
+                                           "does a section before it hold more entries than its count?");
+    const std::string warning = labelWarning(in, label, labels::kLaneLoads);
+    if (!warning.empty()) run.context.console.warn(warning);
     LaneLoads<Real>& loads = run.loads;
     // W gives moments of W L^2, P of P L, on the longest span (in metres).
     double longest = 0.0;

@@ -26,6 +26,7 @@
 #include "model/input_reader.h"
 #include "model/members_file.h"
 #include "model/reading_style.h"
+#include "model/section_labels.h"
 #include "programc/program_c.h"
 #include "truck/truck_definition.h"
 
@@ -261,6 +262,51 @@ TEST(InputFormatReference, ExplainsEveryLineOfEachExampleInOrder) {
             EXPECT_EQ(quoted, example.lines[static_cast<std::size_t>(number - 1)])
                 << example.name << ", line " << number << ": the table quotes another line";
         }
+    }
+}
+
+// The table of the sections in order: the labels in its "expected label"
+// column (each in backquotes, "(quoted)" aside) and the key words of its
+// last column ("A, B" for one label, "; " between the labels of one row).
+TEST(InputFormatReference, ListsTheLabelsAndKeyWordsTheReaderExpects) {
+    static const std::regex row(R"(^\| *\d+ *\|.*\|$)");
+    static const std::regex quoted("`([^`]*)`");
+    std::vector<SectionLabel> listed;
+    bool inTable = false;
+    for (const std::string& line : linesOf(readFile(kReference))) {
+        if (line.rfind("| # | section |", 0) == 0) inTable = true;
+        if (!inTable) continue;
+        if (!std::regex_match(line, row)) {
+            if (!listed.empty()) break;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::stringstream cellsOf(line.substr(1));
+        for (std::string cell; std::getline(cellsOf, cell, '|');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 7u) << line;
+        std::vector<SectionLabel> rowLabels;
+        const std::string& labelCell = cells[4];
+        for (auto it = std::sregex_iterator(labelCell.begin(), labelCell.end(), quoted); it != std::sregex_iterator(); ++it) {
+            rowLabels.push_back({(*it)[1], {}});
+        }
+        std::stringstream groups(cells[6]);
+        std::size_t k = 0;
+        for (std::string group; std::getline(groups, group, ';'); ++k) {
+            std::stringstream words(group);
+            for (std::string word; std::getline(words, word, ',');) {
+                word.erase(0, word.find_first_not_of(' '));
+                word.erase(word.find_last_not_of(' ') + 1);
+                if (word.empty()) continue;
+                ASSERT_LT(k, rowLabels.size()) << "more key word groups than labels: " << line;
+                rowLabels[k].keyWords.push_back(word);
+            }
+        }
+        listed.insert(listed.end(), rowLabels.begin(), rowLabels.end());
+    }
+    ASSERT_EQ(listed.size(), sectionLabels().size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].text, sectionLabels()[i]->text);
+        EXPECT_EQ(listed[i].keyWords, sectionLabels()[i]->keyWords) << listed[i].text;
     }
 }
 
