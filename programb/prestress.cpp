@@ -210,23 +210,6 @@ template PrestressMoments<double> computeSecondaryMoments(AnalysisEngine<double>
 
 namespace {
 
-// 2. The primary moments of joints 1..symmetryJoint, mirrored beyond.
-Table1<float> readPrimaryMoments(InputChannel& input, Console& console, const BridgeModel& model,
-                                 LargestLoad& largest) {
-    input.setSection("prestressing");
-    readTextLabel(input, labels::kPrimaryMoments, console);
-    Table1<float> primary(model.jointCount);
-    for (int j = 1; j <= model.symmetryJoint; ++j) {
-        primary(j) = input.readReal("the primary moment at joint " + std::to_string(j) + " (kN.m)");
-        largest.consider(input, "the primary moment at joint " + std::to_string(j), "kN.m", primary(j));
-    }
-    if (model.jointCount != model.symmetryJoint) {
-        for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
-            primary(model.jointCount - i + 1) = primary(i);
-        }
-    }
-    return primary;
-}
 
 // The totals of the table in its own type: single precision as it was
 // computed, double from the double secondary moment. Throws
@@ -338,6 +321,23 @@ template CurvatureIntegral<float> integrateCurvature(const BridgeModel&, const T
                                                      const Table1<float>&);
 template CurvatureIntegral<double> integrateCurvature(const BridgeModel&, const Table1<float>&, int,
                                                       const Table1<double>&);
+
+Table1<float> readPrimaryMoments(InputChannel& input, Console& console, const BridgeModel& model,
+                                 LargestLoad& largest) {
+    input.setSection("prestressing");
+    readTextLabel(input, labels::kPrimaryMoments, console);
+    Table1<float> primary(model.jointCount);
+    for (int j = 1; j <= model.symmetryJoint; ++j) {
+        primary(j) = input.readReal("the primary moment at joint " + std::to_string(j) + " (kN.m)");
+        largest.consider(input, "the primary moment at joint " + std::to_string(j), "kN.m", primary(j));
+    }
+    if (model.jointCount != model.symmetryJoint) {
+        for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
+            primary(model.jointCount - i + 1) = primary(i);
+        }
+    }
+    return primary;
+}
 
 void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();                                         // 1.

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "common/result_range.h"
 #include "common/table.h"
 #include "engine/analysis_engine.h"
 #include "programb/analysis_context.h"
@@ -45,6 +46,12 @@ template <class Real>
 PrestressMoments<Real> computeSecondaryMoments(AnalysisEngine<Real>& engine, const BridgeModel& model,
                                                const ProgramBCounts& counts,
                                                const Table1<float>& primaryMoment);
+
+// 2. Reads the prestressing section: a label, then the primary moments
+// (kN.m) of joints 1..symmetryJoint, mirrored beyond it. A label other than
+// the section's is a warning on `console`.
+Table1<float> readPrimaryMoments(InputChannel& input, Console& console, const BridgeModel& model,
+                                 LargestLoad& largest);
 
 // Reads the prestressing section (a label, then the primary moments of
 // joints 1..symmetryJoint, mirrored beyond it), computes and prints the

@@ -129,25 +129,32 @@ template void applySettlementSupports(AnalysisEngine<double>&, const BridgeModel
 template void solveSettlement(AnalysisEngine<float>&, const BridgeModel&, const std::vector<Settlement>&);
 template void solveSettlement(AnalysisEngine<double>&, const BridgeModel&, const std::vector<Settlement>&);
 
-bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
+SettlementSection readSettlementSection(ProgramBContext& c) {
     InputChannel& in = c.input;
     in.setSection("settlement");
+    SettlementSection section;
     readTextLabel(in, labels::kSettlement, c.console);                       // 1.
-    c.flags.settlement = in.readText("the settlement displacement flag");
-    const std::string warning = flagSpellingWarning(in, "settlement displacement flag", c.flags.settlement,
+    section.displacementFlag = in.readText("the settlement displacement flag");
+    c.flags.settlement = section.displacementFlag;
+    const std::string warning = flagSpellingWarning(in, "settlement displacement flag", section.displacementFlag,
                                                     "it does not suppress the displacement table");
     c.console.writeLine();                                                    // 2.
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
     if (!warning.empty()) c.console.warn(warning);
-    const std::string title = in.readText("the settlement title");           // 4.
+    section.title = in.readText("the settlement title");                     // 4.
     const Int16 count = readEntryCount(in, "settlements");
-    printHeading(c.report, title);                                            // 5.
-    std::vector<Settlement> settlements;
-    LargestLoad largest;
-    const bool supported = readSettlements(c, count, settlements, largest);   // 6.
-    recordSettlements(c.results, title, settlements);
-    if (!supported) return false;
+    printHeading(c.report, section.title);                                    // 5.
+    section.supported = readSettlements(c, count, section.settlements, section.largest);  // 6.
+    recordSettlements(c.results, section.title, section.settlements);
+    return section;
+}
+
+bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
+    const SettlementSection section = readSettlementSection(c);               // 1.-6.
+    if (!section.supported) return false;
+    const std::vector<Settlement>& settlements = section.settlements;
+    const LargestLoad& largest = section.largest;
     c.report.writeLine();                                                     // 7.
     const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
     for (std::size_t i = 0; i < droppedSprings.size(); ++i) {
