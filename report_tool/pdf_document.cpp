@@ -5,6 +5,7 @@
 
 #include <cairo-pdf.h>
 
+#include "drawing/drawing.h"
 #include "report_tool/text_fit.h"
 
 namespace bridge::report {
@@ -23,11 +24,6 @@ struct PageSize {
 
 PageSize pageSize(Paper paper) {
     return paper == Paper::A4 ? PageSize{595.276, 841.89} : PageSize{612, 792};
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 struct TextLayout {
@@ -131,7 +127,7 @@ std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& 
     const PageSize page = pageSize(paper);
     const TextLayout layout = layoutFor(page);
     std::string bytes;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, page.width, page.height);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(drawing::appendBytes, &bytes, page.width, page.height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report.bridge.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "orvald-report");
     cairo_t* cr = cairo_create(surface);
