@@ -45,6 +45,10 @@ using Draw = std::function<void(cairo_t*)>;
 std::string svgBytes(double width, double height, const Draw& draw, const std::string& what);
 std::string pngBytes(double width, double height, double scale, const Draw& draw, const std::string& what);
 
+// A step of 1, 2 or 5 times a power of ten giving about `count` intervals
+// over `span`.
+double tickStep(double span, int count);
+
 // A cairo write function that appends to the std::string `closure`.
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length);
 

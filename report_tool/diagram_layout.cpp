@@ -36,13 +36,7 @@ struct Range {
     }
 };
 
-// A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
-double tickStep(double span, int count) {
-    const double raw = span / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    return (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
-}
+using drawing::tickStep;
 
 // The tick step of a range; `widen` takes the range out to whole ticks (the
 // values axis), otherwise it stays as given (the bridge's length). A flat
