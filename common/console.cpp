@@ -107,6 +107,7 @@ void Console::warn(const std::string& line) {
 }
 
 void Console::writeStopLine(const std::string& line) {
+    if (collected_ != nullptr) return;
     // The empty lines that set a stop apart are of the dialogue's layout.
     if (quiet_ && line.empty()) return;
     put(line + "\n");

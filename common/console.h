@@ -13,7 +13,7 @@
 // A quiet console (a batch run's --quiet) shows only warnings and the lines
 // of a stop: progress, headings and closing lines are dropped. A console
 // that collects its warnings (a check of the input) keeps them for its
-// owner instead of showing them.
+// owner instead of showing them, and leaves the stops to its owner too.
 
 #include <string>
 #include <vector>
@@ -43,7 +43,8 @@ public:
     void writeStopLine(const std::string& line);
     void setQuiet(bool quiet) { quiet_ = quiet; }
     bool quiet() const { return quiet_; }
-    // Warnings go to `into` from now on (null: shown again).
+    // Warnings go to `into` from now on and stop lines nowhere (null: both
+    // shown again).
     void collectWarnings(std::vector<std::string>* into) { collected_ = into; }
 
     // True when the last text written did not end its line.

@@ -286,7 +286,7 @@ private:
             const double cx = l_.px(jointX(model_, j));
             if (!row.take(cx - w / 2, cx + w / 2)) continue;
             shown[static_cast<std::size_t>(j)] = true;
-            l_.jointNumbers.push_back({text, cx, y + 12});
+            l_.jointNumbers.push_back({text, cx, y + 12, w});
         }
         y += 16;
         bool springs = false;

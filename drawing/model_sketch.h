@@ -27,6 +27,7 @@ struct SketchLayout {
         std::string text;
         double x = 0;  // centre
         double y = 0;  // baseline
+        double width = 0;
     };
     Label title;  // cut with "…" when too long
     Label subtitle;

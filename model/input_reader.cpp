@@ -211,7 +211,10 @@ void readSprings(ModelReading& r) {
         checkSpringJoint(r.input, r.model, joint);
         r.model.springStiffness(2 * joint - 1) = constant / r.style.units.lengthPerMetre;
         r.model.springFlag(joint) = 1;
-        if (!(constant > 0.0f)) r.warnings.push_back(springNotPositive(r.model, joint, constant));
+        if (!(constant > 0.0f)) {
+            r.warnings.push_back(springNotPositive(r.model, joint, constant));
+            r.warningLines.push_back(r.input.lastItemLine());
+        }
     }
 }
 

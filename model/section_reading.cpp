@@ -32,7 +32,7 @@ std::string flagSpellingWarning(const InputChannel& input, const std::string& fl
 std::string labelWarning(const InputChannel& input, const std::string& found, const SectionLabel& expected) {
     if (labelMatches(found, expected)) return std::string();
     return "WARNING: " + input.messageAtLastItem("the label " + quotedItem(found) + " stands where the label " +
-                                                 quotedItem(expected.text) + " belongs; is a section out of place?");
+                                                 quotedName(expected.text) + " belongs; is a section out of place?");
 }
 
 void readSectionLabel(InputChannel& input, const SectionLabel& expected, const std::string& what,

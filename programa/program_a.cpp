@@ -7,6 +7,7 @@
 #include "model/program_run.h"
 #include "model/run_stage.h"
 #include "model/shared_state.h"
+#include "programa/program_a_check.h"
 #include "truck/truck_analysis.h"
 
 namespace bridge {
@@ -80,7 +81,9 @@ int runProgramA(Console& console, const BatchAnswers& answers, const std::string
     ProgramRun run(console, "ORVALDA1", answers);
     // A normal end does not return: ORVALDA2 replaces this program.
     return runStoppable(run, [&run, &handOverDump] {
+        refuseSketchRequest(run.answers);
         openRun(run, kProgramAScreen);                      // 2.-7.
+        sketchBeforeRun(run, readProgramAInput);
         readRunModel(run, ModelReadingStyle{});             // 8. kN and feet
         requireNodalMomentsAnswer(run);
         if (chooseRealType(run) == RealType::kDouble) {     // 9., 10., 11.
