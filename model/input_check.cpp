@@ -20,11 +20,11 @@ std::string statusMeaning(int status) {
     case kExitDone:
         return "the run would read the whole file";
     case kExitBadInput:
-        return "the run would stop: the input data file cannot be analysed";
+        return "the run would stop, the input data file cannot be analysed";
     case kExitCommandLine:
         return "the command line is refused";
     case kExitUnstable:
-        return "the run would stop: the structure is unstable";
+        return "the run would stop, the structure is unstable";
     case kExitFileError:
         return "a file cannot be opened, read or written";
     default:
@@ -165,7 +165,7 @@ int checkInput(Console& console, const BatchAnswers& answers, const std::string&
     const bool toTheEnd = readCheckedInput(check, read);
     console.writeLine(program + " --check " + quotedName(answers.inputFileName) +
                       ": read as a run reads it; nothing is analysed and no report written.");
-    console.writeLine();
+    if (!check.description.empty()) console.writeLine();
     for (const std::string& line : check.description) console.writeLine(line);
     printProblems(check);
     int status = check.stopped ? check.stop.status : kExitDone;
@@ -182,7 +182,7 @@ int checkInput(Console& console, const BatchAnswers& answers, const std::string&
             }
         }
     }
-    console.writeLine("Result       " + statusMeaning(status) + ": exit status " + std::to_string(status));
+    console.writeLine("Result       exit status " + std::to_string(status) + ": " + statusMeaning(status));
     return status;
 }
 

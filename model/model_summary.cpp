@@ -153,6 +153,26 @@ std::string symmetryText(const BridgeModel& model, const ModelUnits& units) {
            std::to_string(s - 1) + " to 1";
 }
 
+// A unit stays on the line of its number.
+bool startsWithUnit(const std::string& text, std::size_t at) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    while (!word.empty() && (word.back() == ';' || word.back() == ',' || word.back() == ')')) word.pop_back();
+    for (const char* unit : {"m", "m^4", "kN", "kN/m", "kN.m", "MPa"}) {
+        if (word == unit) return true;
+    }
+    return false;
+}
+
+// The last blank at or before `limit` after `from` where a line may end.
+std::size_t breakBefore(const std::string& text, std::size_t from, std::size_t limit) {
+    for (std::size_t at = std::min(limit, text.size() - 1); at > from; --at) {
+        if (text[at] == ' ' && !startsWithUnit(text, at + 1)) return at;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::vector<std::string> summaryLines(const std::string& heading, const std::string& text) {
@@ -165,8 +185,8 @@ std::vector<std::string> summaryLines(const std::string& heading, const std::str
         const std::size_t room = kLineWidth > line.size() ? kLineWidth - line.size() : 20;
         std::size_t end = text.size();
         if (end - at > room) {
-            end = text.rfind(' ', at + room);
-            if (end == std::string::npos || end <= at) end = text.find(' ', at + room);
+            end = breakBefore(text, at, at + room);
+            if (end == std::string::npos) end = text.find(' ', at + room);
             if (end == std::string::npos) end = text.size();
         }
         line += text.substr(at, end - at);

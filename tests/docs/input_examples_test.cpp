@@ -135,7 +135,7 @@ TEST(CheckMode, EachExampleChecksWithoutAProblemAndLeavesNothingBehind) {
         const CheckRun run = runCheck(*program, readFile(file));
         EXPECT_EQ(run.status, 0) << file << "\n" << run.console;
         EXPECT_TRUE(holdsLine(run.console, "Problems     none")) << file << "\n" << run.console;
-        EXPECT_TRUE(holdsLine(run.console, "Result       the run would read the whole file: exit status 0")) << file;
+        EXPECT_TRUE(holdsLine(run.console, "Result       exit status 0: the run would read the whole file")) << file;
         EXPECT_TRUE(run.leftOver.empty()) << file << ": left " << run.leftOver.front();
         // Quiet, a check of a good file says nothing at all.
         EXPECT_EQ(runCheck(*program, readFile(file), "--quiet").console, "") << file;
@@ -311,6 +311,22 @@ TEST(CheckMode, AFileThatCannotBeOpenedEndsWithTheFileStatus) {
               "cannot open the input data file \"missing.dat\": No such file or directory\n");
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+}
+
+// The reference shows what --check prints for its first example with the
+// supports' count one too small: the program prints it.
+TEST(CheckMode, TheReferencesExampleOfACheckIsWhatTheCheckPrints) {
+    const std::vector<std::string> reference = linesOf(readFile(kReference));
+    const auto shown = std::find_if(reference.begin(), reference.end(), [](const std::string& line) {
+        return line.find("small (`11,0,3,2,2`) checks as") != std::string::npos;
+    });
+    ASSERT_NE(shown, reference.end()) << "docs/input-format.md shows no check";
+    std::vector<std::string> block;
+    for (auto it = shown + 2; it != reference.end() && it->rfind("    ", 0) == 0; ++it) block.push_back(it->substr(4));
+    const fs::path riverside = kSource / "docs" / "examples" / "riverside_road_bridge.dat";
+    const std::vector<std::string> printed = linesOf(runCheck(Program::A, edited(riverside, {{3, "11,0,3,2,2"}})).console);
+    ASSERT_GE(printed.size(), block.size());
+    EXPECT_EQ(block, std::vector<std::string>(printed.end() - static_cast<long>(block.size()), printed.end()));
 }
 
 // What the check says it read, for the reference's first example, against
