@@ -4,6 +4,8 @@
 // band, the trucks, the legend, the notes), then drawn from that layout.
 #include "drawing/model_sketch.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -706,6 +708,11 @@ std::string sketchPng(const SketchModel& model) {
     const SketchLayout layout = layoutSketch(model);
     return pngBytes(layout.width, layout.height, kSketchScale, [&](cairo_t* cr) { drawSketch(cr, model, layout); },
                     "sketch");
+}
+
+void releaseSketchFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace bridge::drawing

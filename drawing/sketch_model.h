@@ -68,5 +68,9 @@ bool canDrawSketches();
 // a point). Throws std::runtime_error when it cannot be drawn.
 std::string sketchSvg(const SketchModel& model);
 std::string sketchPng(const SketchModel& model);
+// The font caches cairo and fontconfig keep for the process, released once
+// a program has drawn its sketch, so that a leak checker sees only real
+// leaks.
+void releaseSketchFonts();
 
 }  // namespace bridge::drawing

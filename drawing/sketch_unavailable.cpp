@@ -11,4 +11,6 @@ std::string sketchSvg(const SketchModel&) { throw std::runtime_error("this build
 
 std::string sketchPng(const SketchModel&) { throw std::runtime_error("this build draws no sketches (no cairo)"); }
 
+void releaseSketchFonts() {}
+
 }  // namespace bridge::drawing

@@ -45,6 +45,8 @@ std::string writeSketch(const std::string& name, const drawing::SketchModel& ske
     } catch (const std::runtime_error& e) {
         throw RunStop(e.what());
     }
+    // A program draws one sketch.
+    drawing::releaseSketchFonts();
     ResultsFile file("sketch");
     file.open(name);
     file.write(bytes);
