@@ -50,10 +50,14 @@ void inkText(cairo_t* cr, const std::string& s, double x, double y, double xAlig
     cairo_show_text(cr, s.c_str());
 }
 
-double textWidth(cairo_t* cr, const std::string& s) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, s.c_str(), &extents);
-    return extents.x_advance;
+TextMeasure::TextMeasure()
+    : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), cr(cairo_create(surface)) {
+    useDiagramFontOptions(cr);
+}
+
+TextMeasure::~TextMeasure() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 void rigidSupport(cairo_t* cr, double x, double y, double height) {

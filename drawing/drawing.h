@@ -28,8 +28,16 @@ void colour(cairo_t* cr, unsigned rgb, double alpha = 1.0);
 void textAt(cairo_t* cr, const std::string& s, double x, double baseline, double xAlign);
 // Text placed by its ink: yAlign 0 top, 0.5 middle, 1 bottom.
 void inkText(cairo_t* cr, const std::string& s, double x, double y, double xAlign, double yAlign);
-// The advance of a text in the current font.
-double textWidth(cairo_t* cr, const std::string& s);
+// A scratch context to measure text on, with the drawings' metrics.
+struct TextMeasure {
+    TextMeasure();
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
 
 // The support symbols hang from a point (x, y) on the beam line, `height`
 // deep: a filled triangle on a ground line, a zigzag on a ground line.

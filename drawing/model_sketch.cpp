@@ -13,6 +13,7 @@
 
 #include "common/plain_number.h"
 #include "drawing/drawing.h"
+#include "drawing/text_fit.h"
 
 namespace bridge::drawing {
 
@@ -36,22 +37,25 @@ constexpr unsigned kLightestBand = 0xEEF2F7;
 constexpr unsigned kDarkestBand = 0x9FB3C8;
 constexpr unsigned kDimensionColour = 0x555555;
 
-// A scratch context to measure text on, with the drawing's metrics.
-struct Measure {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    Measure() { useDiagramFontOptions(cr); }
-    ~Measure() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
-
+// Text measured in the sketch's fonts.
+class Measure {
+public:
     double width(const std::string& text, double size, bool bold = false) {
-        selectDiagramFont(cr, size, bold);
-        return textWidth(cr, text);
+        selectDiagramFont(m_.cr, size, bold);
+        return textWidth(m_.cr, text);
     }
+    // The text, cut with "…" to `room`.
+    std::string fitted(const std::string& text, double size, bool bold, double room) {
+        selectDiagramFont(m_.cr, size, bold);
+        return shortened(m_.cr, text, room);
+    }
+    std::vector<std::string> lines(const std::string& text, double size, double room) {
+        selectDiagramFont(m_.cr, size);
+        return wrapped(m_.cr, text, room, text.size() + 1);
+    }
+
+private:
+    TextMeasure m_;
 };
 
 // The labels of one row, each kept only where it overlaps none kept before.
@@ -68,19 +72,6 @@ public:
 private:
     std::vector<std::pair<double, double>> taken_;
 };
-
-// A text cut to `room` points, ending in "…" when it had to be cut.
-std::string fitted(Measure& m, const std::string& text, double size, bool bold, double room) {
-    if (m.width(text, size, bold) <= room) return text;
-    std::string cut = text;
-    while (!cut.empty() && m.width(cut + "…", size, bold) > room) {
-        cut.pop_back();
-        // Never end inside a UTF-8 sequence.
-        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
-        if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0) cut.pop_back();
-    }
-    return cut + "…";
-}
 
 // The smallest of 1, 2, 5, 10, 20, 50, ... at least `least`.
 int roundStep(double least) {
@@ -205,9 +196,9 @@ private:
 
     double heading() {
         const double room = kSketchWidth - 40;
-        l_.title = {fitted(m_, model_.title, kTitleSize, true, room), kSketchWidth / 2, 10 + kTitleSize};
-        l_.subtitle = {fitted(m_, model_.subtitle, kSubtitleSize, false, room), kSketchWidth / 2, 30 + kSubtitleSize};
-        l_.source = {fitted(m_, model_.source, kTextSize, false, room), kSketchWidth / 2, 47 + kTextSize};
+        l_.title = {m_.fitted(model_.title, kTitleSize, true, room), kSketchWidth / 2, 10 + kTitleSize};
+        l_.subtitle = {m_.fitted(model_.subtitle, kSubtitleSize, false, room), kSketchWidth / 2, 30 + kSubtitleSize};
+        l_.source = {m_.fitted(model_.source, kTextSize, false, room), kSketchWidth / 2, 47 + kTextSize};
         return 68;
     }
 
@@ -388,7 +379,7 @@ private:
                                         (truck.loads.size() == 1 ? " axle" : " axles") + ", moving " +
                                         (truck.leftToRight ? "left to right →" : "right to left ←") +
                                         (row.toTheBridgesScale ? "" : "  (drawn to a scale of its own)");
-            row.caption = {fitted(m_, caption, kTextSize, true, kSketchWidth - 40), 20, y + 12};
+            row.caption = {m_.fitted(caption, kTextSize, true, kSketchWidth - 40), 20, y + 12};
             Row loadRow;
             for (std::size_t i = 0; i < axles.at.size(); ++i) {
                 const double ax = l_.left + axles.at[i] * scale;
@@ -446,23 +437,8 @@ private:
 
     // The notes, each wrapped at blanks to the page's width.
     void notes() {
-        const double room = kSketchWidth - 40;
         for (const std::string& note : model_.notes) {
-            std::string line;
-            std::size_t at = 0;
-            while (at <= note.size()) {
-                const std::size_t end = std::min(note.find(' ', at), note.size());
-                const std::string word = note.substr(at, end - at);
-                const std::string longer = line.empty() ? word : line + " " + word;
-                if (!line.empty() && m_.width(longer, kTextSize) > room) {
-                    l_.notes.push_back(line);
-                    line = "    " + word;
-                } else {
-                    line = longer;
-                }
-                at = end + 1;
-            }
-            l_.notes.push_back(line);
+            for (std::string& line : m_.lines(note, kTextSize, kSketchWidth - 40)) l_.notes.push_back(std::move(line));
         }
     }
 

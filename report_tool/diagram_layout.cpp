@@ -9,7 +9,7 @@
 
 #include "report_tool/diagram_style.h"
 #include "report_tool/diagrams.h"
-#include "report_tool/text_fit.h"
+#include "drawing/text_fit.h"
 
 namespace bridge::report {
 
@@ -36,7 +36,9 @@ struct Range {
     }
 };
 
+using drawing::textWidth;
 using drawing::tickStep;
+using drawing::wrapped;
 
 // The tick step of a range; `widen` takes the range out to whole ticks (the
 // values axis), otherwise it stays as given (the bridge's length). A flat
@@ -55,19 +57,6 @@ double tickRange(Range& range, int count, bool widen) {
     }
     return step;
 }
-
-// A scratch context to measure text on, with the metrics the drawing uses.
-struct Measure {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    Measure() { useDiagramFontOptions(cr); }
-    ~Measure() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
-};
 
 std::string formatted(double value, int decimals) {
     char buffer[48];
@@ -309,7 +298,7 @@ double DiagramLayout::py(double y) const {
 }
 
 DiagramLayout layoutDiagram(const Diagram& diagram, double width, double height) {
-    Measure measure;
+    drawing::TextMeasure measure;
     DiagramLayout layout;
     layOutTitle(measure.cr, diagram, width, layout);
     layOutLegend(measure.cr, diagram, width, layout);

@@ -6,11 +6,14 @@
 #include <cairo-pdf.h>
 
 #include "drawing/drawing.h"
-#include "report_tool/text_fit.h"
+#include "drawing/text_fit.h"
 
 namespace bridge::report {
 
 namespace {
+
+using drawing::shortened;
+using drawing::textWidth;
 
 constexpr double kMargin = 36;  // half an inch all round
 constexpr double kMonoAdvance = 0.6021;  // DejaVu Sans Mono: advance per point of size
