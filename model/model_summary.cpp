@@ -132,7 +132,8 @@ std::string hingeText(const BridgeModel& model, const ModelUnits& units) {
 
 // The inertias joint by joint, in runs of equal values.
 std::string inertiaText(const BridgeModel& model, const ModelUnits& units) {
-    std::string text = "by joint, each member taking the average of its two:";
+    std::string text = plural(model.inertiaGroupCount, "group", "groups") +
+                       " read; by joint, each member taking the average of its two:";
     for (int a = 1; a <= model.jointCount;) {
         int b = a;
         while (b < model.jointCount && model.nodalInertia(b + 1) == model.nodalInertia(a)) ++b;

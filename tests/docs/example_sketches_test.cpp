@@ -184,8 +184,8 @@ TEST(ExampleSketches, EachShowsItsSupportsSpringsHingesLoadsAndTrucksWhereTheMod
     }
 }
 
-// The model the shipped sketches are drawn from, against what the examples
-// say of themselves (their titles and docs/input-format.md's tables).
+// The model the sketches of the reference's complete examples are drawn
+// from, against what docs/input-format.md's tables say of them.
 TEST(ExampleSketches, TheirModelsAreTheExamplesOwn) {
     struct Support {
         int joint;
@@ -201,15 +201,7 @@ TEST(ExampleSketches, TheirModelsAreTheExamplesOwn) {
         std::vector<double> pointLoadX;  // dead load: joint loads, then concentrated member loads
         std::size_t trucks;
     };
-    // The Maple Creek bridge (both programs' example): 15 joints 5 m apart,
-    // supports at joints 1, 5, 10, 14 (0, 20, 45, 65 m), a 500000 kN/m
-    // spring at joint 14, the hinge at the middle of member 12 (55 to 60 m):
-    // 57.5 m. ORVALDA1's dead load: joint 15 (70 m), member 3 (10 to 15 m)
-    // at 2.5 m: 12.5 m.
-    const std::vector<Support> maple = {{1, 0, false, 0}, {5, 20, false, 0}, {10, 45, false, 0}, {14, 65, true, 500000}};
     const std::map<std::string, Expected> expected = {
-        {"three_span_bridge.dat", {maple, {57.5}, 0, {70, 12.5}, 2}},
-        {"british_loading_bridge.dat", {maple, {57.5}, 0, {}, 1}},
         // Riverside: joints 6 m apart to joint 10 (54 m), joint 11 at 60 m;
         // springs of 400000 kN/m at 1 and 11, piers at 4 (18 m) and 8
         // (42 m); symmetry about joint 6; 50 kN at joint 6 (30 m) and 100 kN

@@ -329,31 +329,58 @@ TEST(CheckMode, TheReferencesExampleOfACheckIsWhatTheCheckPrints) {
     EXPECT_EQ(block, std::vector<std::string>(printed.end() - static_cast<long>(block.size()), printed.end()));
 }
 
+// The description's entries as one line each: a line that starts in the
+// text's column goes on the entry before it.
+std::vector<std::string> entriesOf(const std::string& console) {
+    std::vector<std::string> entries;
+    const std::string indent(13, ' ');
+    for (const std::string& line : linesOf(console)) {
+        if (line.rfind(indent, 0) == 0 && !entries.empty() && line.size() > indent.size()) {
+            entries.back().append(" ").append(line, indent.size());
+        } else {
+            entries.push_back(line);
+        }
+    }
+    return entries;
+}
+
 // What the check says it read, for the reference's first example, against
 // the reference's own explanation of each line.
 TEST(CheckMode, DescribesTheModelTheTrucksAndTheLoadsInPlainWords) {
     const CheckRun run = runCheck(Program::A, readFile(kSource / "docs" / "examples" / "riverside_road_bridge.dat"));
+    const std::vector<std::string> entries = entriesOf(run.console);
     const std::vector<std::string> expected = {
         // Lines 11 and 12: joints 1 to 10 6 m apart from 0, the single-joint
         // line putting joint 11 at 54 + 6 = 60 m: one run of equal spacing.
         "Joints       1 to 11 at 0 to 60 m, 6 m apart",
         // Supports at joints 1, 4, 8, 11: 0-18, 18-42, 42-60 m.
         "Spans        3: 18 m (joints 1 to 4), 24 m (joints 4 to 8), 18 m (joints 8 to 11)",
+        // Lines 20 to 26: springs at the abutments, rigid piers.
+        "Supports     4: joint 1 (0 m) spring 400000 kN/m; joint 4 (18 m) rigid; joint 8 (42 m) rigid; joint 11 "
+        "(60 m) spring 400000 kN/m",
         // Lines 16 to 18 for joints 1 to 6, mirrored about joint 6: joint 8
         // takes joint 4's 0.60 m^4.
-        "             0.6 m^4; joints 5 to 7 0.35 m^4; joint 8 0.6 m^4; joints 9 to 11 0.35 m^4",
+        "Inertia      3 groups read; by joint, each member taking the average of its two: joints 1 to 3 0.35 m^4; "
+        "joint 4 0.6 m^4; joints 5 to 7 0.35 m^4; joint 8 0.6 m^4; joints 9 to 11 0.35 m^4",
         "Symmetry     about joint 6 (30 m): the inertias of joints 7 to 11 are those of joints 5 to 1",
         // 11 joints and one point in each of the 10 members.
         "Results at   every joint and 1 point inside each member: 21 moment points",
-        // Line 27 to 33, listed from the front as the file lists them; 4.27 + 4.27.
-        "             1 \"HS20-44 TRUCK\", 3 axles moving left to right; from the front 35.6, 142.3, 142.3 kN,",
-        "             4.27 and 4.27 m apart (8.54 m long)",
+        // Lines 27 to 38, listed from the front as the file lists them; 4.27 + 4.27.
+        "Trucks       2, each moved across the bridge in one-foot steps: 1 \"HS20-44 TRUCK\", 3 axles moving left "
+        "to right; from the front 35.6, 142.3, 142.3 kN, 4.27 and 4.27 m apart (8.54 m long) 2 \"TANDEM, TWO "
+        "AXLES\", 2 axles moving right to left; from the front 110, 110 kN, 1.2 m apart",
+        // Lines 41 to 47: the dead load's distances along their members.
+        "Dead load    120.5 kN/m on every member; joint 6 50 kN; member 2 100 kN at 2.5 m; member 5 20 kN/m from "
+        "1.5 to 4.5 m (distances from the member's start); the joint displacements are printed",
+        // Line 49 for joints 1 to 6, the symmetry joint.
+        "Prestress    primary moments (kN.m for a jacking force of 1000 kN) at joints 1 to 6: 0, 200, 150, -300, "
+        "100, 300; mirrored to joints 7 to 11",
+        "Settlement   \"SETTLEMENT OF THE LEFT PIER\": joint 4 by -0.01 m (upward positive); the joint "
+        "displacements are printed",
     };
-    for (const std::string& line : expected) EXPECT_TRUE(holdsLine(run.console, line)) << line << "\n" << run.console;
-    EXPECT_NE(run.console.find("Supports     4: joint 1 (0 m) spring 400000 kN/m; joint 4 (18 m) rigid; joint 8 (42 m) "
-                               "rigid; joint"),
-              std::string::npos)
-        << run.console;
+    for (const std::string& entry : expected) {
+        EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << entry << "\n" << run.console;
+    }
 }
 
 // ---------------------------------------------------------------------------
