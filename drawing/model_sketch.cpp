@@ -26,7 +26,8 @@ constexpr double kTextSize = 9.5;
 constexpr double kSmallSize = 8.5;
 constexpr double kThinnest = 2.5;     // the beam's line weight at the smallest inertia
 constexpr double kHeaviest = 8;       // and at the largest
-constexpr double kSymbolHeight = 16;
+constexpr double kSymbolHeight = 16;  // of a support's symbol, where the supports stand apart
+constexpr double kSmallestSymbol = 7;
 constexpr double kLabelGap = 4;       // between two labels of one row
 constexpr double kMinTruckSpacing = 48;  // points between two axles drawn to the bridge's scale
 constexpr double kNoteLine = 14;
@@ -245,29 +246,43 @@ private:
         l_.beamHalfWidth = kHeaviest / 2;
         l_.beamY = y + l_.beamHalfWidth;
         l_.symbolTop = l_.beamY + l_.beamHalfWidth;
-        l_.symbolHeight = kSymbolHeight;
+        // Supports closer than their symbols are wide get smaller symbols.
+        const double gap = supportGap();
+        l_.symbolHeight = std::clamp(gap / 1.6, kSmallestSymbol, kSymbolHeight);
         l_.hingeRadius = std::max(kHingeRadius, l_.beamHalfWidth + 2);
         for (const SketchModel::Hinge& h : model_.hinges) {
             const double start = jointX(model_, h.member);
             const double end = jointX(model_, h.member + 1);
             l_.hingeX.push_back(l_.px(start + h.ratio * (end - start)));
         }
-        return l_.symbolTop + kSymbolHeight;
+        return l_.symbolTop + l_.symbolHeight;
     }
 
-    // The joint numbers: the ends, the supports and the joint of symmetry
-    // first, then every joint whose number is a multiple of a round step
-    // wide enough for the labels at the joints' closest spacing; under them
-    // the spring constants.
+    // The smallest distance between two supports, in points.
+    double supportGap() const {
+        std::vector<double> at;
+        for (const SketchModel::Support& s : model_.supports) at.push_back(l_.px(jointX(model_, s.joint)));
+        std::sort(at.begin(), at.end());
+        double gap = l_.right - l_.left;
+        for (std::size_t i = 1; i < at.size(); ++i) gap = std::min(gap, at[i] - at[i - 1]);
+        return gap;
+    }
+
+    // The joint numbers: the ends and the joint of symmetry first, the
+    // supports next where all their numbers fit, then every joint whose
+    // number is a multiple of a round step wide enough for the labels at
+    // the joints' closest spacing; under them the spring constants.
     double jointRows(double y) {
         const int joints = static_cast<int>(model_.jointX.size());
         std::vector<int> order;
         if (joints > 0) order = {1, joints};
-        for (const SketchModel::Support& s : model_.supports) order.push_back(s.joint);
         if (model_.symmetryJoint > 0) order.push_back(model_.symmetryJoint);
+        const double widest = m_.width(std::to_string(joints), kTextSize) + kLabelGap;
+        if (supportGap() >= widest) {
+            for (const SketchModel::Support& s : model_.supports) order.push_back(s.joint);
+        }
         double closest = l_.right - l_.left;
         for (int j = 1; j < joints; ++j) closest = std::min(closest, l_.px(jointX(model_, j + 1)) - l_.px(jointX(model_, j)));
-        const double widest = m_.width(std::to_string(joints), kTextSize) + kLabelGap;
         const int step = closest > 0 ? roundStep(widest / closest) : joints;
         for (int j = step; j < joints; j += step) order.push_back(j);
         Row row;
@@ -491,7 +506,10 @@ void drawRulers(cairo_t* cr, const SketchLayout& l) {
         cairo_line_to(cr, l.px(v), l.axisY + 4);
     }
     cairo_stroke(cr);
-    for (const auto& [a, b] : l.spanEnds) dimension(cr, a, b, l.spanY);
+    // Spans too short for their dimension lines to stand apart go without.
+    for (const auto& [a, b] : l.spanEnds) {
+        if (b - a >= 4) dimension(cr, a, b, l.spanY);
+    }
     for (const SketchLayout::BandCell& cell : l.bandCells) {
         colour(cr, cell.colour);
         cairo_rectangle(cr, cell.x0, l.bandTop, cell.x1 - cell.x0, l.bandHeight);

@@ -59,13 +59,22 @@ std::string jointRuns(const BridgeModel& model, const ModelUnits& units) {
     return text;
 }
 
+// The spans in order; three or more of one length in a row in one entry.
 std::string spanText(const BridgeModel& model, const ModelUnits& units) {
+    const auto length = [&](int s) {
+        return metres(model, units, model.spanJoints(s, 2)) - metres(model, units, model.spanJoints(s, 1));
+    };
+    const double scale = std::fabs(metres(model, units, model.jointCount));
     std::string text = std::to_string(model.spanCount) + ":";
-    for (int s = 1; s <= model.spanCount; ++s) {
-        const int a = model.spanJoints(s, 1);
-        const int b = model.spanJoints(s, 2);
-        text += std::string(s == 1 ? " " : ", ") + n(metres(model, units, b) - metres(model, units, a)) + " m (joints " +
-                std::to_string(a) + " to " + std::to_string(b) + ")";
+    for (int s = 1; s <= model.spanCount;) {
+        int last = s;
+        while (last < model.spanCount && sameSpacing(length(last + 1), length(s), scale)) ++last;
+        if (last - s < 2) last = s;
+        const std::string joints = "(joints " + std::to_string(model.spanJoints(s, 1)) + " to " +
+                                   std::to_string(model.spanJoints(last, 2)) + ")";
+        text += std::string(s == 1 ? " " : ", ") +
+                (last > s ? std::to_string(last - s + 1) + " of " : std::string()) + n(length(s)) + " m " + joints;
+        s = last + 1;
     }
     return text;
 }
