@@ -55,7 +55,7 @@ std::string writeSketch(const std::string& name, const drawing::SketchModel& ske
 
 void printProblems(const InputCheck& check) {
     Console& console = check.console;
-    const std::size_t count = check.warnings.size() + (check.stopped ? 1 : 0);
+    const std::size_t count = check.warnings.size() + check.stops.size();
     console.writeLine();
     if (count == 0) {
         console.writeLine("Problems     none");
@@ -63,9 +63,9 @@ void printProblems(const InputCheck& check) {
     }
     console.writeLine("Problems     " + std::to_string(count) + ":");
     for (const std::string& warning : check.warnings) console.warn(warning);
-    if (check.stopped) {
-        console.writeStopLine(check.stop.message);
-        if (!check.stop.detail.empty()) console.writeStopLine(check.stop.detail);
+    for (const StopDescription& stop : check.stops) {
+        console.writeStopLine(stop.message);
+        if (!stop.detail.empty()) console.writeStopLine(stop.detail);
     }
 }
 
@@ -98,12 +98,6 @@ InputCheck::InputCheck(Console& checkConsole, std::string program, std::string f
 
 void InputCheck::describe(const std::vector<std::string>& lines) {
     description.insert(description.end(), lines.begin(), lines.end());
-}
-
-void InputCheck::noteStop(const StopDescription& found) {
-    if (stopped) return;
-    stopped = true;
-    stop = found;
 }
 
 bool readCheckedInput(InputCheck& check, const InputReading& read) {
@@ -170,7 +164,7 @@ int checkInput(Console& console, const BatchAnswers& answers, const std::string&
     if (!check.description.empty()) console.writeLine();
     for (const std::string& line : check.description) console.writeLine(line);
     printProblems(check);
-    int status = check.stopped ? check.stop.status : kExitDone;
+    int status = check.status();
     if (!answers.sketchFileName.empty()) {
         if (!toTheEnd) {
             console.warn("WARNING: no sketch drawn: the input data file does not read to its end");

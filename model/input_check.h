@@ -43,14 +43,16 @@ struct InputCheck {
     std::vector<std::string> description;  // what was read, in plain words
     std::vector<std::string> warnings;     // each naming its line
     drawing::SketchModel sketch;
-    // The first stop the run would meet. The reading goes on beyond a stop
-    // that is no fault of the reading (an unstable structure: the run finds
-    // it before it reads a truck), so that the rest is checked too.
-    bool stopped = false;
-    StopDescription stop;
+    // The stops, the first of them the one the run would meet. The reading
+    // goes on beyond a stop that is no fault of the reading (an unstable
+    // structure: the run finds it before it reads a truck), so that the rest
+    // is checked too and a later stop listed as well.
+    std::vector<StopDescription> stops;
 
     void describe(const std::vector<std::string>& lines);
-    void noteStop(const StopDescription& found);
+    void noteStop(const StopDescription& found) { stops.push_back(found); }
+    // The run's exit status: the first stop's, or 0.
+    int status() const { return stops.empty() ? kExitDone : stops.front().status; }
 };
 
 // How one program's file is read: every section it and the programs after

@@ -51,7 +51,7 @@ Reading readAs(Program program, const fs::path& file) {
     Reading r;
     r.read = readCheckedInput(check, program == Program::A ? InputReading(readProgramAInput)
                                                            : InputReading(readProgramCInput));
-    if (check.stopped) r.stop = check.stop.message;
+    if (!check.stops.empty()) r.stop = check.stops.front().message;
     r.model = std::move(check.model);
     r.warnings = check.warnings;
     r.sketch = check.sketch;

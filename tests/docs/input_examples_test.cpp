@@ -291,6 +291,13 @@ TEST(CheckMode, AMutatedCopyOfEachSectionIsReportedAtItsLine) {
          {"STRUCTURE UNSTABLE;NO SOLUTION",
           "joints 5 to 12 can move without straining: the hinges in members 5 and 7 leave one support (joint 9) "
           "too few to hold them"}},
+        // The reading goes on after the mechanism and stops at the truck's
+        // direction (line 20): both are told, the run's status the first's.
+        {"a mechanism and a truck of no direction", Program::C, mill, {{3, "12,2,3,0"}, {18, "1,4,9"}, {20, "XX"}}, 3,
+         {"STRUCTURE UNSTABLE;NO SOLUTION",
+          "joints 5 to 12 can move without straining: the hinges in members 5 and 7 leave one support (joint 9) "
+          "too few to hold them",
+          at + "20 (truck 1): expected the direction code \"LR\" or \"RL\", found \"XX\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
