@@ -4,7 +4,10 @@
 // dialogue. With --input and --report it runs in batch: no start-up screen
 // and no question; the command line gives the answers, and what it does not
 // give follows the rules the questions apply (a refused answer stops the run
-// instead of being asked again). --help and --version print and end.
+// instead of being asked again). --check FILE reads and checks the input
+// data file alone: nothing is analysed and no report written. --sketch
+// draws the model (with --check or a batch run), --quiet leaves only
+// warnings and stops on the console. --help and --version print and end.
 
 #include <string>
 
@@ -15,9 +18,12 @@ inline constexpr const char* kProgramVersion = "1.0";
 // The answers of a batch run.
 struct BatchAnswers {
     bool active = false;          // false: the console dialogue asks
+    bool checkOnly = false;       // --check: the input is read and checked, nothing analysed
     std::string inputFileName;    // as given, used as typed
     std::string reportFileName;
     std::string resultsFileName;  // empty: no results file
+    std::string sketchFileName;   // empty: no sketch of the model; else FILE.svg or FILE.png
+    bool quiet = false;           // the console shows only warnings and the stop
     // The answer to "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)":
     // 'Y', 'N', or 0 when the command line gives none.
     char nodalMoments = 0;

@@ -65,13 +65,13 @@ Console::Console()
       inputTerminal_(::isatty(STDIN_FILENO) == 1) {}
 
 void Console::clearScreen() {
-    if (terminal_) {
+    if (terminal_ && !quiet_) {
         send("\x1b[2J\x1b[H");
     }
 }
 
 void Console::cursorAt(int row, int column) {
-    if (terminal_) {
+    if (terminal_ && !quiet_) {
         send("\x1b[" + std::to_string(clampTo(row, 1, screenRows)) + ";" +
              std::to_string(clampTo(column, 1, screenColumns)) + "H");
     }
@@ -86,11 +86,32 @@ void Console::put(const std::string& text) {
     if (!text.empty()) lineOpen_ = text.back() != '\n';
 }
 
-void Console::write(const std::string& text) { put(text); }
+void Console::write(const std::string& text) {
+    if (!quiet_) put(text);
+}
 
-void Console::endLine() { put("\n"); }
+void Console::endLine() {
+    if (!quiet_) put("\n");
+}
 
-void Console::writeLine(const std::string& text) { put(text + "\n"); }
+void Console::writeLine(const std::string& text) {
+    if (!quiet_) put(text + "\n");
+}
+
+void Console::warn(const std::string& line) {
+    if (collected_ != nullptr) {
+        collected_->push_back(line);
+        return;
+    }
+    put(line + "\n");
+}
+
+void Console::writeStopLine(const std::string& line) {
+    if (collected_ != nullptr) return;
+    // The empty lines that set a stop apart are of the dialogue's layout.
+    if (quiet_ && line.empty()) return;
+    put(line + "\n");
+}
 
 std::string Console::ask(const std::string& prompt) {
     const bool endsWithBlank = !prompt.empty() && prompt.back() == ' ';

@@ -9,8 +9,14 @@
 // up: writing fails with EPIPE, EIO or any other error) does not stop the
 // run: from the first failed write on, console output is dropped and the
 // run goes on to write its report.
+//
+// A quiet console (a batch run's --quiet) shows only warnings and the lines
+// of a stop: progress, headings and closing lines are dropped. A console
+// that collects its warnings (a check of the input) keeps them for its
+// owner instead of showing them, and leaves the stops to its owner too.
 
 #include <string>
+#include <vector>
 
 namespace bridge {
 
@@ -29,6 +35,18 @@ public:
     // Shows the prompt and reads one reply line (without its line end). End
     // of input while the question waits stops the run (EndOfConsoleInput).
     std::string ask(const std::string& prompt);
+    // A warning about the input or an analysis, a line of its own: shown on
+    // a quiet console too; kept instead while warnings are collected.
+    void warn(const std::string& line);
+    // A line of a stop's message: shown on a quiet console too (but for an
+    // empty one).
+    void writeStopLine(const std::string& line);
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    bool quiet() const { return quiet_; }
+    // Warnings go to `into` from now on and stop lines nowhere (null: both
+    // shown again).
+    void collectWarnings(std::vector<std::string>* into) { collected_ = into; }
+
     // True when the last text written did not end its line.
     bool lineOpen() const { return lineOpen_; }
     // True once writing the console has failed: nothing more is shown.
@@ -45,6 +63,8 @@ private:
     bool inputTerminal_ = false;  // standard input is a terminal (it echoes the answers)
     bool lineOpen_ = false;
     bool gone_ = false;
+    bool quiet_ = false;
+    std::vector<std::string>* collected_ = nullptr;
 };
 
 // Upper case of a text (ASCII letters).

@@ -9,6 +9,9 @@
 // refused; a symbolic link is written where it points, also when it points
 // to no file yet.
 //
+// The same rules serve any other file a run writes whole (the sketch of the
+// model): its kind names it in the messages ("the sketch file").
+//
 // Across the hand-over from ORVALDA1 to ORVALDA2 the temporary file goes on:
 //   results.write(partOfA);                     // program A's part, complete
 //   ResultsHandOver h = results.handOver();     // the descriptor, not closed
@@ -17,6 +20,7 @@
 //   results.write(whole); results.commit();     // program B ends the run
 
 #include <string>
+#include <utility>
 
 #include "common/stop_signals.h"
 
@@ -31,7 +35,8 @@ struct ResultsHandOver {
 
 class ResultsFile {
 public:
-    ResultsFile() = default;
+    // `kind` names the file in messages: "the results file", "results written to".
+    explicit ResultsFile(std::string kind = "results") : kind_(std::move(kind)) {}
     // An open file that was never committed is discarded.
     ~ResultsFile();
     ResultsFile(const ResultsFile&) = delete;
@@ -56,6 +61,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what, int error) const;
 
+    std::string kind_;
     int descriptor_ = -1;
     std::string name_;
     std::string temporaryPath_;

@@ -9,7 +9,7 @@ namespace bridge {
 
 namespace {
 
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -73,6 +73,17 @@ void makeTextsUtf8(ResultsJson& value) {
         if (!isUtf8(text)) text = utf8Text(text);
     } else if (value.is_structured()) {
         for (ResultsJson& element : value) makeTextsUtf8(element);
+    }
+}
+
+// A computed zero may carry the sign of what it came from (a negated 0, a
+// product with a negative factor); the document writes every zero as 0.
+void unsignZeros(ResultsJson& value) {
+    if (value.is_number_float()) {
+        float& number = value.get_ref<float&>();
+        if (number == 0.0f) number = 0.0f;
+    } else if (value.is_structured()) {
+        for (ResultsJson& element : value) unsignZeros(element);
     }
 }
 
@@ -166,6 +177,7 @@ std::string RunResults::finished(const std::string& status, int exitStatus) {
     run["status"] = status;
     run["exitStatus"] = exitStatus;
     makeTextsUtf8(document_);
+    unsignZeros(document_);
     return document_.dump(1) + "\n";
 }
 

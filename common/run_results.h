@@ -7,7 +7,8 @@
 // reads back to that same value.
 //
 // Layout (insertion order is kept):
-//   "format": "orvald-results", "formatVersion": 1,
+//   "format": "orvald-results", "formatVersion": 2 (version 1 gave the
+//   modulus as {"value", "unit"} and the jacking force as the text "1000 kN"),
 //   "run": {"programs", "inputFile", "reportFile", "status" ("complete" or
 //           "stopped"), "exitStatus", and for a stop "stop" and "detail"},
 //   "conventions": units, signs and the meaning of the concurrent values,
@@ -15,8 +16,11 @@
 //   "trucks" (an array), "laneLoading", "deadLoad", "prestress",
 //   "settlement").
 // A table is {"units": {column: unit}, "rows": [{column: value, ...}]}; a
-// column without a unit is a number, a count or a text. A value that does
-// not exist (a shear beyond the end of the bridge) is null.
+// column without a unit is a number, a count or a text. A quantity outside
+// a table stands beside a "units" object that names its unit, as a table's
+// columns do: "loads": {"units": {"uniformLoad": "kN/m"}, "uniformLoad":
+// 9.3}. A value that does not exist (a shear beyond the end of the bridge)
+// is null; a zero is written 0, never -0.
 
 #include <cstdint>
 #include <string>

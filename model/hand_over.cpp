@@ -153,6 +153,7 @@ BatchHandOver handOverBatch(ProgramRun& run) {
     BatchHandOver batch;
     batch.batch = run.answers.active;
     batch.nodalMoments = run.answers.nodalMoments;
+    batch.quiet = run.answers.quiet;
     if (run.results == nullptr || !run.resultsFile.isOpen()) return batch;
     const std::string bytes = run.results->handOverBytes();
     run.resultsFile.write(bytes);

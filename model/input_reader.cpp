@@ -11,9 +11,9 @@ namespace bridge {
 namespace {
 
 // One analysis flag; a spelling other than "Y" or "N" is worth a warning.
-std::string readAnalysisFlag(InputChannel& input, const std::string& analysis,
+std::string readAnalysisFlag(InputChannel& input, const std::string& analysis, const SectionLabel& label,
                              std::vector<std::string>& warnings) {
-    input.readLabel("the label of the " + analysis + " flag");
+    readSectionLabel(input, label, "the label of the " + analysis + " flag", warnings);
     const std::string flag = input.readText("the " + analysis + " flag");
     const std::string warning =
         flagSpellingWarning(input, analysis + " flag", flag, analysis + " is not analysed");
@@ -24,10 +24,10 @@ std::string readAnalysisFlag(InputChannel& input, const std::string& analysis,
 // The lane, dead load, prestressing and settlement flags.
 void readAnalysisFlags(InputChannel& input, BridgeModel& model, std::vector<std::string>& warnings) {
     input.setSection("analysis flags");
-    model.laneFlag = readAnalysisFlag(input, "lane loading", warnings);
-    model.deadLoadFlag = readAnalysisFlag(input, "dead load", warnings);
-    model.prestressFlag = readAnalysisFlag(input, "prestressing", warnings);
-    model.settlementFlag = readAnalysisFlag(input, "settlement", warnings);
+    model.laneFlag = readAnalysisFlag(input, "lane loading", labels::kLaneLoadingFlag, warnings);
+    model.deadLoadFlag = readAnalysisFlag(input, "dead load", labels::kDeadLoadFlag, warnings);
+    model.prestressFlag = readAnalysisFlag(input, "prestressing", labels::kPrestressingFlag, warnings);
+    model.settlementFlag = readAnalysisFlag(input, "settlement", labels::kSettlementFlag, warnings);
 }
 
 // Sections 1 to 9: titles, counts, symmetry, analysis flags, intermediate
@@ -50,14 +50,15 @@ CountLines readHeaderSections(InputChannel& input, const InputLayout& layout, Br
         model.truckCount = 1;
     }
     input.setSection("symmetry");
-    input.readLabel("the label of the symmetry joint", layout.truckCountInFile
-                                                           ? "are there more than five counts?"
-                                                           : "are there more than four counts?");
+    readSectionLabel(input, labels::kSymmetryJoint, "the label of the symmetry joint", consoleWarnings,
+                     layout.truckCountInFile ? "are there more than five counts?"
+                                             : "are there more than four counts?");
     model.symmetryJoint = input.readInteger("an integer symmetry joint");
     lines.symmetry = input.lastItemLine();
     if (layout.analysisFlags) readAnalysisFlags(input, model, consoleWarnings);
     input.setSection("intermediate points");
-    input.readLabel("the label of the number of intermediate points");
+    readSectionLabel(input, labels::kIntermediatePoints, "the label of the number of intermediate points",
+                     consoleWarnings);
     model.intermediatePoints = input.readInteger("an integer number of intermediate points");
     lines.intermediatePoints = input.lastItemLine();
     return lines;
@@ -95,7 +96,8 @@ std::string springNotPositive(const BridgeModel& model, int joint, float constan
 // Coordinate lines, each echoed and applied as it is read.
 void readCoordinates(ModelReading& r) {
     r.input.setSection("joint coordinates");
-    r.input.readLabel("the label of the joint coordinates section");
+    readSectionLabel(r.input, labels::kCoordinateLines, "the label of the joint coordinates section",
+                     r.consoleWarnings);
     const Int16 lineCount = readEntryCount(r.input, "coordinate lines");
     r.model.coordinateLineCount = lineCount;
     echoCoordinateHeadings(r.report);
@@ -123,8 +125,8 @@ void convertCoordinates(BridgeModel& model, const ModelUnits& units) {
 // Modulus of elasticity, echoed in MPa, stored in the program's units.
 void readModulus(ModelReading& r) {
     r.input.setSection("modulus of elasticity");
-    r.input.readLabel("the label of the modulus of elasticity section",
-                      tooFewHint("coordinate lines", r.model.coordinateLineCount));
+    readSectionLabel(r.input, labels::kModulus, "the label of the modulus of elasticity section",
+                     r.consoleWarnings, tooFewHint("coordinate lines", r.model.coordinateLineCount));
     const float modulus = r.input.readReal("the modulus of elasticity (MPa)");
     echoModulus(r.report, r.results, modulus, r.style.echo);
     checkModulus(r.input, modulus, r.style.units);
@@ -134,8 +136,8 @@ void readModulus(ModelReading& r) {
 // Nodal inertia groups, echoed in m^4, stored in the program's units.
 void readInertiaGroups(ModelReading& r) {
     r.input.setSection("nodal inertia");
-    r.input.readLabel("the label of the nodal inertia section",
-                      "is there more than one modulus of elasticity?");
+    readSectionLabel(r.input, labels::kInertiaGroups, "the label of the nodal inertia section",
+                     r.consoleWarnings, "is there more than one modulus of elasticity?");
     const Int16 groupCount = readEntryCount(r.input, "inertia groups");
     r.model.inertiaGroupCount = groupCount;
     echoInertiaHeadings(r.report);
@@ -162,8 +164,8 @@ void mirrorInertias(BridgeModel& model) {
 void readHinges(ModelReading& r) {
     if (r.model.hingeCount == 0) return;
     r.input.setSection("flexural hinges");
-    r.input.readLabel("the label of the flexural hinges section",
-                      tooFewHint("inertia groups", r.model.inertiaGroupCount));
+    readSectionLabel(r.input, labels::kHinges, "the label of the flexural hinges section", r.consoleWarnings,
+                     tooFewHint("inertia groups", r.model.inertiaGroupCount));
     echoHingeHeadings(r.report);
     for (int i = 1; i <= r.model.hingeCount; ++i) {
         const Int16 member = r.input.readInteger("an integer hinged member number");
@@ -181,7 +183,7 @@ void readSupports(ModelReading& r) {
     const std::string hint = r.model.hingeCount > 0
                                  ? tooFewHint("hinges", r.model.hingeCount)
                                  : tooFewHint("inertia groups", r.model.inertiaGroupCount);
-    r.input.readLabel("the label of the supports section", hint);
+    readSectionLabel(r.input, labels::kSupports, "the label of the supports section", r.consoleWarnings, hint);
     for (int i = 1; i <= r.model.supportCount; ++i) {
         const Int16 joint = r.input.readInteger("an integer support joint number");
         checkSupportJoint(r.input, r.model, joint);
@@ -193,15 +195,18 @@ void readSupports(ModelReading& r) {
 void readSprings(ModelReading& r) {
     if (r.model.springCount == 0) return;
     r.input.setSection("spring supports");
-    r.input.readLabel("the label of the spring supports section",
-                      tooFewHint("supports", r.model.supportCount));
+    readSectionLabel(r.input, labels::kSprings, "the label of the spring supports section",
+                     r.consoleWarnings, tooFewHint("supports", r.model.supportCount));
     for (int i = 1; i <= r.model.springCount; ++i) {
         const Int16 joint = r.input.readInteger("an integer spring support joint number");
         const float constant = r.input.readReal("the spring constant (kN/m)");
         checkSpringJoint(r.input, r.model, joint);
         r.model.springStiffness(2 * joint - 1) = constant / r.style.units.lengthPerMetre;
         r.model.springFlag(joint) = 1;
-        if (!(constant > 0.0f)) r.warnings.push_back(springNotPositive(r.model, joint, constant));
+        if (!(constant > 0.0f)) {
+            r.warnings.push_back(springNotPositive(r.model, joint, constant));
+            r.warningLines.push_back(r.input.lastItemLine());
+        }
     }
 }
 

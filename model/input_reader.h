@@ -34,6 +34,8 @@ struct ModelReading {
     std::vector<std::string> consoleWarnings{};
     // Records the echo's tables as numbers; null when nothing is recorded.
     RunResults* results = nullptr;
+    // The line of the input data file each of `warnings` is about.
+    std::vector<int> warningLines{};
 };
 
 void readBridgeModel(ModelReading& reading);

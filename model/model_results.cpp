@@ -58,9 +58,9 @@ void recordCoordinateLine(RunResults& results, int count, int firstJoint, float 
 }
 
 void recordModulus(RunResults& results, float modulusAsRead) {
-    ResultsJson& modulus = results.enter(kModel)["modulusOfElasticity"];
-    modulus["value"] = modulusAsRead;
-    modulus["unit"] = "MPa";
+    ResultsJson& model = results.enter(kModel);
+    model["units"]["modulusOfElasticity"] = "MPa";
+    model["modulusOfElasticity"] = modulusAsRead;
 }
 
 void recordInertiaGroup(RunResults& results, int firstJoint, int lastJoint, float inertiaAsRead) {

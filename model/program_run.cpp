@@ -78,7 +78,7 @@ void releaseRunFiles(ProgramRun& run) {
 // A console line that cannot fail the stop.
 void tellQuietly(ProgramRun& run, const std::string& line) noexcept {
     try {
-        run.console.writeLine(line);
+        run.console.writeStopLine(line);
     } catch (...) {
         // The stop goes on: the console has nothing more to say.
     }
@@ -143,6 +143,7 @@ StopDescription stopOf(const std::exception& caught) noexcept {
 
 void openRun(ProgramRun& run, const StartupScreen& screen) {
     releaseStopSignals();
+    run.console.setQuiet(run.answers.quiet);
     if (run.answers.active) {
         openBatchChannels(run);
     } else {
@@ -169,6 +170,8 @@ void continueRun(ProgramRun& run, const HandOverImage& handed) {
     run.inputOpened = true;
     run.answers.active = handed.batch.batch;
     run.answers.nodalMoments = handed.batch.nodalMoments;
+    run.answers.quiet = handed.batch.quiet;
+    run.console.setQuiet(run.answers.quiet);
     continueResults(run, handed.batch);
     // ORVALDA1 held the stop signals over the hand-over; one that came
     // meanwhile stops this program now, which holds every file of the run.
@@ -181,9 +184,18 @@ void readRunModel(ProgramRun& run, const ModelReadingStyle& style) {
     ModelReading reading{run.input,         run.report,          run.members, run.model,
                          run.inputFileName, todayMonthDayYear(), {},          style};
     reading.results = run.recorder();
-    readBridgeModel(reading);
-    for (const std::string& warning : reading.warnings) run.console.writeLine(warning);
-    for (const std::string& warning : reading.consoleWarnings) run.console.writeLine(warning);
+    const auto showWarnings = [&run, &reading] {
+        for (const std::string& warning : reading.warnings) run.console.warn(warning);
+        for (const std::string& warning : reading.consoleWarnings) run.console.warn(warning);
+    };
+    try {
+        readBridgeModel(reading);
+    } catch (...) {
+        // A label out of place often explains the stop that follows it.
+        showWarnings();
+        throw;
+    }
+    showWarnings();
     if (run.results != nullptr) recordModel(*run.results, run.model, run.members, style);
 }
 

@@ -29,11 +29,30 @@ std::string flagSpellingWarning(const InputChannel& input, const std::string& fl
                                                  ", not \"Y\" or \"N\"; " + taken);
 }
 
+std::string labelWarning(const InputChannel& input, const std::string& found, const SectionLabel& expected) {
+    if (labelMatches(found, expected)) return std::string();
+    return "WARNING: " + input.messageAtLastItem("the label " + quotedItem(found) + " stands where the label " +
+                                                 quotedName(expected.text) + " belongs; is a section out of place?");
+}
+
+void readSectionLabel(InputChannel& input, const SectionLabel& expected, const std::string& what,
+                      std::vector<std::string>& warnings, const std::string& hint) {
+    const std::string found = input.readLabel(what, hint);
+    const std::string warning = labelWarning(input, found, expected);
+    if (!warning.empty()) warnings.push_back(warning);
+}
+
+void readTextLabel(InputChannel& input, const SectionLabel& expected, Console& console) {
+    const std::string found = input.readText("a label");
+    const std::string warning = labelWarning(input, found, expected);
+    if (!warning.empty()) console.warn(warning);
+}
+
 void warnInputLeftUnread(InputChannel& input, Console& console) {
     const int line = input.nextItemLine();
     if (line == 0) return;
     if (console.lineOpen()) console.endLine();
-    console.writeLine("WARNING: " + input.messageAt(line, "the input goes on after the last section "
+    console.warn("WARNING: " + input.messageAt(line, "the input goes on after the last section "
                                                           "the run reads; from here on it is ignored"));
 }
 

@@ -4,10 +4,12 @@
 // entry and what was expected.
 
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/numeric.h"
+#include "model/section_labels.h"
 
 namespace bridge {
 
@@ -24,6 +26,16 @@ void checkNumberWithin(const InputChannel& input, const std::string& entry, cons
 // empty for "Y" and "N".
 std::string flagSpellingWarning(const InputChannel& input, const std::string& flagName,
                                 const std::string& flag, const std::string& taken);
+
+// The warning for the label just read, `found`, when it is not taken as
+// the label `expected` (model/section_labels.h); empty when it is.
+std::string labelWarning(const InputChannel& input, const std::string& found, const SectionLabel& expected);
+// readLabel, and a label other than `expected` adds its warning to `warnings`.
+void readSectionLabel(InputChannel& input, const SectionLabel& expected, const std::string& what,
+                      std::vector<std::string>& warnings, const std::string& hint = std::string());
+// A label read as text (a section that takes any item in its label's
+// place): one other than `expected` is a warning on the console.
+void readTextLabel(InputChannel& input, const SectionLabel& expected, Console& console);
 
 // Input left after the last section a run reads is ignored: one warning on
 // the console names its first line.

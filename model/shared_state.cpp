@@ -238,7 +238,7 @@ void writeChannels(ImageWriter& w, const InputHandOver& input, const ReportHandO
 }
 
 void writeBatch(ImageWriter& w, const BatchHandOver& batch) {
-    w.putUnsigned(batch.batch ? 1 : 0, 1);
+    w.putUnsigned(batch.batch ? (batch.quiet ? 2 : 1) : 0, 1);
     w.putUnsigned(static_cast<unsigned char>(batch.nodalMoments), 1);
     w.putUnsigned(batch.hasResults ? 1 : 0, 1);
     if (!batch.hasResults) return;
@@ -253,10 +253,11 @@ void readBatch(ImageReader& r, BatchHandOver& batch) {
     const auto mode = r.getUnsigned(1, "the batch mode");
     const auto nodal = static_cast<char>(r.getUnsigned(1, "the nodal moments answer"));
     const auto results = r.getUnsigned(1, "the results file");
-    if (mode > 1 || results > 1 || (nodal != 0 && nodal != 'Y' && nodal != 'N')) {
+    if (mode > 2 || results > 1 || (nodal != 0 && nodal != 'Y' && nodal != 'N')) {
         throw HandOverRejected("the batch answers are out of range");
     }
-    batch.batch = mode == 1;
+    batch.batch = mode != 0;
+    batch.quiet = mode == 2;
     batch.nodalMoments = nodal;
     batch.hasResults = results == 1;
     if (!batch.hasResults) return;

@@ -97,7 +97,8 @@ inline constexpr ImageField kHandOverLayout[] = {
     {"report.temporaryPath", ImageCoding::text},
     {"report.finalPath", ImageCoding::text},
     {"report.printerPid", ImageCoding::i32},  // -1 but for the print queue
-    // The batch run: its mode (0 the console dialogue, 1 a batch run), the
+    // The batch run: its mode (0 the console dialogue, 1 a batch run, 2 a
+    // batch run whose console shows only warnings and stops), the
     // answer for the moments at every joint ('Y', 'N' or 0 when none was
     // given), whether a results file follows (0 or 1); then the results
     // file: its temporary file's descriptor, its names and the length of
@@ -158,6 +159,7 @@ struct InputHandOver {
 struct BatchHandOver {
     bool batch = false;      // false: program B asks at the console
     char nodalMoments = 0;   // 'Y', 'N', or 0 when none was given
+    bool quiet = false;      // the console shows only warnings and stops (a batch run)
     bool hasResults = false;
     ResultsHandOver results;
     std::uint64_t resultsBytes = 0;  // program A's part in the results file

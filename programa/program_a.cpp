@@ -7,6 +7,7 @@
 #include "model/program_run.h"
 #include "model/run_stage.h"
 #include "model/shared_state.h"
+#include "programa/program_a_check.h"
 #include "truck/truck_analysis.h"
 
 namespace bridge {
@@ -81,8 +82,12 @@ int runProgramA(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDA1", answers);
     // A normal end does not return: ORVALDA2 replaces this program.
     return runStoppable(run, [&run] {
+        refuseSketchRequest(run.answers);
         // Open the run: start-up screen, report destination, input file.
         openRun(run, kProgramAScreen);
+        // A sketch asked for on the command line is drawn from a reading of
+        // its own, before anything is analysed.
+        sketchBeforeRun(run, readProgramAInput);
         // Read and echo the model, in kN and feet.
         readRunModel(run, ModelReadingStyle{});
         requireNodalMomentsAnswer(run);

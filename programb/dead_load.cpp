@@ -80,11 +80,11 @@ void printBanner(ReportChannel& report) {
 // counts of joint and member loads.
 void readLoadCounts(ProgramBContext& c, DeadLoadSection& section) {
     InputChannel& in = c.input;
-    in.readText("a label");
+    readTextLabel(in, labels::kDeadLoad, c.console);
     section.displacementFlag = in.readText("the dead load displacement flag");
     const std::string warning = flagSpellingWarning(in, "dead load displacement flag", section.displacementFlag,
                                                     "it does not suppress the displacement table");
-    if (!warning.empty()) c.console.writeLine(warning);
+    if (!warning.empty()) c.console.warn(warning);
     section.uniformLoad = in.readReal("the uniform dead load on all members (kN/m)");
     const double longest = longestMember(c);
     section.largestLoad.consider(in, "the uniform dead load on all members", "kN/m", section.uniformLoad,
@@ -106,7 +106,7 @@ void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
     if (section.jointLoads.empty()) return;
     InputChannel& in = c.input;
     ReportChannel& report = c.report;
-    in.readText("a label");
+    readTextLabel(in, labels::kJointLoads, c.console);
     report.writeLine();
     report.writeLine("                          JOINT LOADS");
     report.writeLine();
@@ -131,7 +131,7 @@ void readJointLoads(ProgramBContext& c, DeadLoadSection& section) {
 void readMemberLoads(ProgramBContext& c, DeadLoadSection& section) {
     if (section.memberLoadCount == 0) return;
     InputChannel& in = c.input;
-    in.readText("a label");
+    readTextLabel(in, labels::kMemberLoads, c.console);
     for (int i = 1; i <= section.memberLoadCount; ++i) {
         const std::string entry = "member load " + std::to_string(i);
         const Int16 member = in.readInteger("an integer member number of " + entry);

@@ -8,13 +8,18 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
+#include "common/report_texts/program_b_templates.h"
 #include "engine/precision_policy.h"
+#include "model/section_reading.h"
 
 namespace bridge {
 
 namespace {
 
 const std::string kHingedMessage = "!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!";
+
+// The primary moments are given for this initial jacking force (kN).
+constexpr float kJackingForce = 1000.0f;
 
 // An ordinate this small against the span's largest is what rounding leaves
 // of an exact 0 (a few units in the last place of single precision).
@@ -204,22 +209,7 @@ template PrestressMoments<double> computeSecondaryMoments(AnalysisEngine<double>
 
 namespace {
 
-// The primary moments of joints 1..symmetryJoint, mirrored beyond.
-Table1<float> readPrimaryMoments(InputChannel& input, const BridgeModel& model, LargestLoad& largest) {
-    input.setSection("prestressing");
-    input.readText("a label");
-    Table1<float> primary(model.jointCount);
-    for (int j = 1; j <= model.symmetryJoint; ++j) {
-        primary(j) = input.readReal("the primary moment at joint " + std::to_string(j) + " (kN.m)");
-        largest.consider(input, "the primary moment at joint " + std::to_string(j), "kN.m", primary(j));
-    }
-    if (model.jointCount != model.symmetryJoint) {
-        for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
-            primary(model.jointCount - i + 1) = primary(i);
-        }
-    }
-    return primary;
-}
+
 
 // The totals of the table in its own type: single precision as it was
 // computed, double from the double secondary moment. Throws
@@ -259,7 +249,8 @@ void printPrestressTable(ReportChannel& report, const BridgeModel& model,
     }
     if (results != nullptr) {
         ResultsJson& prestress = results->enter("prestress");
-        prestress["jackingForce"] = "1000 kN";
+        prestress["units"]["jackingForce"] = "kN";
+        prestress["jackingForce"] = kJackingForce;
         results->put("moments", table);
         prestress["moments"]["symmetryJoint"] = model.symmetryJoint;
     }
@@ -331,19 +322,36 @@ template CurvatureIntegral<float> integrateCurvature(const BridgeModel&, const T
 template CurvatureIntegral<double> integrateCurvature(const BridgeModel&, const Table1<float>&, int,
                                                       const Table1<double>&);
 
+Table1<float> readPrimaryMoments(InputChannel& input, Console& console, const BridgeModel& model,
+                                 LargestLoad& largest) {
+    input.setSection("prestressing");
+    readTextLabel(input, labels::kPrimaryMoments, console);
+    Table1<float> primary(model.jointCount);
+    for (int j = 1; j <= model.symmetryJoint; ++j) {
+        primary(j) = input.readReal("the primary moment at joint " + std::to_string(j) + " (kN.m)");
+        largest.consider(input, "the primary moment at joint " + std::to_string(j), "kN.m", primary(j));
+    }
+    if (model.jointCount != model.symmetryJoint) {
+        for (int i = 1; i <= model.symmetryJoint - 1; ++i) {
+            primary(model.jointCount - i + 1) = primary(i);
+        }
+    }
+    return primary;
+}
+
 void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
     c.console.writeLine();
     c.console.writeLine();
     c.console.writeLine("Secondary Moments due to Prestressing");
     c.console.writeLine();
     LargestLoad largest;
-    const Table1<float> primary = readPrimaryMoments(c.input, c.model, largest);
+    const Table1<float> primary = readPrimaryMoments(c.input, c.console, c.model, largest);
     if (c.model.hingeCount != 0) {
         // The span-by-span moment-area method has no hinge in it.
         c.report.writeLine();
         c.report.writeLine(kHingedMessage);
         c.report.writeLine();
-        c.console.writeLine(kHingedMessage);
+        c.console.warn(kHingedMessage);
         if (c.results != nullptr) c.results->enter("prestress")["note"] = kHingedMessage;
         return;
     }

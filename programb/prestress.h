@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "common/result_range.h"
 #include "common/table.h"
 #include "engine/analysis_engine.h"
 #include "programb/analysis_context.h"
@@ -39,12 +40,18 @@ struct PrestressMoments {
     Table1<Real> secondary;  // 1..jointCount
 };
 
-// Steps 3 to 10 on an engine whose stiffness is rebuilt with the normal
-// supports: the secondary moment at every joint.
+// The secondary moment at every joint, on an engine whose stiffness is
+// rebuilt with the normal supports.
 template <class Real>
 PrestressMoments<Real> computeSecondaryMoments(AnalysisEngine<Real>& engine, const BridgeModel& model,
                                                const ProgramBCounts& counts,
                                                const Table1<float>& primaryMoment);
+
+// Reads the prestressing section: a label, then the primary moments
+// (kN.m) of joints 1..symmetryJoint, mirrored beyond it. A label other than
+// the section's is a warning on `console`.
+Table1<float> readPrimaryMoments(InputChannel& input, Console& console, const BridgeModel& model,
+                                 LargestLoad& largest);
 
 // Reads the prestressing section (a label, then the primary moments of
 // joints 1..symmetryJoint, mirrored beyond it), computes and prints the

@@ -181,9 +181,9 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
 }
 
 int refuseToStart(Console& console, const std::string& why) {
-    console.writeLine(kProgramBName +
-                      " is started by ORVALDA1 at the end of its run; run ORVALDA1 instead.");
-    console.writeLine("(" + why + ")");
+    console.writeStopLine(kProgramBName +
+                          " is started by ORVALDA1 at the end of its run; run ORVALDA1 instead.");
+    console.writeStopLine("(" + why + ")");
     return kExitCommandLine;
 }
 

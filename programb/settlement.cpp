@@ -49,7 +49,7 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         // The first entry of a joint is the one imposed; a later one is
         // echoed and left, which the engineer may not expect.
         if (const Settlement* first = settlementAt(settlements, s.joint)) {
-            c.console.writeLine("WARNING: " + in.messageAtLastItem(
+            c.console.warn("WARNING: " + in.messageAtLastItem(
                 entry + " names joint " + std::to_string(s.joint) + " again, as line " +
                 std::to_string(first->line) + " did; only the amount of line " +
                 std::to_string(first->line) + " is imposed"));
@@ -57,8 +57,8 @@ bool readSettlements(ProgramBContext& c, int count, std::vector<Settlement>& set
         settlements.push_back(s);
         if (c.model.supportFlag(s.joint) == 0) {
             c.report.writeLine(kSettlementNotASupport);
-            c.console.writeLine();
-            c.console.writeLine(kSettlementNotASupport + " (" + in.messageAtLastItem(entry) + ")");
+            c.console.writeStopLine(std::string());
+            c.console.writeStopLine(kSettlementNotASupport + " (" + in.messageAtLastItem(entry) + ")");
             return false;
         }
     }
@@ -127,30 +127,37 @@ template void applySettlementSupports(AnalysisEngine<double>&, const BridgeModel
 template void solveSettlement(AnalysisEngine<float>&, const BridgeModel&, const std::vector<Settlement>&);
 template void solveSettlement(AnalysisEngine<double>&, const BridgeModel&, const std::vector<Settlement>&);
 
-bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
+SettlementSection readSettlementSection(ProgramBContext& c) {
     InputChannel& in = c.input;
     in.setSection("settlement");
-    in.readText("a label");
-    c.flags.settlement = in.readText("the settlement displacement flag");
-    const std::string warning = flagSpellingWarning(in, "settlement displacement flag", c.flags.settlement,
+    SettlementSection section;
+    readTextLabel(in, labels::kSettlement, c.console);
+    section.displacementFlag = in.readText("the settlement displacement flag");
+    c.flags.settlement = section.displacementFlag;
+    const std::string warning = flagSpellingWarning(in, "settlement displacement flag", section.displacementFlag,
                                                     "it does not suppress the displacement table");
     c.console.writeLine();
     c.console.writeLine("Settlement Analysis");
     c.console.writeLine();
-    if (!warning.empty()) c.console.writeLine(warning);
-    const std::string title = in.readText("the settlement title");
+    if (!warning.empty()) c.console.warn(warning);
+    section.title = in.readText("the settlement title");
     const Int16 count = readEntryCount(in, "settlements");
-    printHeading(c.report, title);
-    std::vector<Settlement> settlements;
-    LargestLoad largest;
-    const bool supported = readSettlements(c, count, settlements, largest);
-    recordSettlements(c.results, title, settlements);
-    if (!supported) return false;
+    printHeading(c.report, section.title);
+    section.supported = readSettlements(c, count, section.settlements, section.largest);
+    recordSettlements(c.results, section.title, section.settlements);
+    return section;
+}
+
+bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
+    const SettlementSection section = readSettlementSection(c);
+    if (!section.supported) return false;
+    const std::vector<Settlement>& settlements = section.settlements;
+    const LargestLoad& largest = section.largest;
     c.report.writeLine();
     const std::vector<int> droppedSprings = dropSpringsAtSettlements(c.model, settlements);
     for (std::size_t i = 0; i < droppedSprings.size(); ++i) {
         c.report.writeLine(kSpringIgnored);
-        c.console.writeLine(kSpringIgnored);
+        c.console.warn(kSpringIgnored);
     }
     stopOnOverflow(c.input, "settlement", largest, [&] {
         solveAndPrintResults(c, engines, [&](auto& engine) { solveSettlement(engine, c.model, settlements); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/result_range.h"
 #include "engine/analysis_engine.h"
 #include "programb/analysis_context.h"
 
@@ -26,6 +27,22 @@ struct Settlement {
     float amount = 0.0f;  // upward positive
     int line = 0;         // of the input data file, for messages
 };
+
+// The settlement section as read. `supported` is false when a settlement
+// names a joint that is not a support: the reading ended there, with the
+// message on the report and the console.
+struct SettlementSection {
+    std::string displacementFlag;
+    std::string title;
+    std::vector<Settlement> settlements;
+    bool supported = true;
+    LargestLoad largest;  // named when the results overflow
+};
+
+// Reads the section (label, displacement flag, title,
+// count, the settlements) and echoes it, setting the context's settlement
+// displacement flag.
+SettlementSection readSettlementSection(ProgramBContext& context);
 
 // A settlement listed at a spring support is imposed and the spring ignored:
 // its constant is set to 0 in the model (settlement is program B's last

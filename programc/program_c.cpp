@@ -7,6 +7,7 @@
 #include "model/program_run.h"
 #include "model/run_stage.h"
 #include "model/section_reading.h"
+#include "programc/program_c_check.h"
 #include "programc/scratch_position_store.h"
 
 namespace bridge {
@@ -128,7 +129,9 @@ const ProgramUsage& programCUsage() {
 int runProgramC(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDB", answers);
     return runStoppable(run, [&run] {
+        refuseSketchRequest(run.answers);
         openRun(run, kProgramCScreen);                      // start-up and questions
+        sketchBeforeRun(run, readProgramCInput);
         readRunModel(run, programCReading());               // reading and echo, kN and m
         if (chooseRealType(run) == RealType::kDouble) {     // stiffness, British loading
             analyse<double>(run);

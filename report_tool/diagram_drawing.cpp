@@ -4,10 +4,8 @@
 // supports and hinges, under it.
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 
-#include <cairo-svg.h>
-
+#include "drawing/drawing.h"
 #include "report_tool/diagram_style.h"
 #include "report_tool/diagrams.h"
 
@@ -15,27 +13,12 @@ namespace bridge::report {
 
 namespace {
 
-void colour(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-                          alpha);
-}
-
-// Text placed by its anchor: xAlign 0 left, 0.5 centre, 1 right, of the
-// advance; the baseline at y.
-void textAt(cairo_t* cr, const std::string& s, double x, double baseline, double xAlign) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, s.c_str(), &extents);
-    cairo_move_to(cr, x - extents.x_advance * xAlign, baseline);
-    cairo_show_text(cr, s.c_str());
-}
-
-// Text placed by its ink: yAlign 0 top, 0.5 middle, 1 bottom.
-void inkText(cairo_t* cr, const std::string& s, double x, double y, double xAlign, double yAlign) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, s.c_str(), &extents);
-    cairo_move_to(cr, x - extents.x_bearing - extents.width * xAlign, y - extents.y_bearing - extents.height * yAlign);
-    cairo_show_text(cr, s.c_str());
-}
+using drawing::colour;
+using drawing::hinge;
+using drawing::inkText;
+using drawing::rigidSupport;
+using drawing::springSupport;
+using drawing::textAt;
 
 std::string tickLabel(double value, double step) {
     char buffer[32];
@@ -43,49 +26,6 @@ std::string tickLabel(double value, double step) {
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value) < step * 1e-6 ? 0.0 : value);
     return buffer;
 }
-
-// The symbols hang from a point on the beam line, `height` deep.
-void rigidSupport(cairo_t* cr, double x, double y, double height) {
-    colour(cr, kSupportColour);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x - height * 0.6, y + height * 0.85);
-    cairo_line_to(cr, x + height * 0.6, y + height * 0.85);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 1.4);
-    cairo_move_to(cr, x - height * 0.75, y + height);
-    cairo_line_to(cr, x + height * 0.75, y + height);
-    cairo_stroke(cr);
-}
-
-void springSupport(cairo_t* cr, double x, double y, double height) {
-    colour(cr, kSupportColour);
-    cairo_set_line_width(cr, 1.1);
-    const double half = height * 0.45;
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x, y + height * 0.08);
-    for (int k = 0; k < 5; ++k) {
-        cairo_line_to(cr, x + (k % 2 == 0 ? -half : half), y + height * (0.16 + 0.14 * k));
-    }
-    cairo_line_to(cr, x, y + height * 0.86);
-    cairo_line_to(cr, x, y + height * 0.92);
-    cairo_stroke(cr);
-    cairo_move_to(cr, x - height * 0.75, y + height);
-    cairo_line_to(cr, x + height * 0.75, y + height);
-    cairo_stroke(cr);
-}
-
-void hinge(cairo_t* cr, double x, double y, double radius) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
-    colour(cr, 0xFFFFFF);
-    cairo_fill_preserve(cr);
-    colour(cr, kBeamColour);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-}
-
-constexpr double kHingeRadius = 4;
 
 void drawHeading(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout, double width) {
     colour(cr, 0x000000);
@@ -132,7 +72,7 @@ void drawLegend(cairo_t* cr, const DiagramLayout& layout) {
                 cairo_move_to(cr, s.x + 1, middle);
                 cairo_line_to(cr, s.right() - 1, middle);
                 cairo_stroke(cr);
-                hinge(cr, s.x + s.width / 2, middle, kHingeRadius);
+                hinge(cr, s.x + s.width / 2, middle);
                 break;
         }
         colour(cr, 0x000000);
@@ -245,7 +185,7 @@ void drawBeam(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout) 
         if (support.kind == BeamSupport::Kind::Rigid) rigidSupport(cr, layout.px(support.x), layout.beamY, layout.symbolHeight);
         else springSupport(cr, layout.px(support.x), layout.beamY, layout.symbolHeight);
     }
-    for (const double x : diagram.hingeX) hinge(cr, layout.px(x), layout.beamY, kHingeRadius);
+    for (const double x : diagram.hingeX) hinge(cr, layout.px(x), layout.beamY);
 }
 
 }  // namespace
@@ -266,52 +206,17 @@ void drawDiagram(cairo_t* cr, const Diagram& diagram, double width, double heigh
     cairo_restore(cr);
 }
 
-namespace {
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-void check(cairo_status_t status, const char* what) {
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(std::string("cannot draw the ") + what + ": " + cairo_status_to_string(status));
-    }
-}
-
-}  // namespace
-
 std::string diagramSvg(const Diagram& diagram) {
-    std::string bytes;
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(appendBytes, &bytes, kDiagramWidth, kDiagramHeight);
-    cairo_t* cr = cairo_create(surface);
-    drawDiagram(cr, diagram, kDiagramWidth, kDiagramHeight);
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t finished = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    check(drawn, "diagram");
-    check(finished, "SVG diagram");
-    return bytes;
+    return drawing::svgBytes(
+        kDiagramWidth, kDiagramHeight, [&diagram](cairo_t* cr) { drawDiagram(cr, diagram, kDiagramWidth, kDiagramHeight); },
+        "diagram");
 }
 
 std::string diagramPng(const Diagram& diagram) {
     // Doubled: sharp on a high-density screen and in print.
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, static_cast<int>(kDiagramWidth * kPngScale), static_cast<int>(kDiagramHeight * kPngScale));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPngScale, kPngScale);
-    drawDiagram(cr, diagram, kDiagramWidth, kDiagramHeight);
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    const cairo_status_t written = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes);
-    cairo_surface_destroy(surface);
-    check(drawn, "diagram");
-    check(written, "PNG diagram");
-    return bytes;
+    return drawing::pngBytes(
+        kDiagramWidth, kDiagramHeight, kPngScale,
+        [&diagram](cairo_t* cr) { drawDiagram(cr, diagram, kDiagramWidth, kDiagramHeight); }, "diagram");
 }
 
 }  // namespace bridge::report

@@ -9,7 +9,7 @@
 
 #include "report_tool/diagram_style.h"
 #include "report_tool/diagrams.h"
-#include "report_tool/text_fit.h"
+#include "drawing/text_fit.h"
 
 namespace bridge::report {
 
@@ -36,13 +36,9 @@ struct Range {
     }
 };
 
-// A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
-double tickStep(double span, int count) {
-    const double raw = span / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    return (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
-}
+using drawing::textWidth;
+using drawing::tickStep;
+using drawing::wrapped;
 
 // The tick step of a range; `widen` takes the range out to whole ticks (the
 // values axis), otherwise it stays as given (the bridge's length). A flat
@@ -61,19 +57,6 @@ double tickRange(Range& range, int count, bool widen) {
     }
     return step;
 }
-
-// A scratch context to measure text on, with the metrics the drawing uses.
-struct Measure {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    Measure() { useDiagramFontOptions(cr); }
-    ~Measure() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
-};
 
 std::string formatted(double value, int decimals) {
     char buffer[48];
@@ -315,7 +298,7 @@ double DiagramLayout::py(double y) const {
 }
 
 DiagramLayout layoutDiagram(const Diagram& diagram, double width, double height) {
-    Measure measure;
+    drawing::TextMeasure measure;
     DiagramLayout layout;
     layOutTitle(measure.cr, diagram, width, layout);
     layOutLegend(measure.cr, diagram, width, layout);

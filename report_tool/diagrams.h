@@ -11,6 +11,8 @@
 
 #include <cairo.h>
 
+#include "drawing/drawing.h"
+
 #include "report_tool/report_model.h"
 
 namespace bridge::report {
@@ -127,7 +129,7 @@ constexpr double kDiagramHeight = 450;
 constexpr double kPngScale = 2;
 
 // The colours of the beam's symbols, for whoever checks a drawing.
-constexpr unsigned kSupportColour = 0x455A64;  // blue-grey: no blend of the text's black
-constexpr unsigned kBeamColour = 0x212121;
+using drawing::kBeamColour;
+using drawing::kSupportColour;
 
 }  // namespace bridge::report

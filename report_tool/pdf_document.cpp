@@ -5,11 +5,15 @@
 
 #include <cairo-pdf.h>
 
-#include "report_tool/text_fit.h"
+#include "drawing/drawing.h"
+#include "drawing/text_fit.h"
 
 namespace bridge::report {
 
 namespace {
+
+using drawing::shortened;
+using drawing::textWidth;
 
 constexpr double kMargin = 36;  // half an inch all round
 constexpr double kMonoAdvance = 0.6021;  // DejaVu Sans Mono: advance per point of size
@@ -23,11 +27,6 @@ struct PageSize {
 
 PageSize pageSize(Paper paper) {
     return paper == Paper::A4 ? PageSize{595.276, 841.89} : PageSize{612, 792};
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 struct TextLayout {
@@ -131,7 +130,7 @@ std::string pdfDocument(const ParsedReport& report, const std::vector<Diagram>& 
     const PageSize page = pageSize(paper);
     const TextLayout layout = layoutFor(page);
     std::string bytes;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, page.width, page.height);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(drawing::appendBytes, &bytes, page.width, page.height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report.bridge.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "orvald-report");
     cairo_t* cr = cairo_create(surface);

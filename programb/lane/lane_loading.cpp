@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/free_form.h"
+#include "model/section_reading.h"
 #include "programb/lane/lane_report.h"
 #include "programb/lane/lane_run.h"
 
@@ -16,22 +17,16 @@ const std::string kNodalMomentsQuestion = "DO YOU WANT + & - MOMENTS AT INTERIOR
 // The lane section: a label, then W (kN/m) and P (kN); the echo, then W in kN/ft.
 template <class Real>
 void readAndEchoLaneLoads(LaneRun<Real>& run) {
-    InputChannel& in = run.context.input;
-    in.setSection("lane loading");
-    in.readLabel("the label of the lane loading section",
-                 "does a section before it hold more entries than its count?");
     LaneLoads<Real>& loads = run.loads;
-    // W gives moments of W L^2, P of P L, on the longest span (in metres).
     double longest = 0.0;
     for (int s = 1; s <= run.geometry.spanCount(); ++s) {
         longest = std::fmax(longest, static_cast<double>(run.geometry.span(s).length) / kFeetPerMetreIn<double>);
     }
-    loads.uniformAsRead = in.readReal("the uniform lane load (kN/m)");
-    loads.largest.consider(in, "the uniform lane load", "kN/m", loads.uniformAsRead, longest * longest);
-    loads.knifeEdgeAsRead = in.readReal("the knife edge load (kN)");
-    loads.largest.consider(in, "the knife edge load", "kN", loads.knifeEdgeAsRead, longest);
-    printLaneLoadEcho(run.context.report, run.context.results, loads.uniformAsRead,
-                      loads.knifeEdgeAsRead);
+    const LaneContext& c = run.context;
+    const LaneSection section = readLaneSection(c.input, c.report, c.console, c.results, longest);
+    loads.uniformAsRead = section.uniformLoad;
+    loads.knifeEdgeAsRead = section.knifeEdgeLoad;
+    loads.largest = section.largest;
     loads.uniformIntensity = Real(loads.uniformAsRead) / kFeetPerMetreIn<Real>;
     loads.knifeEdgeLoad = Real(loads.knifeEdgeAsRead);
     run.solver.setLaneIntensity(loads.uniformIntensity);
@@ -126,7 +121,7 @@ void moveKnifeEdgeLoad(LaneRun<Real>& run) {
         moveKnifeEdgeAcrossSpan(run, s);
         findSpanMaxima(run, s);
         console.endLine();
-        if (run.geometry.span(s).wholeFeet == 0) console.writeLine(shortSpanNote(s));
+        if (run.geometry.span(s).wholeFeet == 0) console.warn(shortSpanNote(s));
     }
 }
 
@@ -203,6 +198,23 @@ bool nodalMomentsWanted(Console& console, char batchAnswer) {
 }
 
 }  // namespace
+
+LaneSection readLaneSection(InputChannel& in, ReportChannel& report, Console& console, RunResults* results,
+                            double longestSpan) {
+    in.setSection("lane loading");
+    const std::string label = in.readLabel("the label of the lane loading section",
+                                           "does a section before it hold more entries than its count?");
+    const std::string warning = labelWarning(in, label, labels::kLaneLoads);
+    if (!warning.empty()) console.warn(warning);
+    LaneSection section;
+    // W gives moments of W L^2, P of P L, on the longest span.
+    section.uniformLoad = in.readReal("the uniform lane load (kN/m)");
+    section.largest.consider(in, "the uniform lane load", "kN/m", section.uniformLoad, longestSpan * longestSpan);
+    section.knifeEdgeLoad = in.readReal("the knife edge load (kN)");
+    section.largest.consider(in, "the knife edge load", "kN", section.knifeEdgeLoad, longestSpan);
+    printLaneLoadEcho(report, results, section.uniformLoad, section.knifeEdgeLoad);
+    return section;
+}
 
 template <class Real>
 void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {

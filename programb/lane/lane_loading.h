@@ -14,6 +14,7 @@
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "common/result_range.h"
 #include "common/run_results.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
@@ -37,6 +38,19 @@ struct LaneContext {
     char nodalMomentsAnswer = kAskAtConsole;
     RunResults* results = nullptr;  // records the tables; null: only printed
 };
+
+// The lane section as read: W in kN/m and P in kN.
+struct LaneSection {
+    float uniformLoad = 0.0f;
+    float knifeEdgeLoad = 0.0f;
+    LargestLoad largest;  // named when the results overflow
+};
+
+// Reads the lane section (a label, then W and P) and writes its echo. A
+// label other than the section's is a warning on `console`; the longest
+// span (m) weighs the loads for the overflow message.
+LaneSection readLaneSection(InputChannel& input, ReportChannel& report, Console& console,
+                            RunResults* results, double longestSpan);
 
 // The lane section, its echo, the four envelope tables and the question
 // "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)"; on "Y" the moments at

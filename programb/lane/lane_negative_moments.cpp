@@ -105,8 +105,8 @@ void addSpanNegativeRegions(LaneRun<Real>& run, int s) {
     for (int k = span.firstJoint + 1; k < span.lastJoint; ++k) {
         const NegativeRegion<Real> region =
             negativeRegionOf(run.geometry, s, run.tables.positiveRegion(k, 1), run.tables.positiveRegion(k, 2));
-        if (region.side == RegionSide::none) continue;  // step 6 made its value
-        addRegionAndReversedPattern(run, s, k, region, NodalMoment::negative);  // 7.2.1
+        if (region.side == RegionSide::none) continue;  // the parity passes made its value
+        addRegionAndReversedPattern(run, s, k, region, NodalMoment::negative);
         sweepKnifeEdgeInRegion(run, s, k, region, messageShown);
         placeKnifeEdgeInOtherSpan(run, s, k, region.side);
         subtractGreatestCandidate(run.tables, k);

@@ -115,7 +115,9 @@ inline void addRegionAndReversedPattern(LaneRun<Real>& run, int s, int joint, co
 template <class Real>
 void runLaneNodalMoments(LaneRun<Real>& run);
 
-// Positive moments at the joints, steps 1 to 5 (lane_positive_moments.cpp).
+// Positive moments at the joints, in the order they run: the starting
+// values, the influence-line scan, the parity passes, the corrections where
+// an influence line changes sign, the boundaries (lane_positive_moments.cpp).
 template <class Real>
 void startNodalMoments(LaneRun<Real>& run);
 template <class Real>
@@ -127,7 +129,9 @@ void correctPositiveForSignChanges(LaneRun<Real>& run);
 template <class Real>
 void setPositiveAtBoundaries(LaneRun<Real>& run);
 
-// Negative moments at the joints, steps 6 to 8 (lane_negative_moments.cpp).
+// Negative moments at the joints, after the positive ones: the parity
+// passes, the negative regions with the knife edge, the boundaries
+// (lane_negative_moments.cpp).
 template <class Real>
 void addNegativeParityPasses(LaneRun<Real>& run);
 template <class Real>

@@ -115,12 +115,97 @@ ROWS
     grep -q 'RUN STOPPED: the input data file asks for lane loading' report.txt ||
         fail "the lane run's report does not say why it stopped: $(tail -1 report.txt)"
     ;;
+quiet_console)
+    # --quiet: the console shows the warnings and the stop, each line once,
+    # and nothing else; the report is the one of the same run without it.
+    # name | program | input made | options | status | the console, lines joined by "~"
+    sed 's/^SETTLEMENT,Y$/SETTLEMENT,y/' "$fixtures/all_sections.dat" > flag_y.dat
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    # Joint 5 is no support: ORVALDA2 ends the run there.
+    sed 's/^4,-0.01$/5,-0.01/' "$source/docs/examples/riverside_road_bridge.dat" > not_support.dat
+    cp "$fixtures/hinged_spring_three_span.dat" "$source/examples/british_loading_bridge.dat" .
+    while IFS='|' read -r name program input options status expected; do
+        [ -z "$name" ] && continue
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$input" --report report.txt --results results.json $options --quiet \
+            > console.txt 2>&1 < /dev/null
+        got=$?
+        mv report.txt quiet.txt && mv results.json quiet.json || fail "$name: no report or no results"
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(cat console.txt)"
+        [ "$(cat console.txt)" = "$(printf '%s' "$expected" | tr '~' '\n')" ] ||
+            fail "$name: the quiet console shows$(printf '\n')$(cat console.txt)"
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$input" --report report.txt --results results.json $options \
+            > loud_console.txt 2>&1 < /dev/null
+        cmp -s quiet.txt report.txt || fail "$name: --quiet changed the report"
+        cmp -s quiet.json results.json || fail "$name: --quiet changed the results"
+        [ "$(wc -l < loud_console.txt)" -gt "$(wc -l < console.txt)" ] || fail "$name: the loud run said no more"
+        expect_no_scratch_left "$name"
+        no_temporary_files
+    done <<'ROWS'
+ORVALDA2's refusal|ORVALDA1|hinged_spring_three_span.dat|--nodal-moments yes|0|!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!
+ORVALDB without a word|ORVALDB|british_loading_bridge.dat||0|
+warnings of the reading|ORVALDA1|flag_y.dat||0|WARNING: input data file "flag_y.dat", line 8 (analysis flags): the settlement flag is "y", not "Y" or "N"; settlement is not analysed~WARNING: input data file "flag_y.dat", line 28: the input goes on after the last section the run reads; from here on it is ignored
+a stop of ORVALDA1|ORVALDA1|bad.dat||1|input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9
+the end of ORVALDA2 at a joint that is no support|ORVALDA1|not_support.dat|--nodal-moments no|1|COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT (input data file "not_support.dat", line 52 (settlement): settlement 1)
+ROWS
+    # The console dialogue has no --quiet: any option asks for a batch run.
+    "$bin/ORVALDA1" --quiet > console.txt 2>&1 < /dev/null
+    [ $? = 2 ] || fail "--quiet alone: status is not 2"
+    grep -qF -- '--input is required' console.txt || fail "--quiet alone: $(cat console.txt)"
+    ;;
+sketch_and_check)
+    # --sketch draws the model before a batch run, the same sketch --check
+    # draws; the report is the same without it. Names that are files of the
+    # run, and other endings than .svg and .png, are refused before anything
+    # is written.
+    cp "$source/examples/three_span_bridge.dat" bridge.dat
+    "$bin/ORVALDA1" --input bridge.dat --report plain.txt --nodal-moments yes > /dev/null < /dev/null ||
+        fail "the run without a sketch: status $?"
+    "$bin/ORVALDA1" --input bridge.dat --report report.txt --nodal-moments yes --sketch run.png \
+        > console.txt < /dev/null || fail "the run with a sketch: status $?"
+    grep -qx 'sketch written to "run.png"' console.txt || fail "no sketch line: $(head -3 console.txt)"
+    cmp -s plain.txt report.txt || fail "the sketch changed the report"
+    [ "$(head -c 8 run.png | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "run.png is no PNG"
+    "$bin/ORVALDA1" --check bridge.dat --sketch check.png --quiet > console.txt < /dev/null ||
+        fail "the check: status $? $(cat console.txt)"
+    [ ! -s console.txt ] || fail "the quiet check of a good file said: $(cat console.txt)"
+    cmp -s run.png check.png || fail "the run's sketch differs from the check's"
+    "$bin/ORVALDB" --check "$source/examples/british_loading_bridge.dat" --sketch c.svg --quiet < /dev/null ||
+        fail "ORVALDB's check: status $?"
+    head -c 200 c.svg | grep -q '<svg' || fail "c.svg is no SVG"
+    rm -f report.txt plain.txt run.png check.png c.svg
+    cp bridge.dat bridge.svg
+    sed 's/^1,conc,10,5$/1,BEAM,10,5/' "$fixtures/all_sections.dat" > bad_b.dat
+    # name | arguments | status | console line | the file that must not be
+    while IFS='|' read -r name arguments status line absent; do
+        [ -z "$name" ] && continue
+        # shellcheck disable=SC2086
+        "$bin/ORVALDA1" $arguments > console.txt 2>&1 < /dev/null
+        got=$?
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(tail -2 console.txt)"
+        grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -3 console.txt)"
+        [ -z "$absent" ] || [ ! -e "$absent" ] || fail "$name: $absent was written"
+        expect_no_scratch_left "$name"
+        no_temporary_files
+    done <<'ROWS'
+sketch named as the input|--input bridge.svg --report new.txt --sketch bridge.svg|2|the sketch file "bridge.svg" is the input data file|new.txt
+sketch named as the report|--input bridge.dat --report r.png --sketch ./r.png|2|the sketch file "./r.png" is the report file|r.png
+sketch named as the results|--input bridge.dat --report new.txt --results r.svg --sketch r.svg --nodal-moments no|2|the sketch file "r.svg" is the results file|new.txt
+sketch of another kind|--input bridge.dat --report new.txt --sketch s.jpg|2|the sketch's name must end in .svg or .png|new.txt
+sketch in a missing folder|--check bridge.dat --sketch none/s.png|4|cannot create the sketch file "none/s.png"|
+check with an input too|--check bridge.dat --input bridge.dat|2|--input excludes --check|
+check with a report|--check bridge.dat --report new.txt|2|--report excludes --check|new.txt
+check that stops draws none|--check bad_b.dat --sketch s.png|1|WARNING: no sketch drawn: the input data file does not read to its end|s.png
+run that will stop draws none|--input bad_b.dat --report new.txt --sketch s.png|1|WARNING: no sketch drawn: the input data file does not read to its end|s.png
+ROWS
+    ;;
 help_and_version)
     mkdir run && cd run || exit 2
     for program in ORVALDA1 ORVALDB; do
         for help in --help -h; do
             "$bin/$program" $help > ../help.txt < /dev/null || fail "$program $help: status $?"
-            for text in "Usage: $program" --input --report --results 'Exit status:' \
+            for text in "Usage: $program" --input --report --results --check --sketch --quiet 'Exit status:' \
                 '  0  the run finished' '  1  the input data file' '  2  the command line' \
                 '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise' \
                 '  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP'; do

@@ -231,7 +231,8 @@ void checkModel(const Report& report, const json& model) {
                        expectPrinted(rowNumbers(table, printedRows), report.rowsBelow("BEAM       J1"), name);
                    }}});
     const std::vector<Printed> modulus = report.numbersOn("MODULUS OF ELASTICITY (M");
-    expectPrinted({model.at("modulusOfElasticity").at("value").get<double>()}, modulus, "model.modulusOfElasticity");
+    EXPECT_EQ(model.at("units").at("modulusOfElasticity"), "MPa");
+    expectPrinted({model.at("modulusOfElasticity").get<double>()}, modulus, "model.modulusOfElasticity");
 }
 
 // A truck's loads and spacings print from its leftmost axle: the front one
@@ -353,6 +354,10 @@ void checkEveryTable(const BatchRun& run) {
     }
     if (r.contains("prestress") && r.at("prestress").contains("moments")) {
         checkSection(r.at("prestress"), "prestress", {{"moments", below(report, "JT No.      PRIMARY MOMENT")}});
+        // "(due to 1000 kN initial jacking force)"
+        EXPECT_EQ(r.at("prestress").at("units").at("jackingForce"), "kN");
+        expectPrinted({r.at("prestress").at("jackingForce").get<double>()}, report.numbersOn("initial jacking force"),
+                      "prestress.jackingForce");
     }
     if (r.contains("settlement")) checkLoadCase(report, r.at("settlement"), "settlement", loadCases + 1);
 }
@@ -392,6 +397,60 @@ TEST(ResultsFile, EveryTableHoldsTheReportsNumbersAtFullPrecision) {
         EXPECT_EQ(run.results.at("run").at("exitStatus"), 0);
         checkEveryTable(run);
     }
+}
+
+// Every quantity of the document is a number, and a unit it has is named in
+// the "units" beside it; no zero is written -0. `where` is its path.
+void expectTidy(const json& value, const std::string& where) {
+    static const std::regex numberWithUnit(R"(^\s*-?[0-9.]+\s*(kN|m|MPa|rad)([/.^ ]|$).*)");
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        EXPECT_FALSE(number == 0.0 && std::signbit(number)) << where << " is written -0";
+    } else if (value.is_string()) {
+        EXPECT_FALSE(std::regex_match(value.get<std::string>(), numberWithUnit))
+            << where << " is the text " << value << ", not a number with its unit";
+    } else if (value.is_object()) {
+        // Units beside quantities (not a table's columns): each names a number of the object.
+        if (value.contains("units") && !value.contains("rows")) {
+            for (const auto& unit : value.at("units").items()) {
+                EXPECT_TRUE(value.contains(unit.key()) && value.at(unit.key()).is_number())
+                    << where << ".units names " << unit.key() << ", which is no number beside it";
+            }
+        }
+        for (const auto& item : value.items()) {
+            // The conventions are prose; titles and names are the input's own texts.
+            if (item.key() == "conventions" || item.key() == "titles" || item.key() == "name" ||
+                item.key() == "title") {
+                continue;
+            }
+            expectTidy(item.value(), where + "." + item.key());
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) expectTidy(value[i], where + "[" + std::to_string(i) + "]");
+    }
+}
+
+TEST(ResultsFile, QuantitiesAreNumbersWithTheirUnitsAndNoZeroIsNegative) {
+    // two_trucks.dat computes zeros of either sign at its middle support
+    // (an extreme moment and shear there and values concurrent with them);
+    // all_sections.dat has the prestressing with its jacking force; the
+    // examples every section besides.
+    const std::pair<const char*, const char*> cases[] = {
+        {"tests/fixtures/two_trucks.dat", ""},
+        {"tests/fixtures/all_sections.dat", ""},
+        {"examples/three_span_bridge.dat", "--nodal-moments yes"},
+        {"docs/examples/riverside_road_bridge.dat", "--nodal-moments yes"},
+    };
+    for (const auto& [file, options] : cases) {
+        SCOPED_TRACE(file);
+        const BatchRun run = runBatch("ORVALDA1", sourceFile(file), options);
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.results.at("formatVersion"), 2);
+        expectTidy(run.results, "");
+    }
+    const BatchRun c = runBatch("ORVALDB", sourceFile("tests/fixtures/thirty_metres_c.dat"));
+    ASSERT_EQ(c.status, 0) << c.console;
+    expectTidy(c.results, "");
 }
 
 // The run's programs, and a run that stops in either program: its results

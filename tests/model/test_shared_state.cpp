@@ -300,6 +300,19 @@ TEST(SharedStateImage, EveryItemComesBackBitForBit) {
     EXPECT_EQ(back.runFolder, ".orvald-run.Ab12Cd");
 }
 
+TEST(SharedStateImage, AQuietBatchRunStaysQuietAndABatchRun) {
+    for (const bool quiet : {false, true}) {
+        HandOverImage image = sampleImage();
+        image.batch.quiet = quiet;
+        const HandOverImage back = decodeHandOver(encodeHandOver(image));
+        EXPECT_TRUE(back.batch.batch) << quiet;
+        EXPECT_EQ(back.batch.quiet, quiet);
+    }
+    HandOverImage dialogue = sampleImage();
+    dialogue.batch.batch = false;
+    EXPECT_FALSE(decodeHandOver(encodeHandOver(dialogue)).batch.quiet);
+}
+
 TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
     const std::vector<unsigned char> good = encodeHandOver(sampleImage());
     struct Case {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "png_pixels.h"
+
 namespace report_tool_test {
 
 namespace fs = std::filesystem;
@@ -42,18 +44,8 @@ protected:
     static std::vector<std::string> british_;         // reports of program C
 };
 
-// Pixels of a colour (within a tolerance on each channel) in rows
-// [fromRow, toRow) and columns [fromColumn, toColumn) of an image.
-struct PixelCount {
-    std::size_t count = 0;
-    int firstRow = -1;
-    int lastRow = -1;
-};
-
-PixelCount pixelsNear(cairo_surface_t* image, unsigned rgb, int tolerance, int fromRow, int toRow, int fromColumn = 0,
-                      int toColumn = 1 << 30);
-
-// A PNG held in memory as a cairo image (the caller destroys it).
-cairo_surface_t* pngImage(const std::string& bytes);
+using pixel_test::PixelCount;
+using pixel_test::pixelsNear;
+using pixel_test::pngImage;
 
 }  // namespace report_tool_test

@@ -1,8 +1,8 @@
-#include "report_tool/text_fit.h"
+#include "drawing/text_fit.h"
 
 #include <algorithm>
 
-namespace bridge::report {
+namespace bridge::drawing {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double ma
     return lines;
 }
 
-}  // namespace bridge::report
+}  // namespace bridge::drawing

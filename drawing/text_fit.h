@@ -8,7 +8,7 @@
 
 #include <cairo.h>
 
-namespace bridge::report {
+namespace bridge::drawing {
 
 // The width of a UTF-8 text in the current font.
 double textWidth(cairo_t* cr, const std::string& text);
@@ -20,4 +20,4 @@ std::string shortened(cairo_t* cr, const std::string& text, double maxWidth);
 // blanks; the last line shortened when the text does not fit.
 std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double maxWidth, std::size_t maxLines);
 
-}  // namespace bridge::report
+}  // namespace bridge::drawing
