@@ -26,6 +26,61 @@ std::string helpFooter(const ProgramUsage& usage) {
     return footer;
 }
 
+// The design options and their help texts.
+void addDesignOptions(CLI::App& app, DesignOptions& design) {
+    app.add_flag("--influence-lines", design.influenceLines,
+                 "also write to the results file the influence\n"
+                 "lines of every moment point's moment, the\n"
+                 "shears beside it and every reaction\n"
+                 "(needs --results)");
+    app.add_flag("--critical-placement", design.criticalPlacement,
+                 "also write to the results file, beside every\n"
+                 "truck extreme, the extreme with an axle\n"
+                 "placed exactly on each result point\n"
+                 "(needs --results)");
+    app.add_flag("--deflections", design.deflections,
+                 "also write to the results file every moment\n"
+                 "point's largest and smallest deflection (mm)\n"
+                 "under every truck (needs --results)");
+    app.add_option("--combinations", design.combinationsFileName,
+                   "combine the load effects by the factors of\n"
+                   "this file, into the results file and the\n"
+                   "design report (needs one of them)")
+        ->check(kNotEmpty)
+        ->type_name("FILE");
+    app.add_option("--design-report", design.designReportFileName,
+                   "also write the governing design values as\n"
+                   "plain text to this file, written beside its\n"
+                   "name and moved onto it at the end")
+        ->check(kNotEmpty)
+        ->type_name("FILE");
+}
+
+// Each design option writes somewhere: one whose only place is the results
+// file is refused without it, naming the option.
+void refuseDesignOptionsWithoutOutput(const BatchAnswers& a) {
+    const DesignOptions& d = a.design;
+    const bool results = !a.resultsFileName.empty();
+    const struct {
+        bool given;
+        const char* option;
+    } resultsOnly[] = {{d.influenceLines, "--influence-lines"},
+                       {d.criticalPlacement, "--critical-placement"},
+                       {d.deflections, "--deflections"}};
+    for (const auto& option : resultsOnly) {
+        if (option.given && !results) {
+            throw CLI::ValidationError(option.option,
+                                       "needs --results FILE.json: its tables are written to the "
+                                       "results file only");
+        }
+    }
+    if (!d.combinationsFileName.empty() && !results && d.designReportFileName.empty()) {
+        throw CLI::ValidationError("--combinations",
+                                   "needs --results FILE.json or --design-report FILE: the "
+                                   "combinations are written there only");
+    }
+}
+
 }  // namespace
 
 CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
@@ -48,6 +103,7 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
                        "also write every table of the run as numbers (JSON) to this file")
             ->check(kNotEmpty)
             ->type_name("FILE.json");
+    addDesignOptions(app, a.design);
     // Any option makes a batch run, which needs both names.
     input->required();
     report->required();
@@ -60,6 +116,7 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
     }
     try {
         app.parse(argc, argv);
+        refuseDesignOptionsWithoutOutput(a);
     } catch (const CLI::Success& done) {
         line.endNow = true;
         line.exitStatus = app.exit(done);

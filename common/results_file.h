@@ -1,6 +1,7 @@
 #pragma once
-// The results file of a batch run (--results FILE.json): one text written
-// whole, never in place. open() creates a temporary file beside the name,
+// The results file of a batch run (--results FILE.json), and every other
+// output written the same way (the design report, --design-report FILE):
+// one text written whole, never in place. open() creates a temporary file beside the name,
 // so that a folder that refuses it stops the run before anything is
 // analysed, and leaves the name alone; commit() moves the finished file
 // onto the name; discard() removes the temporary file and leaves the name
@@ -17,6 +18,7 @@
 //   results.write(whole); results.commit();     // program B ends the run
 
 #include <string>
+#include <utility>
 
 #include "common/stop_signals.h"
 
@@ -29,9 +31,21 @@ struct ResultsHandOver {
     std::string finalPath;      // where the file lands (through a symbolic link)
 };
 
+// How an output's messages name it.
+struct OutputFileNaming {
+    std::string file = "the results file";          // cannot create the results file "r.json"
+    std::string finished = "the finished results";  // cannot move the finished results onto ...
+    std::string heldIn = "they are in";             // ...; they are in "r.json.x.tmp"
+    std::string written = "results written to";     // the console line of commit()
+};
+
+inline const OutputFileNaming kDesignReportNaming{"the design report", "the finished design report",
+                                                  "it is in", "design report written to"};
+
 class ResultsFile {
 public:
     ResultsFile() = default;
+    explicit ResultsFile(OutputFileNaming naming) : naming_(std::move(naming)) {}
     // An open file that was never committed is discarded.
     ~ResultsFile();
     ResultsFile(const ResultsFile&) = delete;
@@ -39,6 +53,8 @@ public:
 
     void open(const std::string& path);
     bool isOpen() const { return descriptor_ >= 0; }
+    // The name as given.
+    const std::string& name() const { return name_; }
     // The file being written, beside the file it lands as.
     const std::string& temporaryPath() const { return temporaryPath_; }
 
@@ -56,6 +72,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what, int error) const;
 
+    OutputFileNaming naming_;
     int descriptor_ = -1;
     std::string name_;
     std::string temporaryPath_;

@@ -155,6 +155,8 @@ void RunResults::put(const std::string& name, const ResultTable& table) {
     current()[name] = table.json();
 }
 
+void RunResults::recordOptions(ResultsJson options) { document_["run"]["options"] = std::move(options); }
+
 std::string RunResults::handOverBytes() const {
     std::string bytes;
     ResultsJson::to_cbor(document_, bytes);

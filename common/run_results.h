@@ -9,7 +9,11 @@
 // Layout (insertion order is kept):
 //   "format": "orvald-results", "formatVersion": 1,
 //   "run": {"programs", "inputFile", "reportFile", "status" ("complete" or
-//           "stopped"), "exitStatus", and for a stop "stop" and "detail"},
+//           "stopped"), "options" (the design options of the command line:
+//           "influenceLines", "criticalPlacement", "deflections" true or
+//           false, "combinations" and "designReport" the file names as
+//           given, or null), "exitStatus", and for a stop "stop" and
+//           "detail"},
 //   "conventions": units, signs and the meaning of the concurrent values,
 //   then one object per part of the report, in report order ("model",
 //   "trucks" (an array), "laneLoading", "deadLoad", "prestress",
@@ -71,6 +75,11 @@ public:
     ResultsJson& enterNew(const std::string& arrayKey);
     ResultsJson& current();
     void put(const std::string& name, const ResultTable& table);
+    // The run's design options, as "options" of the document's "run".
+    void recordOptions(ResultsJson options);
+    // The document as it stands, for what is made from it (combinations,
+    // the design report).
+    const ResultsJson& document() const { return document_; }
 
     // The document as it stands, for the hand-over to program B: CBOR (RFC
     // 8949) as the library writes it, which keeps every real's bits and

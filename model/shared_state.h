@@ -2,19 +2,21 @@
 // The state program A (ORVALDA1) hands to program B (ORVALDA2), and its
 // image: the bytes that carry it from one program to the other.
 //
-// SharedState holds the 19 items in their order and types, every value bit
-// for bit (integers 16-bit signed, reals IEEE single; lengths in feet,
+// SharedState holds the 19 items in their order and types, and after them
+// the intermediate points (program B's result points are program A's),
+// every value bit for bit (integers 16-bit signed, reals IEEE single; lengths in feet,
 // inertias in ft^4, the modulus in kN/ft^2, springs in kN/ft, the stiffness
 // factorised in kN and feet, in the real type program A computed in).
 // Beside it the image carries the open channels: the input data file (its
 // descriptor, name and the position of the next item) and the report (its
 // descriptor and, for a file, its temporary and final names; for the print
 // queue, the lp process); what a batch run answers instead of the console,
-// with its results file; and the run's private folder of scratch files
-// (common/run_folder.h), which holds MEMBERS.
+// with its results file and its design options; and the run's private
+// folder of scratch files (common/run_folder.h), which holds MEMBERS.
 //
-// Image layout, version 3 (version 1 ended after the report's channel,
-// version 2 after the batch run).
+// Image layout, version 4 (version 1 ended after the report's channel,
+// version 2 after the batch run, version 3 had no intermediate points and
+// no design options).
 // Every number is little-endian. "integer" is a 16-bit signed integer,
 // "real" a 4-byte IEEE single, "double" an 8-byte IEEE double, "text" a
 // uint32 byte count followed by the bytes. An array is its bound (integer)
@@ -37,6 +39,7 @@
 //                   9 settlementFlag  text        18 spanJoints     table of integer
 //                  19 stiffness: real type (uint8: 4 single, 8 double), then a
 //                     table of that type (dofCount x 4, upper band, factorised)
+//                  20 intermediatePoints integer
 //                  then the channels:
 //                   input data file: name (text), descriptor (int32), byte
 //                     offset of the next item (int64), its line (int32)
@@ -49,13 +52,22 @@
 //                   mode (uint8: 0 the console dialogue, 1 a batch run), the
 //                     answer to the question for the moments at every joint
 //                     (uint8: 'Y', 'N', or 0 when none was given)
-//                   results file (uint8: 0 none, 1 one), and when there is
-//                     one: descriptor (int32) of its temporary file, the name
+//                   results (uint8: 0 none, 1 a results file, 2 a results
+//                     document without a results file); for 1: descriptor
+//                     (int32) of the results file's temporary file, the name
 //                     as given (text), temporary path (text), final path
-//                     (text), byte length of program A's part (uint64): the
-//                     temporary file holds program A's results document,
-//                     whole, as CBOR, which program B reads back and
-//                     completes
+//                     (text); for 1 and 2: byte length of program A's part
+//                     (uint64). Program A's results document stands whole,
+//                     as CBOR, in the results file's temporary file (1) or
+//                     in the run folder's RESULTS$ (2), from where program B
+//                     reads it back and completes it
+//                   design options: flags (uint8: 1 influence lines, 2
+//                     critical placement, 4 deflections), the combinations
+//                     file's name as given (text; empty: none), design
+//                     report (uint8: 0 none, 1 one), and when there is one:
+//                     descriptor (int32) of its temporary file, the name as
+//                     given (text), temporary path (text), final path (text);
+//                     program B writes it and moves it into place at its end
 //                  then the run folder: its path (text), relative to the
 //                     working directory the two programs share; it must
 //                     name a folder
@@ -70,6 +82,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/numeric.h"
 #include "common/report_channel.h"
 #include "common/results_file.h"
@@ -78,7 +91,7 @@
 
 namespace bridge {
 
-inline constexpr std::uint32_t kSharedStateVersion = 3;
+inline constexpr std::uint32_t kSharedStateVersion = 4;
 
 // The real type program A computed in (its precision guard's choice), and
 // so the type of the handed-over stiffness.
@@ -108,6 +121,8 @@ struct SharedState {
     HandedRealType stiffnessType = HandedRealType::Single;
     Table2<float> stiffnessSingle;
     Table2<double> stiffnessDouble;
+    // Beyond the 19: the result points inside each member, as read.
+    Int16 intermediatePoints = 0;  // 20
 };
 
 // Where program B goes on reading the input data file.
@@ -118,13 +133,19 @@ struct InputHandOver {
     std::int32_t line = 1;    // its line
 };
 
-// A batch run's answers and results file, for program B.
+// A batch run's answers, results and design options, for program B.
 struct BatchHandOver {
     bool batch = false;      // false: program B asks at the console
     char nodalMoments = 0;   // 'Y', 'N', or 0 when none was given
-    bool hasResults = false;
+    bool hasResults = false;       // a results file, `results`
+    bool resultsInFolder = false;  // a results document alone, in the run folder
     ResultsHandOver results;
-    std::uint64_t resultsBytes = 0;  // program A's part in the results file
+    std::uint64_t resultsBytes = 0;  // program A's part of the document
+    // The flags and the combinations file's name; the design report's name
+    // is in `designReport`.
+    DesignOptions design;
+    bool hasDesignReport = false;
+    ResultsHandOver designReport;
 };
 
 struct HandOverImage {

@@ -39,8 +39,13 @@ same_report)
         # shellcheck disable=SC2086
         "$bin/$program" --input "$name" --report with_results.txt --results results.json $options \
             > /dev/null < /dev/null || fail "$program $name $options --results: status $?"
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$name" --report with_design.txt --results design.json --influence-lines \
+            --critical-placement --deflections --design-report design.txt $options > /dev/null < /dev/null ||
+            fail "$program $name $options with the design options: status $?"
         expect_same_file dialogue.txt batch.txt "$program $name: the batch report differs"
         cmp -s dialogue.txt with_results.txt || fail "$program $name: asking for the results changed the report"
+        cmp -s dialogue.txt with_design.txt || fail "$program $name: the design options changed the report"
         # The questions as the dialogue showed them, so that their absence
         # from the batch run's console means something.
         asked=('press ENTER' '(P/F)' 'OUTPUT FILE NAME' 'NAME OF INPUT FILE')
@@ -120,7 +125,8 @@ help_and_version)
     for program in ORVALDA1 ORVALDB; do
         for help in --help -h; do
             "$bin/$program" $help > ../help.txt < /dev/null || fail "$program $help: status $?"
-            for text in "Usage: $program" --input --report --results 'Exit status:' \
+            for text in "Usage: $program" --input --report --results --influence-lines --critical-placement \
+                --deflections '--combinations FILE' '--design-report FILE' 'Exit status:' \
                 '  0  the run finished' '  1  the input data file' '  2  the command line' \
                 '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise' \
                 '  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP'; do
@@ -246,6 +252,90 @@ results_never_half_written)
         [ -e "$scratch" ] && fail "$scratch left behind"
     done
     no_temporary_files
+    ;;
+design_options)
+    # The design options need a place for what they make, and may not name
+    # a file the run reads or writes: refused before anything is read or
+    # written, status 2, the option or the name named.
+    cp "$fixtures/echo_small.dat" bridge.dat
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    printf 'OLD DESIGN\n' > design.txt
+    printf '{}\n' > comb.json
+    while IFS='|' read -r name program arguments status line; do
+        [ -z "$name" ] && continue
+        # shellcheck disable=SC2086
+        "$bin/$program" $arguments > console.txt 2>&1 < /dev/null
+        got=$?
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status"
+        grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
+        [ "$(cat design.txt)" = "OLD DESIGN" ] || fail "$name: the old design report was touched"
+        [ "$(cat comb.json)" = "{}" ] || fail "$name: the combinations file was touched"
+        [ "$(ls -A | sort | tr '\n' ' ')" = "bridge.dat bridge_c.dat comb.json console.txt design.txt " ] ||
+            fail "$name: files made: $(ls -A)"
+    done <<'ROWS'
+influence lines without results|ORVALDA1|--input bridge.dat --report r.txt --influence-lines|2|--influence-lines: needs --results FILE.json
+critical placement without results|ORVALDB|--input bridge_c.dat --report r.txt --critical-placement --design-report d.txt|2|--critical-placement: needs --results FILE.json
+deflections without results|ORVALDA1|--input bridge.dat --report r.txt --deflections|2|--deflections: needs --results FILE.json
+combinations with nowhere to go|ORVALDB|--input bridge_c.dat --report r.txt --combinations comb.json|2|--combinations: needs --results FILE.json or --design-report FILE
+design report named as the input|ORVALDA1|--input bridge.dat --report r.txt --design-report ./bridge.dat|2|the design report "./bridge.dat" is the input data file: nothing was read or written
+design report named as the report|ORVALDB|--input bridge_c.dat --report r.txt --design-report ./r.txt|2|the design report "./r.txt" is the report file
+design report named as the results|ORVALDA1|--input bridge.dat --report r.txt --results r.json --design-report r.json|2|the design report "r.json" is the results file
+design report named as the combinations|ORVALDA1|--input bridge.dat --report r.txt --combinations comb.json --design-report comb.json|2|the design report "comb.json" is the combinations file
+results named as the combinations|ORVALDB|--input bridge_c.dat --report r.txt --combinations comb.json --results ./comb.json|2|the results file "./comb.json" is the combinations file
+report named as the combinations|ORVALDA1|--input bridge.dat --report comb.json --combinations comb.json --design-report d.txt|2|the combinations file "comb.json" is the report file
+design report in a missing folder|ORVALDA1|--input bridge.dat --report r.txt --design-report none/d.txt|4|cannot create the design report "none/d.txt"
+design report on a device|ORVALDB|--input bridge_c.dat --report r.txt --design-report /dev/null|4|cannot create the design report "/dev/null": it is not a file
+ROWS
+    # A finished run moves its design report onto the name, in ORVALDA2
+    # after the hand-over and in ORVALDB; without --results the document it
+    # is made from goes to ORVALDA2 in the run folder and nowhere else.
+    for program in ORVALDA1 ORVALDB; do
+        input=bridge.dat
+        [ $program = ORVALDB ] && input=bridge_c.dat
+        "$bin/$program" --input $input --report plain.txt > /dev/null || fail "$program: status $?"
+        "$bin/$program" --input $input --report r.txt --design-report design.txt > console.txt ||
+            fail "$program --design-report: status $?"
+        grep -qx 'design report written to "design.txt"' console.txt || fail "$program: no design report line"
+        [ "$(cat design.txt)" = "OLD DESIGN" ] && fail "$program: the design report was not written"
+        cmp -s plain.txt r.txt || fail "$program: asking for the design report changed the report"
+        printf 'OLD DESIGN\n' > design.txt
+        expect_no_scratch_left "$program"
+        no_temporary_files
+        rm -f plain.txt r.txt console.txt
+    done
+    # Every option is recorded with the results.
+    "$bin/ORVALDA1" --input bridge.dat --report r.txt --results r.json --influence-lines \
+        --critical-placement --deflections --design-report d.txt > /dev/null || fail "all options: status $?"
+    tr -d ' \n' < r.json | grep -qF '"options":{"influenceLines":true,"criticalPlacement":true,"deflections":true,"combinations":null,"designReport":"d.txt"}' ||
+        fail "the results do not record the options: $(grep -A7 '"options"' r.json)"
+    "$bin/ORVALDB" --input bridge_c.dat --report r.txt --results r.json > /dev/null || fail "no option: status $?"
+    tr -d ' \n' < r.json | grep -qF '"options":{"influenceLines":false,"criticalPlacement":false,"deflections":false,"combinations":null,"designReport":null}' ||
+        fail "the results do not record the absence of the options: $(grep -A7 '"options"' r.json)"
+    rm -f r.txt r.json d.txt
+    # A stopped run writes no design report, says so, and leaves a file of
+    # its name as it was: in ORVALDA1 (bad input), in ORVALDA2 (bad dead
+    # load), when ORVALDA2 cannot be started, in ORVALDB.
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    sed 's/^1,conc,10,5$/1,BEAM,10,5/' "$fixtures/all_sections.dat" > bad_b.dat
+    sed 's/^1,3$/1,9/' bridge_c.dat > bad_c.dat
+    mkdir alone && cp "$bin/ORVALDA1" alone/
+    while IFS='|' read -r name program input status; do
+        [ -z "$name" ] && continue
+        "$program" --input "$input" --report r.txt --design-report design.txt > console.txt 2>&1
+        got=$?
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(tail -3 console.txt)"
+        grep -qxF 'the design report "design.txt" was not written: the run stopped' console.txt ||
+            fail "$name: the console does not say the design report was not written: $(tail -3 console.txt)"
+        grep -q 'RUN STOPPED' r.txt || fail "$name: the report does not say the run stopped"
+        [ "$(cat design.txt)" = "OLD DESIGN" ] || fail "$name: the old design report was touched"
+        expect_no_scratch_left "$name"
+        no_temporary_files
+    done <<ROWS
+bad input in ORVALDA1|$bin/ORVALDA1|bad.dat|1
+bad input in ORVALDA2|$bin/ORVALDA1|bad_b.dat|1
+ORVALDA2 missing|alone/ORVALDA1|bridge.dat|4
+bad input in ORVALDB|$bin/ORVALDB|bad_c.dat|1
+ROWS
     ;;
 *)
     fail "unknown case $case_name"

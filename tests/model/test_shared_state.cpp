@@ -42,6 +42,7 @@ HandOverImage sampleImage() {
     Table2<double> stiffness(6, 4, 0.1);
     stiffness(6, 4) = -1.0 / 3.0;
     setHandedStiffness(s, stiffness);
+    s.intermediatePoints = 4;
     image.input = {"bridge.dat", 5, 1234567890123LL, 42};
     image.report.kind = ReportKind::temporaryFile;
     image.report.descriptor = 6;
@@ -53,6 +54,11 @@ HandOverImage sampleImage() {
     image.batch.hasResults = true;
     image.batch.results = {7, "bridge.json", "/work/bridge.json.x.tmp", "/work/bridge.json"};
     image.batch.resultsBytes = 5000000000ULL;  // beyond 32 bits
+    image.batch.design.criticalPlacement = true;
+    image.batch.design.deflections = true;
+    image.batch.design.combinationsFileName = "factors.json";
+    image.batch.hasDesignReport = true;
+    image.batch.designReport = {8, "design.txt", "/work/design.txt.y.tmp", "/work/design.txt"};
     image.runFolder = ".orvald-run.Ab12Cd";
     return image;
 }
@@ -74,7 +80,42 @@ TEST(SharedStateImage, EveryItemComesBackBitForBit) {
     EXPECT_EQ(back.batch.results.descriptor, 7);
     EXPECT_EQ(back.batch.results.temporaryPath, "/work/bridge.json.x.tmp");
     EXPECT_EQ(back.batch.resultsBytes, 5000000000ULL);
+    EXPECT_FALSE(back.batch.resultsInFolder);
+    EXPECT_FALSE(back.batch.design.influenceLines);
+    EXPECT_TRUE(back.batch.design.criticalPlacement);
+    EXPECT_TRUE(back.batch.design.deflections);
+    EXPECT_EQ(back.batch.design.combinationsFileName, "factors.json");
+    EXPECT_TRUE(back.batch.hasDesignReport);
+    EXPECT_EQ(back.batch.designReport.descriptor, 8);
+    EXPECT_EQ(back.batch.designReport.temporaryPath, "/work/design.txt.y.tmp");
+    EXPECT_EQ(back.batch.designReport.finalPath, "/work/design.txt");
+    EXPECT_EQ(back.batch.design.designReportFileName, "design.txt");
+    EXPECT_EQ(back.state.intermediatePoints, 4);
     EXPECT_EQ(back.runFolder, ".orvald-run.Ab12Cd");
+}
+
+// A run that builds its results document without a results file hands it
+// on in the run folder: no file names, only its length; no design report.
+TEST(SharedStateImage, ResultsWithoutAResultsFileComeBackAsSuch) {
+    HandOverImage image = sampleImage();
+    image.batch.hasResults = false;
+    image.batch.results = {};
+    image.batch.resultsInFolder = true;
+    image.batch.resultsBytes = 1234;
+    image.batch.design = {};
+    image.batch.design.influenceLines = true;
+    image.batch.hasDesignReport = false;
+    image.batch.designReport = {};
+    const std::vector<unsigned char> bytes = encodeHandOver(image);
+    const HandOverImage back = decodeHandOver(bytes);
+    EXPECT_FALSE(back.batch.hasResults);
+    EXPECT_TRUE(back.batch.resultsInFolder);
+    EXPECT_EQ(back.batch.resultsBytes, 1234u);
+    EXPECT_TRUE(back.batch.design.influenceLines);
+    EXPECT_TRUE(back.batch.design.combinationsFileName.empty());
+    EXPECT_FALSE(back.batch.hasDesignReport);
+    EXPECT_TRUE(back.batch.design.designReportFileName.empty());
+    EXPECT_EQ(encodeHandOver(back), bytes);
 }
 
 TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
@@ -95,6 +136,12 @@ TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
     HandOverImage withoutFolder = sampleImage();
     withoutFolder.runFolder.clear();  // MEMBERS would have nowhere to be
     cases.push_back({"no run folder", encodeHandOver(withoutFolder)});
+    HandOverImage tooManyPoints = sampleImage();
+    tooManyPoints.state.intermediatePoints = 16383;  // 16383 x 2 members + 3 joints > 32767
+    cases.push_back({"more result points than 16 bits", encodeHandOver(tooManyPoints)});
+    HandOverImage reportWithoutNames = sampleImage();
+    reportWithoutNames.batch.designReport.temporaryPath.clear();
+    cases.push_back({"a design report without its temporary file", encodeHandOver(reportWithoutNames)});
     std::vector<unsigned char> flipped = good;
     flipped[good.size() / 2] ^= 0x01;
     cases.push_back({"a changed byte", flipped});
@@ -116,6 +163,8 @@ TEST(SharedStateImage, ProgramBModelDerivesItsCountsAgain) {
     EXPECT_EQ(model.dofCount, 6);
     EXPECT_EQ(model.bandWidth, 4);
     EXPECT_EQ(model.spanJoints(2, 2), 3);
+    EXPECT_EQ(model.intermediatePoints, 4);
+    EXPECT_EQ(model.pointCount, 4 * 2 + 3);  // 4 points in each of 2 members, and 3 joints
     EXPECT_EQ(model.truckCount, 0);  // not handed over
 }
 
