@@ -75,6 +75,9 @@ public:
     ResultsJson& enterNew(const std::string& arrayKey);
     ResultsJson& current();
     void put(const std::string& name, const ResultTable& table);
+    // A convention of a table the run records only when asked for, said once
+    // in the document's "conventions" under `key`; the current section stays.
+    void addConvention(const std::string& key, ResultsJson text);
     // The run's design options, as "options" of the document's "run".
     void recordOptions(ResultsJson options);
     // The document as it stands, for what is made from it (combinations,

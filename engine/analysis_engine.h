@@ -137,6 +137,11 @@ public:
     void zeroSupportLoads();
     void solveDisplacements();
     void computeEndForces();
+    // The end forces of members first..last alone, as computeEndForces gives
+    // them, without the reactions: for an analysis that reads only a few
+    // members of a case. The other members' end forces keep what
+    // clearLoadCase left.
+    void computeEndForcesOfMembers(int first, int last);
 
     // --- results -------------------------------------------------------------
     const EngineResults<Real>& results() const { return results_; }
@@ -156,6 +161,7 @@ public:
     bool isMechanism() const { return findMechanism(model_, members_).mechanism; }
 
     const BridgeModel& model() const { return model_; }
+    const MembersFile& members() const { return members_; }
 
 private:
     // addMemberLoads, one pass each.
@@ -165,7 +171,7 @@ private:
     void accumulateFixedEndActions(int member, Real v1, Real m1, Real v2, Real m2);
 
     // computeEndForces, one step each.
-    void computeMemberEndForces();
+    void computeMemberEndForces(int first, int last);
     void sumJointReactions();
     void applySpringReactions();
 

@@ -37,6 +37,7 @@
 // hinge's deflection. A hinge at either end leaves one part alone.
 
 #include <array>
+#include <cstddef>
 
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
@@ -44,15 +45,28 @@
 
 namespace bridge {
 
-// One member's ends in a solved load case, and what its curve needs of the
-// member.
+// What the curve of a member needs of the member itself, the same in every
+// load case.
 template <class Real>
-struct MemberEnds {
+struct MemberShape {
+    int startJoint = 0;
+    int endJoint = 0;
     Real length = Real(0);
     Real flexuralRigidity = Real(0);  // E I
     // Where the curve is split: the hinge's distance from the start, or
     // half the length when the member has none.
     Real split = Real(0);
+};
+
+// Member m's shape: its joints, length and inertia from its record, its
+// hinge (the first entry naming it) from the model.
+template <class Real>
+MemberShape<Real> memberShape(const BridgeModel& model, const MembersFile& members, int member);
+
+// One member's ends in a solved load case.
+template <class Real>
+struct MemberEnds {
+    MemberShape<Real> shape;
     Real startShear = Real(0);  // V1, on the member, up positive
     Real startMoment = Real(0); // M1, on the member, counterclockwise positive
     Real endShear = Real(0);    // V2
@@ -63,12 +77,27 @@ struct MemberEnds {
     Real endRotation = Real(0);        // r2
 };
 
-// Member m's ends from the engine's results of the last solved case; its
-// length and inertia from its record, its hinge (the first entry naming it)
-// from the model.
+// Member m's ends from the engine's results of the last solved case.
+template <class Real>
+MemberEnds<Real> memberEnds(const MemberShape<Real>& shape, const EngineResults<Real>& results, int member) {
+    MemberEnds<Real> ends;
+    ends.shape = shape;
+    ends.startShear = results.startShear(member);
+    ends.startMoment = results.startMoment(member);
+    ends.endShear = results.endShear(member);
+    ends.endMoment = results.endMoment(member);
+    ends.startDisplacement = results.displacement(2 * shape.startJoint - 1);
+    ends.startRotation = results.displacement(2 * shape.startJoint);
+    ends.endDisplacement = results.displacement(2 * shape.endJoint - 1);
+    ends.endRotation = results.displacement(2 * shape.endJoint);
+    return ends;
+}
+
 template <class Real>
 MemberEnds<Real> memberEnds(const BridgeModel& model, const MembersFile& members,
-                            const EngineResults<Real>& results, int member);
+                            const EngineResults<Real>& results, int member) {
+    return memberEnds(memberShape<Real>(model, members, member), results, member);
+}
 
 // A concentrated load on a member, up positive, at `at` from its start.
 template <class Real>
@@ -109,14 +138,112 @@ template <class Real>
 void gatherMemberLoads(const LoadCase<Real>& loadCase, const MembersFile& members, int member,
                        MemberLoads<Real>& loads);
 
-// At x from the member's start (0 <= x <= length).
+// --- at x from the member's start (0 <= x <= length) -----------------------
+// Inline: the truck positions evaluate them at every point of every
+// position.
+
+namespace member_curve_detail {
+
+// (x)+, the positive part: a load acts on a section only from where it stands.
 template <class Real>
-Real memberMomentAt(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x);
+Real positivePart(Real x) {
+    return x > Real(0) ? x : Real(0);
+}
+
 template <class Real>
-Real memberShearLeftOf(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x);
+Real fourth(Real x) {
+    return x * x * (x * x);
+}
+
+// The shear from the left part: V1 and every load left of x; a point load
+// exactly at x when `withLoadAtX`.
 template <class Real>
-Real memberShearRightOf(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x);
+Real shearFromLeft(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x, bool withLoadAtX) {
+    Real shear = ends.startShear;
+    for (int k = 0; k < loads.pointCount; ++k) {
+        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(k)];
+        if (p.at < x || (withLoadAtX && p.at == x)) shear = shear + p.load;
+    }
+    for (int k = 0; k < loads.uniformCount; ++k) {
+        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(k)];
+        shear = shear + u.load * (positivePart(x - u.from) - positivePart(x - u.to));
+    }
+    return shear;
+}
+
+// E I (v - v1 - r1 x): the left part's curve from the start joint.
 template <class Real>
-Real memberDeflectionAt(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x);
+Real bendingFromStart(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
+    const Real x2 = x * x;
+    Real sum = -ends.startMoment * x2 / Real(2) + ends.startShear * x2 * x / Real(6);
+    for (int k = 0; k < loads.pointCount; ++k) {
+        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(k)];
+        const Real arm = positivePart(x - p.at);
+        sum = sum + p.load * arm * arm * arm / Real(6);
+    }
+    for (int k = 0; k < loads.uniformCount; ++k) {
+        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(k)];
+        sum = sum + u.load * (fourth(positivePart(x - u.from)) - fourth(positivePart(x - u.to))) / Real(24);
+    }
+    return sum;
+}
+
+// E I (v - v2 + r2 e), e = L - x: the right part's curve from the end joint.
+template <class Real>
+Real bendingFromEnd(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
+    const Real e = ends.shape.length - x;
+    const Real e2 = e * e;
+    Real sum = ends.endMoment * e2 / Real(2) + ends.endShear * e2 * e / Real(6);
+    for (int k = 0; k < loads.pointCount; ++k) {
+        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(k)];
+        const Real arm = positivePart(p.at - x);
+        sum = sum + p.load * arm * arm * arm / Real(6);
+    }
+    for (int k = 0; k < loads.uniformCount; ++k) {
+        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(k)];
+        sum = sum + u.load * (fourth(positivePart(u.to - x)) - fourth(positivePart(u.from - x))) / Real(24);
+    }
+    return sum;
+}
+
+}  // namespace member_curve_detail
+
+template <class Real>
+Real memberMomentAt(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
+    using member_curve_detail::positivePart;
+    Real moment = -ends.startMoment + ends.startShear * x;
+    for (int k = 0; k < loads.pointCount; ++k) {
+        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(k)];
+        if (p.at <= x) moment = moment + (x - p.at) * p.load;
+    }
+    for (int k = 0; k < loads.uniformCount; ++k) {
+        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(k)];
+        const Real from = positivePart(x - u.from);
+        const Real to = positivePart(x - u.to);
+        moment = moment + u.load * (from * from - to * to) / Real(2);
+    }
+    return moment;
+}
+
+template <class Real>
+Real memberShearLeftOf(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
+    return member_curve_detail::shearFromLeft(ends, loads, x, false);
+}
+
+template <class Real>
+Real memberShearRightOf(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
+    return member_curve_detail::shearFromLeft(ends, loads, x, true);
+}
+
+template <class Real>
+Real memberDeflectionAt(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
+    const MemberShape<Real>& shape = ends.shape;
+    if (x <= shape.split) {
+        return ends.startDisplacement + ends.startRotation * x +
+               member_curve_detail::bendingFromStart(ends, loads, x) / shape.flexuralRigidity;
+    }
+    return ends.endDisplacement - ends.endRotation * (shape.length - x) +
+           member_curve_detail::bendingFromEnd(ends, loads, x) / shape.flexuralRigidity;
+}
 
 }  // namespace bridge

@@ -68,15 +68,10 @@ int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
 }
 
 template <class Real>
-void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
-                const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
-                LoadCase<Real>& loadCase) {
+void loadAxles(const BridgeModel& model, const TruckDefinition& truck, const Table1<float>& axlePosition,
+               bool pastLength, LoadCase<Real>& loadCase) {
     const int n = truck.axleCount;
     const float length = model.totalLength;
-    // 1. Axle 1 is the rightmost; the others follow to its left.
-    axlePosition(1) = truckPosition(position, parameters);
-    for (int i = 2; i <= n; ++i) axlePosition(i) = axlePosition(i - 1) - truck.axleSpacing(i - 1);
-    const bool pastLength = static_cast<float>(position) / parameters.positionsPerUnit > length;
     // 2.-4. One row per axle on the bridge (both ends included).
     const bool rightToLeft = truck.directionCode == kRightToLeft;
     loadCase.concLoadCount = 0;
@@ -89,6 +84,22 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
     }
 }
 
+template <class Real>
+void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
+                const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
+                LoadCase<Real>& loadCase) {
+    const int n = truck.axleCount;
+    // 1. Axle 1 is the rightmost; the others follow to its left.
+    axlePosition(1) = truckPosition(position, parameters);
+    for (int i = 2; i <= n; ++i) axlePosition(i) = axlePosition(i - 1) - truck.axleSpacing(i - 1);
+    const bool pastLength = static_cast<float>(position) / parameters.positionsPerUnit > model.totalLength;
+    loadAxles(model, truck, axlePosition, pastLength, loadCase);
+}
+
+template void loadAxles(const BridgeModel&, const TruckDefinition&, const Table1<float>&, bool,
+                        LoadCase<float>&);
+template void loadAxles(const BridgeModel&, const TruckDefinition&, const Table1<float>&, bool,
+                        LoadCase<double>&);
 template void placeAxles(const BridgeModel&, const TruckDefinition&, int,
                          const EnvelopeRunParameters&, Table1<float>&, LoadCase<float>&);
 template void placeAxles(const BridgeModel&, const TruckDefinition&, int,

@@ -1,6 +1,7 @@
 #include "truck/envelope_report.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/numeric.h"
@@ -54,6 +55,38 @@ ResultsJson concurrentAt(const TruckDefinition& truck, float position, const Env
     return at;
 }
 
+// A moment entry as its row prints it: front-axle positions, no position
+// for a tiny extreme, in printed units.
+EnvelopeEntry printedMomentEntry(const EnvelopeEntry& stored, const TruckDefinition& truck,
+                                 const EnvelopeReportStyle& style) {
+    EnvelopeEntry entry = frontAxleEntry(truck, stored);
+    if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
+    if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
+    const float k = style.storedPerPrinted;
+    return EnvelopeEntry{entry.maxValue / k, entry.maxPosition / k, entry.minValue / k, entry.minPosition / k};
+}
+
+// --- with --critical-placement, beside a row's extremes its critical ones:
+// where the stepped extreme stands, its value and position as the row
+// prints them and no axle; where an axle on the point gave more, that
+// extreme at the front axle's position (unrounded) and the axle. --------
+
+ResultsJson criticalExtremes(const CriticalEntry& critical, const EnvelopeEntry& printed, const std::string& quantity,
+                             float valueScale, const TruckDefinition& truck, const EnvelopeReportStyle& style) {
+    const EnvelopeEntry& e = critical.extremes;
+    const auto axle = [](int number) { return number == 0 ? ResultsJson(nullptr) : ResultsJson(number); };
+    ResultsJson record = ResultsJson::object();
+    const bool maxMoved = critical.maxAxleOnPoint != 0;
+    const bool minMoved = critical.minAxleOnPoint != 0;
+    record["max" + quantity] = maxMoved ? e.maxValue / valueScale : printed.maxValue;
+    record["maxFrontAxle"] = maxMoved ? concurrentFrontAxle(truck, e.maxPosition, style) : printed.maxPosition;
+    record["maxAxleOnPoint"] = axle(critical.maxAxleOnPoint);
+    record["min" + quantity] = minMoved ? e.minValue / valueScale : printed.minValue;
+    record["minFrontAxle"] = minMoved ? concurrentFrontAxle(truck, e.minPosition, style) : printed.minPosition;
+    record["minAxleOnPoint"] = axle(critical.minAxleOnPoint);
+    return record;
+}
+
 ResultTable momentResults() {
     ResultTable table({{"joint", ""},
                        {"point", ""},
@@ -84,6 +117,15 @@ void recordMomentRow(ResultTable& table, const RowValues& values, bool jointRow,
     const ConcurrentValues& c = envelope.concurrent;
     row["atMax"] = shearsBeside(c.atMaxMoment(point), concurrentAt(truck, stored.maxPosition, style));
     row["atMin"] = shearsBeside(c.atMinMoment(point), concurrentAt(truck, stored.minPosition, style));
+    const CriticalEnvelope& critical = envelope.critical;
+    if (critical.moments.size() == 0) return;
+    const CriticalEntry& entry = critical.moments(point);
+    ResultsJson record = criticalExtremes(entry, printedMomentEntry(stored, truck, style), "Moment",
+                                          style.storedPerPrinted, truck, style);
+    const ConcurrentValues& cc = critical.concurrent;
+    record["atMax"] = shearsBeside(cc.atMaxMoment(point), concurrentAt(truck, entry.extremes.maxPosition, style));
+    record["atMin"] = shearsBeside(cc.atMinMoment(point), concurrentAt(truck, entry.extremes.minPosition, style));
+    row["critical"] = std::move(record);
 }
 
 ResultTable forceResults(const char* quantity, bool sideMark, const char* concurrentKey,
@@ -103,15 +145,12 @@ ResultTable forceResults(const char* quantity, bool sideMark, const char* concur
 
 void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinition& truck,
                         const EnvelopeReportStyle& style, RowValues& values) {
-    EnvelopeEntry entry = frontAxleEntry(truck, stored);
-    if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
-    if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
-    const float k = style.storedPerPrinted;
-    values.emplace_back(x / k);
-    values.emplace_back(entry.maxValue / k);
-    values.emplace_back(entry.maxPosition / k);
-    values.emplace_back(entry.minValue / k);
-    values.emplace_back(entry.minPosition / k);
+    const EnvelopeEntry printed = printedMomentEntry(stored, truck, style);
+    values.emplace_back(x / style.storedPerPrinted);
+    values.emplace_back(printed.maxValue);
+    values.emplace_back(printed.maxPosition);
+    values.emplace_back(printed.minValue);
+    values.emplace_back(printed.minPosition);
 }
 
 void writeJointMomentRow(const BridgeModel& model, int joint, int point,
@@ -175,6 +214,14 @@ float printedPosition(float position, const EnvelopeReportStyle& style) {
     return position / style.storedPerPrinted;
 }
 
+// A shear or reaction entry as its row prints it.
+EnvelopeEntry printedForceEntry(const EnvelopeEntry& stored, const TruckDefinition& truck,
+                                const EnvelopeReportStyle& style) {
+    const EnvelopeEntry entry = frontAxleEntry(truck, stored);
+    return EnvelopeEntry{entry.maxValue, printedPosition(entry.maxPosition, style), entry.minValue,
+                         printedPosition(entry.minPosition, style)};
+}
+
 std::string forceRow(const std::string& row, long joint, const std::string* sideMark, float x,
                      const EnvelopeEntry& stored, const TruckDefinition& truck,
                      const EnvelopeReportStyle& style, RowValues& values) {
@@ -223,6 +270,16 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
         row["atMax"]["moment"] = c.momentAtMaxShear(point) / k;
         row["atMin"] = concurrentAt(truck, stored.minPosition, style);
         row["atMin"]["moment"] = c.momentAtMinShear(point) / k;
+        const CriticalEnvelope& critical = envelope.critical;
+        if (critical.shears.size() == 0) return;
+        const CriticalEntry& entry = critical.shears(point);
+        ResultsJson record =
+            criticalExtremes(entry, printedForceEntry(stored, truck, style), "Shear", 1.0f, truck, style);
+        record["atMax"] = concurrentAt(truck, entry.extremes.maxPosition, style);
+        record["atMax"]["moment"] = critical.concurrent.momentAtMaxShear(point) / k;
+        record["atMin"] = concurrentAt(truck, entry.extremes.minPosition, style);
+        record["atMin"]["moment"] = critical.concurrent.momentAtMinShear(point) / k;
+        row["critical"] = std::move(record);
     });
     if (results != nullptr) results->put("shears", table);
 }
@@ -265,8 +322,68 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
         row["atMax"]["reactions"] = reactionsAt(model, c.reactionsAtMaxReaction, support);
         row["atMin"] = concurrentAt(truck, stored.minPosition, style);
         row["atMin"]["reactions"] = reactionsAt(model, c.reactionsAtMinReaction, support);
+        const CriticalEnvelope& critical = envelope.critical;
+        if (critical.reactions.size() == 0) return;
+        const CriticalEntry& entry = critical.reactions(support);
+        ResultsJson record =
+            criticalExtremes(entry, printedForceEntry(stored, truck, style), "Reaction", 1.0f, truck, style);
+        record["atMax"] = concurrentAt(truck, entry.extremes.maxPosition, style);
+        record["atMax"]["reactions"] = reactionsAt(model, critical.concurrent.reactionsAtMaxReaction, support);
+        record["atMin"] = concurrentAt(truck, entry.extremes.minPosition, style);
+        record["atMin"]["reactions"] = reactionsAt(model, critical.concurrent.reactionsAtMinReaction, support);
+        row["critical"] = std::move(record);
     });
     if (results != nullptr) results->put("reactions", table);
+}
+
+// --- with --deflections: the deflection envelope, in mm, a table of the
+// results alone ---------------------------------------------------------
+
+void recordDeflectionTable(const BridgeModel& model, const TruckDefinition& truck, const TruckEnvelope& envelope,
+                           const EnvelopeReportStyle& style, RunResults& results) {
+    ResultTable table({{"point", ""},
+                       {"joint", ""},
+                       {"x", "m"},
+                       {"maxDeflection", "mm"},
+                       {"maxFrontAxle", "m"},
+                       {"minDeflection", "mm"},
+                       {"minFrontAxle", "m"}});
+    const float k = style.storedPerPrinted;
+    const int ni = model.intermediatePoints;
+    const float parts = static_cast<float>(ni + 1);
+    RowValues values;
+    // An intermediate point has no joint: null in the document.
+    const auto addRow = [&](int point, int joint, float x) {
+        const EnvelopeEntry& e = envelope.deflectionEnvelope(point);
+        values.clear();
+        values.emplace_back(long{point});
+        if (joint == 0) {
+            values.emplace_back(std::numeric_limits<float>::quiet_NaN());
+        } else {
+            values.emplace_back(long{joint});
+        }
+        values.emplace_back(x / k);
+        values.emplace_back(e.maxValue / k * 1000.0f);
+        values.emplace_back(concurrentFrontAxle(truck, e.maxPosition, style));
+        values.emplace_back(e.minValue / k * 1000.0f);
+        values.emplace_back(concurrentFrontAxle(truck, e.minPosition, style));
+        table.add(values);
+    };
+    int point = 0;
+    for (int m = 1; m <= model.memberCount; ++m) {
+        addRow(++point, m, model.jointX(m));
+        const float start = model.jointX(m);
+        const float span = model.jointX(m + 1) - start;
+        for (int j = 1; j <= ni; ++j) addRow(++point, 0, start + span * static_cast<float>(j) / parts);
+    }
+    addRow(model.pointCount, model.jointCount, model.jointX(model.jointCount));
+    results.put("deflections", table);
+    results.addConvention(
+        "deflection",
+        "a truck's deflections are the vertical displacements of every moment point over the stepped "
+        "positions, in mm, upward positive (a sag is negative); at an intermediate point from the "
+        "elastic curve of its member, exactly; maxFrontAxle and minFrontAxle are the front axle's "
+        "distances from the left end, unrounded");
 }
 
 }  // namespace
@@ -277,6 +394,20 @@ void printTruckEnvelope(const BridgeModel& model, const TruckDefinition& truck,
     printMomentTable(model, truck, envelope, style, report, results);
     printShearTable(model, truck, envelope, style, report, results);
     printReactionTable(model, truck, envelope, style, report, results);
+    if (results == nullptr) return;
+    if (envelope.critical.moments.size() != 0) {
+        results->addConvention(
+            "criticalPlacement",
+            "critical in a truck table's row: the extremes over the stepped positions and every "
+            "position with one axle exactly on the point (a moment point at its x, a shear point or a "
+            "support at its joint), the first in axle order among equal ones. maxAxleOnPoint and "
+            "minAxleOnPoint name the axle (1 the rightmost) of a placement that went strictly beyond "
+            "the stepped extreme; null where the stepped extreme stands, with its value and position "
+            "as the row gives them; otherwise maxFrontAxle and minFrontAxle are the front axle's "
+            "distances from the left end, unrounded. atMax and atMin hold the concurrent values at "
+            "the critical positions");
+    }
+    if (envelope.deflectionEnvelope.size() != 0) recordDeflectionTable(model, truck, envelope, style, *results);
 }
 
 }  // namespace bridge

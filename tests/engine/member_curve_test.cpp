@@ -52,7 +52,7 @@ TEST(MemberCurve, SimpleSpanUnderPointLoads) {
     // -8 * 2.5 * 275 / 48000, and the same at 7.5 by symmetry.
     beam.solvePointLoads({{1.0f, -8.0f, 5.0f}});
     SolvedMember s = solvedMember(beam, 1);
-    EXPECT_EQ(s.ends.flexuralRigidity, kRigidity);
+    EXPECT_EQ(s.ends.shape.flexuralRigidity, kRigidity);
     expectDeflections(s, {{5.0f, -8000.0f / 48000.0f, "midspan, PL^3/48EI"},
                           {2.5f, -8.0f * 2.5f * 275.0f / 48000.0f, "quarter point"},
                           {7.5f, -8.0f * 2.5f * 275.0f / 48000.0f, "three-quarter point, from the end"},
@@ -165,7 +165,7 @@ TEST(MemberCurve, HingedMemberIsTwoCurvesMeetingAtTheHinge) {
     beam.setUp();
     beam.solvePointLoads({{2.0f, -8.0f, 7.5f}});
     const SolvedMember s = solvedMember(beam, 2);
-    EXPECT_EQ(s.ends.split, 5.0f);
+    EXPECT_EQ(s.ends.shape.split, 5.0f);
     const float hinge = -4.0f * 25.0f * 15.0f / 3000.0f;
     const float turn = -4.0f * 5.0f * 10.0f / 3000.0f;
     expectDeflections(s, {{5.0f, hinge, "the hinge, from joint 2"},
@@ -189,9 +189,9 @@ TEST(MemberCurve, MembersWithBothEndsFixed) {
     };
     const auto fixedEnds = [](float v1, float m1, float v2, float m2, float endDisplacement) {
         MemberEnds<float> e;
-        e.length = 10.0f;
-        e.flexuralRigidity = kRigidity;
-        e.split = 5.0f;
+        e.shape.length = 10.0f;
+        e.shape.flexuralRigidity = kRigidity;
+        e.shape.split = 5.0f;
         e.startShear = v1;
         e.startMoment = m1;
         e.endShear = v2;
