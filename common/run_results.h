@@ -21,6 +21,20 @@
 // A table is {"units": {column: unit}, "rows": [{column: value, ...}]}; a
 // column without a unit is a number, a count or a text. A value that does
 // not exist (a shear beyond the end of the bridge) is null.
+//
+// What the design options add (each said in "conventions" too):
+//   --critical-placement: "critical" in every row of a truck's "moments",
+//     "shears" and "reactions": {"maxMoment" (or maxShear, maxReaction),
+//     "maxFrontAxle", "maxAxleOnPoint", the same for min, "atMax", "atMin"}
+//     (conventions.criticalPlacement);
+//   --deflections: a truck's "deflections" table, rows {"point", "joint"
+//     (null at an intermediate point), "x", "maxDeflection", "maxFrontAxle",
+//     "minDeflection", "minFrontAxle"}, in mm (conventions.deflection);
+//   --influence-lines: "influenceLines" after the trucks: {"units",
+//     "unitLoad", "loadPositions", "moments", "shearsLeft", "shearsRight"
+//     (one line per moment point: "point", "joint", "x", "ordinates"),
+//     "reactions" ("joint", "x", "ordinates")}, ordinate k at
+//     loadPositions[k] (conventions.influenceLines).
 
 #include <cstdint>
 #include <string>

@@ -144,9 +144,11 @@ void recordInfluenceLines(const BridgeModel& model, const InfluenceLines& lines,
         "each of loadPositions (m from the left end: the truck grid, every joint and every "
         "intermediate point, in order), ordinate k at loadPositions[k]; a moment's in kN.m per kN, "
         "positive for tension on the bottom, the shears just left and just right of a moment point "
-        "(a load standing exactly on the point counts on its right; null beyond the ends of the "
-        "bridge) and the reactions in kN per kN, upward positive. A load on a joint is carried by "
-        "the member on its left, on joint 1 by member 1");
+        "as the concurrent values take them (at an intermediate point a load standing exactly on "
+        "the point counts on its right; at a joint they are the shears of the member ends that "
+        "meet there, a load on the joint counting with the member that carries it; null beyond "
+        "the ends of the bridge) and the reactions, in kN per kN, upward positive. A load on a "
+        "joint is carried by the member on its left, on joint 1 by member 1");
     ResultsJson& section = results.enter("influenceLines");
     section["units"] = ResultsJson::object(
         {{"x", "m"}, {"moment", "kN.m/kN"}, {"shear", "kN/kN"}, {"reaction", "kN/kN"}});

@@ -6,8 +6,10 @@
 // left. Each position is one solve through the stiffness factorised once,
 // in the run's real type, and gives the ordinates of every result point of
 // the truck tables as the truck positions take them: the moment at every
-// moment point, the shear just left and just right of it (a load standing
-// exactly on the point counts on its right), every support's reaction.
+// moment point, the shear just left and just right of it as the
+// concurrent values take them (at an intermediate point a load standing
+// exactly on the point counts on its right; at a joint they are the end
+// shears of the members meeting there), every support's reaction.
 //
 // A unit load on a joint goes to the member on its left (the rule of an
 // axle of a truck moving from left to right), on joint 1 to member 1; on an
