@@ -10,15 +10,12 @@ namespace bridge {
 template <class Real>
 MemberShape<Real> memberShape(const BridgeModel& model, const MembersFile& members, int member) {
     const MemberRecord& record = members.read(member);
-    MemberShape<Real> shape;
-    shape.startJoint = record.startJoint;
-    shape.endJoint = record.endJoint;
-    shape.length = Real(record.length);
-    shape.flexuralRigidity = Real(model.elasticModulus) * Real(record.inertia);
+    const Real length = Real(record.length);
     const int hinge = firstHingeOf(model, member);
-    shape.split = hinge == 0 ? shape.length / Real(2)
-                             : hingeGeometry(Real(model.hingeRatio(hinge)), shape.length).hingeDistance;
-    return shape;
+    const Real split = hinge == 0 ? length / Real(2)
+                                  : hingeGeometry(Real(model.hingeRatio(hinge)), length).hingeDistance;
+    return makeMemberShape(record.startJoint, record.endJoint, length,
+                           Real(model.elasticModulus) * Real(record.inertia), split);
 }
 
 template <class Real>

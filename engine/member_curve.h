@@ -56,7 +56,27 @@ struct MemberShape {
     // Where the curve is split: the hinge's distance from the start, or
     // half the length when the member has none.
     Real split = Real(0);
+    // 1 / (2 E I), 1 / (6 E I), 1 / (24 E I): the curve's terms per moment,
+    // per shear or point load, per uniform load.
+    Real perMoment = Real(0);
+    Real perShear = Real(0);
+    Real perUniformLoad = Real(0);
 };
+
+// A shape from its parts, the factors worked out.
+template <class Real>
+MemberShape<Real> makeMemberShape(int startJoint, int endJoint, Real length, Real flexuralRigidity, Real split) {
+    MemberShape<Real> shape;
+    shape.startJoint = startJoint;
+    shape.endJoint = endJoint;
+    shape.length = length;
+    shape.flexuralRigidity = flexuralRigidity;
+    shape.split = split;
+    shape.perMoment = Real(1) / (Real(2) * flexuralRigidity);
+    shape.perShear = Real(1) / (Real(6) * flexuralRigidity);
+    shape.perUniformLoad = Real(1) / (Real(24) * flexuralRigidity);
+    return shape;
+}
 
 // Member m's shape: its joints, length and inertia from its record, its
 // hinge (the first entry naming it) from the model.
@@ -171,41 +191,6 @@ Real shearFromLeft(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads,
     return shear;
 }
 
-// E I (v - v1 - r1 x): the left part's curve from the start joint.
-template <class Real>
-Real bendingFromStart(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
-    const Real x2 = x * x;
-    Real sum = -ends.startMoment * x2 / Real(2) + ends.startShear * x2 * x / Real(6);
-    for (int k = 0; k < loads.pointCount; ++k) {
-        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(k)];
-        const Real arm = positivePart(x - p.at);
-        sum = sum + p.load * arm * arm * arm / Real(6);
-    }
-    for (int k = 0; k < loads.uniformCount; ++k) {
-        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(k)];
-        sum = sum + u.load * (fourth(positivePart(x - u.from)) - fourth(positivePart(x - u.to))) / Real(24);
-    }
-    return sum;
-}
-
-// E I (v - v2 + r2 e), e = L - x: the right part's curve from the end joint.
-template <class Real>
-Real bendingFromEnd(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
-    const Real e = ends.shape.length - x;
-    const Real e2 = e * e;
-    Real sum = ends.endMoment * e2 / Real(2) + ends.endShear * e2 * e / Real(6);
-    for (int k = 0; k < loads.pointCount; ++k) {
-        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(k)];
-        const Real arm = positivePart(p.at - x);
-        sum = sum + p.load * arm * arm * arm / Real(6);
-    }
-    for (int k = 0; k < loads.uniformCount; ++k) {
-        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(k)];
-        sum = sum + u.load * (fourth(positivePart(u.to - x)) - fourth(positivePart(u.from - x))) / Real(24);
-    }
-    return sum;
-}
-
 }  // namespace member_curve_detail
 
 template <class Real>
@@ -235,15 +220,84 @@ Real memberShearRightOf(const MemberEnds<Real>& ends, const MemberLoads<Real>& l
     return member_curve_detail::shearFromLeft(ends, loads, x, true);
 }
 
+// The deflection of a member as one cubic of each part (x from the start
+// on the left part, e = L - x from the end on the right), beside the terms
+// of its loads: the curve of a member, once, for every point along it.
+//   left:  v = v1 + r1 x - M1 x^2 / (2 E I) + V1 x^3 / (6 E I) + loads left of x
+//   right: v = v2 - r2 e + M2 e^2 / (2 E I) + V2 e^3 / (6 E I) + loads right of x
+template <class Real>
+struct MemberCurve {
+    Real split = Real(0);
+    Real length = Real(0);
+    std::array<Real, 4> left{};   // coefficients of x^0..x^3
+    std::array<Real, 4> right{};  // coefficients of e^0..e^3
+    Real perPointLoad = Real(0);    // 1 / (6 E I): a point load's P arm^3 times it
+    Real perUniformLoad = Real(0);  // 1 / (24 E I): a uniform load's w arm^4 times it
+};
+
+// Member m's curve in the solved case, straight from the engine's results.
+template <class Real>
+MemberCurve<Real> memberCurve(const MemberShape<Real>& shape, const EngineResults<Real>& results, int member) {
+    MemberCurve<Real> c;
+    c.split = shape.split;
+    c.length = shape.length;
+    c.left = {results.displacement(2 * shape.startJoint - 1), results.displacement(2 * shape.startJoint),
+              -results.startMoment(member) * shape.perMoment, results.startShear(member) * shape.perShear};
+    c.right = {results.displacement(2 * shape.endJoint - 1), -results.displacement(2 * shape.endJoint),
+               results.endMoment(member) * shape.perMoment, results.endShear(member) * shape.perShear};
+    c.perPointLoad = shape.perShear;
+    c.perUniformLoad = shape.perUniformLoad;
+    return c;
+}
+
+// The same from a member's ends.
+template <class Real>
+MemberCurve<Real> memberCurve(const MemberEnds<Real>& ends) {
+    const MemberShape<Real>& shape = ends.shape;
+    MemberCurve<Real> c;
+    c.split = shape.split;
+    c.length = shape.length;
+    c.left = {ends.startDisplacement, ends.startRotation, -ends.startMoment * shape.perMoment,
+              ends.startShear * shape.perShear};
+    c.right = {ends.endDisplacement, -ends.endRotation, ends.endMoment * shape.perMoment,
+               ends.endShear * shape.perShear};
+    c.perPointLoad = shape.perShear;
+    c.perUniformLoad = shape.perUniformLoad;
+    return c;
+}
+
+// The member's own cubic at x: the whole deflection of a member without loads.
+template <class Real>
+Real curveCubicAt(const MemberCurve<Real>& c, Real x) {
+    const bool fromStart = x <= c.split;
+    const std::array<Real, 4>& k = fromStart ? c.left : c.right;
+    const Real t = fromStart ? x : c.length - x;
+    return k[0] + t * (k[1] + t * (k[2] + t * k[3]));
+}
+
+template <class Real>
+Real curveDeflectionAt(const MemberCurve<Real>& c, const MemberLoads<Real>& loads, Real x) {
+    using member_curve_detail::fourth;
+    using member_curve_detail::positivePart;
+    const bool fromStart = x <= c.split;
+    Real v = curveCubicAt(c, x);
+    for (int i = 0; i < loads.pointCount; ++i) {
+        const MemberPointLoad<Real>& p = loads.points[static_cast<std::size_t>(i)];
+        const Real arm = positivePart(fromStart ? x - p.at : p.at - x);
+        v = v + p.load * arm * arm * arm * c.perPointLoad;
+    }
+    for (int i = 0; i < loads.uniformCount; ++i) {
+        const MemberUniformLoad<Real>& u = loads.uniforms[static_cast<std::size_t>(i)];
+        const Real near = fromStart ? fourth(positivePart(x - u.from)) : fourth(positivePart(u.to - x));
+        const Real far = fromStart ? fourth(positivePart(x - u.to)) : fourth(positivePart(u.from - x));
+        v = v + u.load * (near - far) * c.perUniformLoad;
+    }
+    return v;
+}
+
 template <class Real>
 Real memberDeflectionAt(const MemberEnds<Real>& ends, const MemberLoads<Real>& loads, Real x) {
-    const MemberShape<Real>& shape = ends.shape;
-    if (x <= shape.split) {
-        return ends.startDisplacement + ends.startRotation * x +
-               member_curve_detail::bendingFromStart(ends, loads, x) / shape.flexuralRigidity;
-    }
-    return ends.endDisplacement - ends.endRotation * (shape.length - x) +
-           member_curve_detail::bendingFromEnd(ends, loads, x) / shape.flexuralRigidity;
+    return curveDeflectionAt(memberCurve(ends), loads, x);
 }
 
 }  // namespace bridge

@@ -189,9 +189,7 @@ TEST(MemberCurve, MembersWithBothEndsFixed) {
     };
     const auto fixedEnds = [](float v1, float m1, float v2, float m2, float endDisplacement) {
         MemberEnds<float> e;
-        e.shape.length = 10.0f;
-        e.shape.flexuralRigidity = kRigidity;
-        e.shape.split = 5.0f;
+        e.shape = makeMemberShape(1, 2, 10.0f, kRigidity, 5.0f);
         e.startShear = v1;
         e.startMoment = m1;
         e.endShear = v2;
