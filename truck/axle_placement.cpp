@@ -21,8 +21,19 @@ int carryingMember(const BridgeModel& model, const TruckDefinition& truck, bool 
     const TableView<const float> jointX = model.jointX.stretch(2, lastMember + 1);
     // A member whose right joint stands left of the axle never carries it:
     // those are passed over first, the rules below decide from the next one.
+    // The joints stand in increasing order (every member is longer than 0),
+    // so the first member whose right joint is not left of x is found by
+    // halving.
     int m = 1;
-    while (m <= lastMember && x > jointX(m + 1)) ++m;
+    int past = lastMember + 1;
+    while (m < past) {
+        const int middle = (m + past) / 2;
+        if (x > jointX(middle + 1)) {
+            m = middle + 1;
+        } else {
+            past = middle;
+        }
+    }
     for (; m <= lastMember; ++m) {
         const float right = jointX(m + 1);
         if (x == right) {

@@ -69,10 +69,10 @@ void computeInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engin
     const std::vector<UnitLoadPlace> places = unitLoadPlaces<Real>(model, parameters);
     const int positions = static_cast<int>(places.size());
     lines.loadPositions.resize(positions);
-    lines.moments.resize(model.pointCount, positions);
-    lines.shearsLeft.resize(model.pointCount, positions);
-    lines.shearsRight.resize(model.pointCount, positions);
-    lines.reactions.resize(model.supportCount, positions);
+    lines.moments.resize(positions);
+    lines.shearsLeft.resize(positions);
+    lines.shearsRight.resize(positions);
+    lines.reactions.resize(positions);
     PositionRecord record;
     sizePositionRecord(model, record, true);
     // 2. One solve per position; its ordinates go to every line.
@@ -87,28 +87,27 @@ void computeInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engin
         loadCase.concLoadTable(1, 3) = static_cast<Real>(place.distance);
         solveDesignCase(engine);
         collectInfluenceOrdinates(model, loadCase, engine.results(), record);
-        for (int point = 1; point <= model.pointCount; ++point) {
-            lines.moments(point, k) = record.moments(point);
-            lines.shearsLeft(point, k) = record.shearLeftOfPoint(point);
-            lines.shearsRight(point, k) = record.shearRightOfPoint(point);
-        }
-        for (int support = 1; support <= model.supportCount; ++support) {
-            lines.reactions(support, k) = record.reactions(support);
-        }
+        lines.moments(k) = record.moments;
+        lines.shearsLeft(k) = record.shearLeftOfPoint;
+        lines.shearsRight(k) = record.shearRightOfPoint;
+        lines.reactions(k) = record.reactions;
     }
 }
 
 namespace {
 
-ResultsJson ordinatesOf(const Table2<float>& table, int row, float scale) {
+// The line of result point `point`: its ordinate under every position.
+ResultsJson ordinatesOf(const Table1<Table1<float>>& table, int point, float scale) {
     ResultsJson ordinates = ResultsJson::array();
-    for (int k = 1; k <= table.cols(); ++k) ordinates.push_back(resultReal(table(row, k) / scale));
+    ResultsJson::array_t& values = ordinates.get_ref<ResultsJson::array_t&>();
+    values.reserve(static_cast<std::size_t>(table.size()));
+    for (int k = 1; k <= table.size(); ++k) values.push_back(resultReal(table(k)(point) / scale));
     return ordinates;
 }
 
 // One line per moment point: its number, its joint (null at an intermediate
 // point), its x.
-ResultsJson pointLines(const BridgeModel& model, const Table2<float>& table, float scale,
+ResultsJson pointLines(const BridgeModel& model, const Table1<Table1<float>>& table, float scale,
                        const EnvelopeReportStyle& style) {
     const int ni = model.intermediatePoints;
     const float parts = static_cast<float>(ni + 1);

@@ -26,13 +26,14 @@
 namespace bridge {
 
 // Ordinates per unit load, in the model's units (program A: kN.ft per kN
-// for the moments); ordinate k of a line belongs to load position k.
+// for the moments), one table per load position: moments(k)(i) is the
+// ordinate of moment point i under the load at position k.
 struct InfluenceLines {
-    Table1<float> loadPositions;  // 1..positions, from the left end
-    Table2<float> moments;        // moment point x position
-    Table2<float> shearsLeft;     // moment point x position; NaN left of joint 1
-    Table2<float> shearsRight;    // moment point x position; NaN right of the last joint
-    Table2<float> reactions;      // support x position
+    Table1<float> loadPositions;       // 1..positions, from the left end
+    Table1<Table1<float>> moments;     // 1..pointCount each
+    Table1<Table1<float>> shearsLeft;  // 1..pointCount each; NaN left of joint 1
+    Table1<Table1<float>> shearsRight; // 1..pointCount each; NaN right of the last joint
+    Table1<Table1<float>> reactions;   // 1..supportCount each
 };
 
 // Expects the stiffness assembled, supported and factored; the factor is

@@ -41,11 +41,11 @@ struct ExpectedExtremes {
     double scale = 0.0;  // the largest |P x ordinate| over the line
 };
 
-ExpectedExtremes expectedFor(const Table2<float>& line, int row, const Table1<float>& positions,
+ExpectedExtremes expectedFor(const Table1<Table1<float>>& line, int column, const Table1<float>& positions,
                              const std::set<float>& grid, float own, double load) {
     ExpectedExtremes e;
     for (int k = 1; k <= positions.size(); ++k) {
-        const double value = load * line(row, k);
+        const double value = load * line(k)(column);
         e.scale = std::max(e.scale, std::fabs(value));
         if (grid.count(positions(k)) != 0) {
             e.max = std::max(e.max, value);
@@ -56,8 +56,8 @@ ExpectedExtremes expectedFor(const Table2<float>& line, int row, const Table1<fl
     e.criticalMin = e.min;
     for (int k = 1; k <= positions.size(); ++k) {
         if (positions(k) != own) continue;
-        e.criticalMax = std::max(e.criticalMax, load * line(row, k));
-        e.criticalMin = std::min(e.criticalMin, load * line(row, k));
+        e.criticalMax = std::max(e.criticalMax, load * line(k)(column));
+        e.criticalMin = std::min(e.criticalMin, load * line(k)(column));
     }
     return e;
 }

@@ -33,12 +33,12 @@ using test::TruckTestBridge;
 constexpr float kFeet = 3.28084f;
 
 // The ordinates of one line against a closed form of the load's position.
-void expectLine(const Table2<float>& table, int row, const Table1<float>& positions,
+void expectLine(const Table1<Table1<float>>& table, int point, const Table1<float>& positions,
                 const std::function<double(double)>& expected, const std::string& what) {
     for (int k = 1; k <= positions.size(); ++k) {
         const double a = positions(k);
         const double want = expected(a);
-        EXPECT_NEAR(table(row, k), want, 2e-5 * (1.0 + std::fabs(want))) << what << ", unit load at " << a;
+        EXPECT_NEAR(table(k)(point), want, 2e-5 * (1.0 + std::fabs(want))) << what << ", unit load at " << a;
     }
 }
 
@@ -76,8 +76,8 @@ TEST(InfluenceLines, SimpleSpanOrdinatesAreTheStaticsOfTheUnitLoad) {
                               "shear right, " + at);
     }
     // No member beyond the ends: no shear there.
-    EXPECT_TRUE(std::isnan(lines.shearsLeft(1, 1)));
-    EXPECT_TRUE(std::isnan(lines.shearsRight(5, 1)));
+    EXPECT_TRUE(std::isnan(lines.shearsLeft(1)(1)));
+    EXPECT_TRUE(std::isnan(lines.shearsRight(1)(5)));
     expectLine(lines.reactions, 1, lines.loadPositions, [&](double a) { return (l - a) / l; }, "reaction 1");
     expectLine(lines.reactions, 2, lines.loadPositions, [&](double a) { return a / l; }, "reaction 2");
 }
@@ -97,7 +97,7 @@ TEST(InfluenceLines, TwoSpanSupportMomentFollowsTheThreeMomentEquation) {
     // Joint 2 is moment point 3 (joint 1, the point at 10 ft, joint 2).
     expectLine(lines.moments, 3, lines.loadPositions, supportMoment, "support moment");
     // -3 l / 32 for the load at the middle of span 1.
-    EXPECT_NEAR(lines.moments(3, 11), -3.0 * l / 32.0, 1e-5);
+    EXPECT_NEAR(lines.moments(11)(3), -3.0 * l / 32.0, 1e-5);
     expectLine(lines.reactions, 2, lines.loadPositions,
                [&](double x) {
                    const double a = x <= l ? x : 2.0 * l - x;
