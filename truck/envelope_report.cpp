@@ -107,6 +107,14 @@ ResultsJson shearsBeside(const ShearsBesidePoint& shears, ResultsJson at) {
     return at;
 }
 
+// atMax and atMin of a moment row, or of its critical extremes: the
+// positions of `extremes`, the shears beside the point of `concurrent`.
+void addMomentConcurrent(ResultsJson& target, const EnvelopeEntry& extremes, const ConcurrentValues& concurrent,
+                         int point, const TruckDefinition& truck, const EnvelopeReportStyle& style) {
+    target["atMax"] = shearsBeside(concurrent.atMaxMoment(point), concurrentAt(truck, extremes.maxPosition, style));
+    target["atMin"] = shearsBeside(concurrent.atMinMoment(point), concurrentAt(truck, extremes.minPosition, style));
+}
+
 // A joint row names its joint; an intermediate row starts at its point.
 void recordMomentRow(ResultTable& table, const RowValues& values, bool jointRow, bool support,
                      int point, const TruckEnvelope& envelope, const TruckDefinition& truck,
@@ -114,17 +122,13 @@ void recordMomentRow(ResultTable& table, const RowValues& values, bool jointRow,
     ResultsJson& row = jointRow ? table.add(values) : table.addFrom(1, values);
     if (jointRow) row["support"] = support;
     const EnvelopeEntry& stored = envelope.momentEnvelope(point);
-    const ConcurrentValues& c = envelope.concurrent;
-    row["atMax"] = shearsBeside(c.atMaxMoment(point), concurrentAt(truck, stored.maxPosition, style));
-    row["atMin"] = shearsBeside(c.atMinMoment(point), concurrentAt(truck, stored.minPosition, style));
+    addMomentConcurrent(row, stored, envelope.concurrent, point, truck, style);
     const CriticalEnvelope& critical = envelope.critical;
     if (critical.moments.size() == 0) return;
     const CriticalEntry& entry = critical.moments(point);
     ResultsJson record = criticalExtremes(entry, printedMomentEntry(stored, truck, style), "Moment",
                                           style.storedPerPrinted, truck, style);
-    const ConcurrentValues& cc = critical.concurrent;
-    record["atMax"] = shearsBeside(cc.atMaxMoment(point), concurrentAt(truck, entry.extremes.maxPosition, style));
-    record["atMin"] = shearsBeside(cc.atMinMoment(point), concurrentAt(truck, entry.extremes.minPosition, style));
+    addMomentConcurrent(record, entry.extremes, critical.concurrent, point, truck, style);
     row["critical"] = std::move(record);
 }
 
@@ -246,6 +250,17 @@ const std::string& sideMarkOf(ShearSide side) {
     return blank;
 }
 
+// atMax and atMin of a shear row, or of its critical extremes: the moment
+// at the shear point's joint.
+void addShearConcurrent(ResultsJson& target, const EnvelopeEntry& extremes, const ConcurrentValues& concurrent,
+                        int point, const TruckDefinition& truck, const EnvelopeReportStyle& style) {
+    const float k = style.storedPerPrinted;
+    target["atMax"] = concurrentAt(truck, extremes.maxPosition, style);
+    target["atMax"]["moment"] = concurrent.momentAtMaxShear(point) / k;
+    target["atMin"] = concurrentAt(truck, extremes.minPosition, style);
+    target["atMin"]["moment"] = concurrent.momentAtMinShear(point) / k;
+}
+
 void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                      const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
                      ReportChannel& report, RunResults* results) {
@@ -265,20 +280,13 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                                   stored, truck, style, values));
         if (results == nullptr) return;
         ResultsJson& row = table.add(values);
-        const float k = style.storedPerPrinted;
-        row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
-        row["atMax"]["moment"] = c.momentAtMaxShear(point) / k;
-        row["atMin"] = concurrentAt(truck, stored.minPosition, style);
-        row["atMin"]["moment"] = c.momentAtMinShear(point) / k;
+        addShearConcurrent(row, stored, c, point, truck, style);
         const CriticalEnvelope& critical = envelope.critical;
         if (critical.shears.size() == 0) return;
         const CriticalEntry& entry = critical.shears(point);
         ResultsJson record =
             criticalExtremes(entry, printedForceEntry(stored, truck, style), "Shear", 1.0f, truck, style);
-        record["atMax"] = concurrentAt(truck, entry.extremes.maxPosition, style);
-        record["atMax"]["moment"] = critical.concurrent.momentAtMaxShear(point) / k;
-        record["atMin"] = concurrentAt(truck, entry.extremes.minPosition, style);
-        record["atMin"]["moment"] = critical.concurrent.momentAtMinShear(point) / k;
+        addShearConcurrent(record, entry.extremes, critical.concurrent, point, truck, style);
         row["critical"] = std::move(record);
     });
     if (results != nullptr) results->put("shears", table);
@@ -294,6 +302,17 @@ ResultsJson reactionsAt(const BridgeModel& model, const Table2<float>& reactions
         all.push_back(std::move(one));
     });
     return all;
+}
+
+// atMax and atMin of a reaction row, or of its critical extremes: every
+// support's reaction.
+void addReactionConcurrent(ResultsJson& target, const EnvelopeEntry& extremes, const ConcurrentValues& concurrent,
+                           const BridgeModel& model, int support, const TruckDefinition& truck,
+                           const EnvelopeReportStyle& style) {
+    target["atMax"] = concurrentAt(truck, extremes.maxPosition, style);
+    target["atMax"]["reactions"] = reactionsAt(model, concurrent.reactionsAtMaxReaction, support);
+    target["atMin"] = concurrentAt(truck, extremes.minPosition, style);
+    target["atMin"]["reactions"] = reactionsAt(model, concurrent.reactionsAtMinReaction, support);
 }
 
 void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
@@ -318,19 +337,13 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
                                   style, values));
         if (results == nullptr) return;
         ResultsJson& row = table.add(values);
-        row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
-        row["atMax"]["reactions"] = reactionsAt(model, c.reactionsAtMaxReaction, support);
-        row["atMin"] = concurrentAt(truck, stored.minPosition, style);
-        row["atMin"]["reactions"] = reactionsAt(model, c.reactionsAtMinReaction, support);
+        addReactionConcurrent(row, stored, c, model, support, truck, style);
         const CriticalEnvelope& critical = envelope.critical;
         if (critical.reactions.size() == 0) return;
         const CriticalEntry& entry = critical.reactions(support);
         ResultsJson record =
             criticalExtremes(entry, printedForceEntry(stored, truck, style), "Reaction", 1.0f, truck, style);
-        record["atMax"] = concurrentAt(truck, entry.extremes.maxPosition, style);
-        record["atMax"]["reactions"] = reactionsAt(model, critical.concurrent.reactionsAtMaxReaction, support);
-        record["atMin"] = concurrentAt(truck, entry.extremes.minPosition, style);
-        record["atMin"]["reactions"] = reactionsAt(model, critical.concurrent.reactionsAtMinReaction, support);
+        addReactionConcurrent(record, entry.extremes, critical.concurrent, model, support, truck, style);
         row["critical"] = std::move(record);
     });
     if (results != nullptr) results->put("reactions", table);
@@ -349,11 +362,9 @@ void recordDeflectionTable(const BridgeModel& model, const TruckDefinition& truc
                        {"minDeflection", "mm"},
                        {"minFrontAxle", "m"}});
     const float k = style.storedPerPrinted;
-    const int ni = model.intermediatePoints;
-    const float parts = static_cast<float>(ni + 1);
     RowValues values;
     // An intermediate point has no joint: null in the document.
-    const auto addRow = [&](int point, int joint, float x) {
+    walkMomentPoints(model, [&](int point, int joint, float x) {
         const EnvelopeEntry& e = envelope.deflectionEnvelope(point);
         values.clear();
         values.emplace_back(long{point});
@@ -368,15 +379,7 @@ void recordDeflectionTable(const BridgeModel& model, const TruckDefinition& truc
         values.emplace_back(e.minValue / k * 1000.0f);
         values.emplace_back(concurrentFrontAxle(truck, e.minPosition, style));
         table.add(values);
-    };
-    int point = 0;
-    for (int m = 1; m <= model.memberCount; ++m) {
-        addRow(++point, m, model.jointX(m));
-        const float start = model.jointX(m);
-        const float span = model.jointX(m + 1) - start;
-        for (int j = 1; j <= ni; ++j) addRow(++point, 0, start + span * static_cast<float>(j) / parts);
-    }
-    addRow(model.pointCount, model.jointCount, model.jointX(model.jointCount));
+    });
     results.put("deflections", table);
     results.addConvention(
         "deflection",

@@ -65,7 +65,7 @@ std::vector<UnitLoadPlace> unitLoadPlaces(const BridgeModel& model, const Envelo
 template <class Real>
 void computeInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engine,
                            const EnvelopeRunParameters& parameters, InfluenceLines& lines) {
-    requireBridgeFromZero(model);
+    requireBridgeFromZero(model, "influence lines", "unit load positions");
     const std::vector<UnitLoadPlace> places = unitLoadPlaces<Real>(model, parameters);
     const int positions = static_cast<int>(places.size());
     lines.loadPositions.resize(positions);
@@ -109,26 +109,16 @@ ResultsJson ordinatesOf(const Table1<Table1<float>>& table, int point, float sca
 // point), its x.
 ResultsJson pointLines(const BridgeModel& model, const Table1<Table1<float>>& table, float scale,
                        const EnvelopeReportStyle& style) {
-    const int ni = model.intermediatePoints;
-    const float parts = static_cast<float>(ni + 1);
     const float k = style.storedPerPrinted;
     ResultsJson all = ResultsJson::array();
-    const auto addLine = [&](int point, int joint, float x) {
+    walkMomentPoints(model, [&](int point, int joint, float x) {
         ResultsJson line = ResultsJson::object();
         line["point"] = point;
         line["joint"] = joint == 0 ? ResultsJson(nullptr) : ResultsJson(joint);
         line["x"] = x / k;
         line["ordinates"] = ordinatesOf(table, point, scale);
         all.push_back(std::move(line));
-    };
-    int point = 0;
-    for (int m = 1; m <= model.memberCount; ++m) {
-        addLine(++point, m, model.jointX(m));
-        const float start = model.jointX(m);
-        const float span = model.jointX(m + 1) - start;
-        for (int j = 1; j <= ni; ++j) addLine(++point, 0, start + span * static_cast<float>(j) / parts);
-    }
-    addLine(model.pointCount, model.jointCount, model.jointX(model.jointCount));
+    });
     return all;
 }
 

@@ -163,12 +163,11 @@ void sizePositionRecord(const BridgeModel& model, PositionRecord& record, bool c
     record.doubleShearRightOfPoint.resize(model.pointCount);
 }
 
-void requireBridgeFromZero(const BridgeModel& model) {
+void requireBridgeFromZero(const BridgeModel& model, const std::string& analysis, const std::string& positions) {
     if (model.jointCount < 2 || model.jointX(1) != 0.0f) {
-        throw RunStop(
-            "truck loading: expected joint 1 at x = 0 (the truck positions are measured from "
-            "the left end at 0)",
-            {}, StopCause::badInput);
+        throw RunStop(analysis + ": expected joint 1 at x = 0 (the " + positions +
+                          " are measured from the left end at 0)",
+                      {}, StopCause::badInput);
     }
 }
 

@@ -263,8 +263,10 @@ template <class Real>
 void collectInfluenceOrdinates(const BridgeModel& model, const LoadCase<Real>& loadCase,
                                const EngineResults<Real>& results, PositionRecord& record);
 
-// The truck positions are measured from coordinate 0: joint 1 must stand there.
-void requireBridgeFromZero(const BridgeModel& model);
+// The truck positions are measured from coordinate 0: joint 1 must stand
+// there. The stop names the analysis and what it measures from there.
+void requireBridgeFromZero(const BridgeModel& model, const std::string& analysis = "truck loading",
+                           const std::string& positions = "truck positions");
 
 // Builds the envelope of one truck, and what `design` asks for beyond it.
 // Expects the stiffness assembled, supported and factored; the factor is

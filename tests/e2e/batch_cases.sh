@@ -336,6 +336,17 @@ bad input in ORVALDA2|$bin/ORVALDA1|bad_b.dat|1
 ORVALDA2 missing|alone/ORVALDA1|bridge.dat|4
 bad input in ORVALDB|$bin/ORVALDB|bad_c.dat|1
 ROWS
+    # Influence lines are measured from the left end at 0, as the truck
+    # positions are: a bridge without trucks whose joint 1 stands elsewhere
+    # stops the run, naming them.
+    sed 's/^3,1,0,6$/3,1,2,6/' "$fixtures/echo_small.dat" > shifted.dat
+    "$bin/ORVALDA1" --input shifted.dat --report r.txt --results r.json --influence-lines > console.txt 2>&1
+    got=$?
+    [ "$got" = 1 ] || fail "influence lines from x = 2: exit status $got, expected 1"
+    grep -qF 'influence lines: expected joint 1 at x = 0 (the unit load positions are measured from the left end at 0)' console.txt ||
+        fail "influence lines from x = 2: $(tail -3 console.txt)"
+    "$bin/ORVALDA1" --input shifted.dat --report r.txt --results r.json > /dev/null 2>&1 ||
+        fail "the bridge from x = 2 does not run without the influence lines"
     ;;
 *)
     fail "unknown case $case_name"
