@@ -51,8 +51,7 @@ std::vector<UnitLoadPlace> unitLoadPlaces(const BridgeModel& model, const Envelo
         }
     }
     places.push_back(placeOnBridge(model, model.jointX(model.jointCount), kResultPointPlace));
-    // By coordinate, a result point's own placement before the grid's (a
-    // sort that needs no buffer: the tests count every allocation).
+    // By coordinate, a result point's own placement before the grid's.
     std::sort(places.begin(), places.end(), [](const UnitLoadPlace& a, const UnitLoadPlace& b) {
         return a.x < b.x || (a.x == b.x && a.order < b.order);
     });
