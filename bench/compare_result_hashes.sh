@@ -7,7 +7,8 @@
 #
 # Each build directory must hold bin/ORVALDA1, bin/ORVALDA2, bin/ORVALDB
 # and bench/result_hashes (a build of an older commit gets result_hashes by
-# copying bench/result_hashes.cpp, bench/random_bridges.h and the
+# copying bench/result_hashes.cpp, tests/support/random_bridges.h (before
+# it was shared with the tests: bench/random_bridges.h) and the
 # result_hashes lines of bench/CMakeLists.txt into its tree). The inputs
 # are the random bridges BUILD_A's result_hashes draws (300 by default,
 # each as a file of ORVALDA1 and one of ORVALDB) and every example, fixture
@@ -19,7 +20,7 @@
 #     console output and the exit status, byte for byte.
 # It prints the counts and every difference, and exits 1 when there is one.
 set -uo pipefail
-[ $# -ge 2 ] || { sed -n 2,21p "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n 2,22p "$0"; exit 2; }
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_a=$(cd "$1" && pwd)
 build_b=$(cd "$2" && pwd)

@@ -11,6 +11,13 @@
 # and report. Per printed row: the envelope tables' printing divided by the
 # rows they print. Peak memory: the largest resident size of a native run.
 #
+# The design options (batch runs of ORVALDA1 and ORVALDA2 on the benchmark
+# bridge): each option's extra instructions over the same run with --results
+# alone, its computing (the option's own functions, inclusive) and the whole
+# run (its computing, its tables in the results document, their hand-over
+# to ORVALDA2 and their JSON text), each also as a multiple of the truck
+# envelope's own cost (net per position x positions, above).
+#
 # ORVALDB keeps every position's results in its scratch files and reads
 # each file back once: its instructions per stored value (positions x
 # values per position) stay level from the benchmark to the large bridge,
@@ -42,7 +49,7 @@ calls() {
 }
 inclusive() {
     awk -v name="$2" '/^cfn=/ { hit = index($0, name) > 0; next }
-        hit && /^calls=/ { getline; n += $2; hit = 0 } END { print n + 0 }' "$1"
+        hit && /^calls=/ { getline; n += $2; hit = 0 } END { printf "%.0f\n", n }' "$1"
 }
 
 # Runs the program $2 (ORVALDA1 unless given) on the input file $1 in
@@ -74,7 +81,7 @@ run() {
 
 printf '%-34s %13s %9s %12s %6s %10s %8s %10s\n' "ORVALDA1 run" "instructions" "positions" \
     "net/position" "rows" "per row" "wall s" "peak KiB"
-declare -A net withTruck
+declare -A net withTruck positionsOf
 for bridge in benchmark large; do
     withoutTruck "$here/bench/${bridge}_bridge.dat" > "$work/${bridge}_no_truck.dat"
     run "$work/${bridge}_no_truck.dat"
@@ -83,12 +90,50 @@ for bridge in benchmark large; do
         $wall $peak
     run "$here/bench/${bridge}_bridge.dat"
     net[$bridge]=$(( (total - base) / positions ))
+    positionsOf[$bridge]=$positions
     withTruck[$bridge]=$total
     printf '%-34s %13d %9d %12d %6d %10d %8s %10d\n' "$bridge bridge, with truck" $total $positions \
         ${net[$bridge]} $rows $((printing / rows)) $wall $peak
 done
 awk -v l=${net[large]} -v b=${net[benchmark]} \
     'BEGIN { printf "%-34s %13.2f\n", "large / benchmark, net/position", l / b }'
+
+# The design options on the benchmark bridge, in batch runs with --results;
+# sets total (the whole run, ORVALDA1 and ORVALDA2) and the callgrind file.
+batchRun() {  # name options...
+    local name=$1
+    shift
+    cp "$here/bench/benchmark_bridge.dat" "$work/design.dat"
+    (cd "$work" && valgrind --tool=callgrind --trace-children=yes --dump-before=execve \
+        --compress-strings=no --compress-pos=no --callgrind-out-file="$name.cg.%p" "$programA" \
+        --input design.dat --report "$name.report" --results "$name.json" "$@" >/dev/null 2>&1)
+    cat "$work/$name".cg.* > "$work/$name.cg"
+    total=$(awk '/^summary: / { n += $2 } END { printf "%.0f\n", n }' "$work/$name.cg")
+    cmp -s "$work/$name.report" "$work/base.report" 2>/dev/null || [ "$name" = base ] ||
+        { echo "the report of $* differs from the report without it" >&2; exit 1; }
+}
+envelope=$((net[benchmark] * positionsOf[benchmark]))
+batchRun base
+base=$total
+echo
+printf '%-44s %13s %8s %13s %8s\n' "design option (benchmark bridge)" "computing" "x env" "whole run" "x env"
+for option in "--influence-lines" "--critical-placement" "--deflections" "--influence-lines --critical-placement"; do
+    name=$(echo "$option" | tr -d ' -')
+    # shellcheck disable=SC2086
+    batchRun "$name" $option
+    computing=0
+    case $option in *--influence-lines*) computing=$((computing + $(inclusive "$work/$name.cg" 'bridge::computeInfluenceLines<'))) ;; esac
+    case $option in *--critical-placement*) computing=$((computing + $(inclusive "$work/$name.cg" 'bridge::findCriticalExtremes<'))) ;; esac
+    # The deflections of every position and their extremes (the stepped
+    # envelope of a run with --results joins its tables with their
+    # concurrent values, not through joinExtremes).
+    case $option in *--deflections*) computing=$((computing + $(inclusive "$work/$name.cg" '::collect(bridge::LoadCase') +
+        $(inclusive "$work/$name.cg" 'bridge::joinExtremes('))) ;; esac
+    whole=$((total - base))
+    awk -v n="$option" -v c=$computing -v w=$whole -v e=$envelope \
+        'BEGIN { printf "%-44s %13.0f %8.2f %13.0f %8.2f\n", n, c, c / e, w, w / e }'
+done
+printf '%-44s %13d\n' "truck envelope's own cost (net x positions)" $envelope
 
 # The values ORVALDB stores per position: moment points, shear points and
 # supports, from the counts and the intermediate points of the input file.

@@ -28,7 +28,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "bench/random_bridges.h"
 #include "common/console.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_policy.h"
@@ -36,6 +35,7 @@
 #include "model/input_reader.h"
 #include "model/members_file.h"
 #include "model/units.h"
+#include "tests/support/random_bridge_model.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_envelope.h"
 
@@ -43,61 +43,15 @@ namespace {
 
 using namespace bridge;
 
-using bench::Design;
-using bench::Draw;
-using bench::Truck;
-
-// The model as program A holds it: kN and feet.
-void buildModel(const Design& d, BridgeModel& model, MembersFile& members) {
-    const int nj = static_cast<int>(d.x.size());
-    model = BridgeModel{};
-    model.jointCount = static_cast<Int16>(nj);
-    model.intermediatePoints = static_cast<Int16>(d.intermediatePoints);
-    setDerivedCounts(model);
-    model.supportCount = static_cast<Int16>(d.supports.size());
-    model.springCount = static_cast<Int16>(d.springs.size());
-    model.symmetryJoint = model.jointCount;
-    model.truckCount = 1;
-    model.elasticModulus = 30000.0f * kModulusMpaToKnFt2;
-    model.jointX.resize(nj);
-    model.nodalInertia.resize(nj);
-    model.supportFlag.resize(nj);
-    model.springFlag.resize(nj);
-    model.springStiffness.resize(2 * nj);
-    for (int j = 1; j <= nj; ++j) {
-        model.jointX(j) = d.x[static_cast<std::size_t>(j - 1)] * kFeetPerMetre;
-        model.nodalInertia(j) = d.inertia[static_cast<std::size_t>(j - 1)] * kFt4PerM4;
-    }
-    for (int j : d.supports) model.supportFlag(j) = 1;
-    for (const auto& [joint, k] : d.springs) {
-        model.springFlag(joint) = 1;
-        model.springStiffness(2 * joint - 1) = k / kFeetPerMetre;
-    }
-    model.totalLength = model.jointX(nj) - model.jointX(1);
-    buildSpanTable(model);
-    writeMemberRecords(model, members);
-    completeMemberRecords(model, members);
-}
-
-TruckDefinition makeTruck(const Truck& t) {
-    TruckDefinition truck;
-    truck.truckName = "STUDY";
-    truck.directionCode = "LR";
-    truck.axleCount = static_cast<Int16>(t.loads.size());
-    for (int i = 1; i <= truck.axleCount; ++i) truck.axleLoad(i) = -t.loads[static_cast<std::size_t>(i - 1)];
-    truck.truckLength = 0.0f;
-    for (int i = truck.axleCount - 1; i >= 1; --i) {
-        truck.axleSpacing(i) = t.spacings[static_cast<std::size_t>(i - 1)] * kFeetPerMetre;
-        truck.truckLength += truck.axleSpacing(i);
-    }
-    return truck;
-}
+using test::Draw;
+using test::RandomBridge;
+using test::RandomTruck;
 
 template <class Real>
-bool envelope(const Design& d, const Truck& t, TruckEnvelope& out) {
+bool envelope(const RandomBridge& d, const RandomTruck& t, TruckEnvelope& out) {
     BridgeModel model;
     MembersFile members;
-    buildModel(d, model, members);
+    test::buildModel(d, model, members);
     AnalysisEngine<Real> engine(model, members);
     try {
         setUpStiffness(engine);
@@ -108,7 +62,7 @@ bool envelope(const Design& d, const Truck& t, TruckEnvelope& out) {
     MemoryPositionStore store;
     EnvelopeRunParameters run;
     sizeTruckEnvelope(model, out);
-    runTruckEnvelope(model, engine, makeTruck(t), run, store, console, out);
+    runTruckEnvelope(model, engine, test::makeTruck(t), run, store, console, out);
     return true;
 }
 
@@ -129,7 +83,7 @@ double tableError(const Table1<EnvelopeEntry>& single, const Table1<EnvelopeEntr
     return worst / largest;
 }
 
-double longestSpanFeet(const Design& d) {
+double longestSpanFeet(const RandomBridge& d) {
     double longest = 0.0;
     for (std::size_t k = 1; k < d.supports.size(); ++k) {
         longest = std::max(longest, double(d.x[std::size_t(d.supports[k] - 1)]) -
@@ -145,11 +99,11 @@ struct Outcome {
     RealType chosen = RealType::kSingle;
 };
 
-Outcome study(const Design& d, const Truck& t) {
+Outcome study(const RandomBridge& d, const RandomTruck& t) {
     Outcome o;
     BridgeModel model;
     MembersFile members;
-    buildModel(d, model, members);
+    test::buildModel(d, model, members);
     try {
         const PrecisionCheck check = checkSinglePrecision(model, members);
         o.estimate = check.estimate;
@@ -183,8 +137,8 @@ void addStretchEven(std::vector<float>& x, double x0, double length, int members
     }
 }
 
-Design threeSpans(int membersPerSpan) {
-    Design d;
+RandomBridge threeSpans(int membersPerSpan) {
+    RandomBridge d;
     d.x.push_back(0.0f);
     for (int s = 0; s < 3; ++s) {
         addStretchEven(d.x, 30.0 * s, 30.0, membersPerSpan);
@@ -214,8 +168,8 @@ int main(int argc, char** argv) {
     std::vector<Outcome> outcomes;
     std::fprintf(out, "%5s  %-60s %12s %12s %s\n", "#", "bridge", "estimate", "true error", "type");
     for (int i = 1; i <= count; ++i) {
-        const Design d = bench::randomDesign(r);
-        const Truck t = bench::randomTruck(r);
+        const RandomBridge d = test::randomBridge(r);
+        const RandomTruck t = test::randomTruck(r);
         const Outcome o = study(d, t);
         if (!o.sound) continue;
         outcomes.push_back(o);
@@ -263,8 +217,8 @@ int main(int argc, char** argv) {
     std::fprintf(out, "%-22s %8d %25s %8d\n", "no float factor", unsolved, "", unsolved);
     std::fprintf(out, "\nthree spans, one 100 kN axle (maximum moment at the middle of span 1):\n");
     for (int n : {20, 50, 100, 500}) {
-        const Design d = threeSpans(n);
-        const Truck t{{100.0f}, {}};
+        const RandomBridge d = threeSpans(n);
+        const RandomTruck t{{100.0f}, {}};
         const Outcome o = study(d, t);
         TruckEnvelope single, exact;
         const bool solved = envelope<float>(d, t, single);

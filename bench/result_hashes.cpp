@@ -36,7 +36,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "bench/random_bridges.h"
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
@@ -59,6 +58,7 @@
 #include "programb/settlement.h"
 #include "programb/unit_conversion.h"
 #include "programc/program_c.h"
+#include "tests/support/random_bridges.h"
 #include "truck/memory_position_store.h"
 #include "truck/truck_analysis.h"
 
@@ -245,7 +245,7 @@ void solveFilledCase(AnalysisEngine<Real>& engine) {
 // concentrated loads, and joint loads alone.
 template <class Real>
 void hashEngineCases(AnalysisEngine<Real>& engine, const BridgeModel& model, const MembersFile& members,
-                     bench::Draw& r, Hashes& hashes) {
+                     test::Draw& r, Hashes& hashes) {
     const int m = model.memberCount;
     for (int source = 0; source <= 2; ++source) {
         for (int round = 0; round < 3; ++round) {
@@ -281,7 +281,7 @@ void hashEngineCases(AnalysisEngine<Real>& engine, const BridgeModel& model, con
 }
 
 template <class Real>
-void hashLane(AnalysisEngine<Real>& engine, const BridgeModel& model, const MembersFile& members, bench::Draw& r,
+void hashLane(AnalysisEngine<Real>& engine, const BridgeModel& model, const MembersFile& members, test::Draw& r,
               Hashes& hashes) {
     const LaneGeometry<Real> geometry(model, members);
     LaneSolver<Real> solver(engine, geometry);
@@ -314,7 +314,7 @@ void hashLane(AnalysisEngine<Real>& engine, const BridgeModel& model, const Memb
     }
 }
 
-DeadLoadSection drawDeadLoad(const BridgeModel& model, const MembersFile& members, bench::Draw& r) {
+DeadLoadSection drawDeadLoad(const BridgeModel& model, const MembersFile& members, test::Draw& r) {
     DeadLoadSection section;
     section.uniformLoad = static_cast<float>(r.uniform(0.0, 100.0));
     for (int k = r.integer(0, 3); k > 0; --k) {
@@ -341,7 +341,7 @@ DeadLoadSection drawDeadLoad(const BridgeModel& model, const MembersFile& member
 
 // Program B's analyses in metres, on its own copy of the model.
 template <class Real>
-void hashMetricAnalyses(const std::string& name, const std::string& text, bench::Draw& r, Hashes& hashes) {
+void hashMetricAnalyses(const std::string& name, const std::string& text, test::Draw& r, Hashes& hashes) {
     ReadBridge b;
     readBridge(name, text, false, b);
     BridgeModel& model = b.model;
@@ -410,7 +410,7 @@ void hashFile(const std::string& name, const std::string& text, bool programC, s
     // Every draw follows from the file's bytes.
     Hash seed;
     seed.text(text);
-    bench::Draw r{std::mt19937(static_cast<unsigned>(seed.result()))};
+    test::Draw r{std::mt19937(static_cast<unsigned>(seed.result()))};
     try {
         ReadBridge b;
         readBridge(name, text, programC, b);
@@ -457,23 +457,23 @@ void hashGuard(const std::string& name, const std::string& text, bool programC, 
 }
 
 int writeInputs(const std::string& dir, int count, unsigned seed) {
-    bench::Draw r{std::mt19937(seed)};
-    bench::DesignOptions options;
+    test::Draw r{std::mt19937(seed)};
+    test::RandomBridgeOptions options;
     options.mostIntermediatePoints = 9;
     options.hinges = true;
     // The dead load holds one row per member in a table of 90.
     options.mostTroublesomeMembers = 15;
     options.mostLongSpanMembers = 40;
     for (int i = 1; i <= count; ++i) {
-        const bench::Design d = bench::randomDesign(r, options);
+        const test::RandomBridge d = test::randomBridge(r, options);
         if (d.x.size() > 80) {
             --i;
             continue;
         }
         char base[64];
         std::snprintf(base, sizeof base, "%s/random_%03d", dir.c_str(), i);
-        std::ofstream(std::string(base) + ".dat") << bench::programAFile(r, d);
-        std::ofstream(std::string(base) + "_c.dat") << bench::programCFile(r, d);
+        std::ofstream(std::string(base) + ".dat") << test::programAFile(r, d);
+        std::ofstream(std::string(base) + "_c.dat") << test::programCFile(r, d);
     }
     return 0;
 }

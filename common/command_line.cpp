@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <vector>
+
 #include "common/console.h"
 #include "common/exit_status.h"
 
@@ -42,6 +44,63 @@ std::string helpFooter(const ProgramUsage& usage) {
     return footer;
 }
 
+// The design options and their help texts.
+std::vector<CLI::Option*> addDesignOptions(CLI::App& app, DesignOptions& design) {
+    std::vector<CLI::Option*> options;
+    options.push_back(app.add_flag("--influence-lines", design.influenceLines,
+                                   "also write to the results file the influence\n"
+                                   "lines of every moment point's moment, the\n"
+                                   "shears beside it and every reaction\n"
+                                   "(needs --results)"));
+    options.push_back(app.add_flag("--critical-placement", design.criticalPlacement,
+                                   "also write to the results file, beside every\n"
+                                   "truck extreme, the extreme with an axle\n"
+                                   "placed exactly on each result point\n"
+                                   "(needs --results)"));
+    options.push_back(app.add_flag("--deflections", design.deflections,
+                                   "also write to the results file every moment\n"
+                                   "point's largest and smallest deflection (mm)\n"
+                                   "under every truck (needs --results)"));
+    options.push_back(app.add_option("--combinations", design.combinationsFileName,
+                                     "combine the load effects by the factors of\n"
+                                     "this file, into the results file and the\n"
+                                     "design report (needs one of them)")
+                          ->check(kNotEmpty)
+                          ->type_name("FILE"));
+    options.push_back(app.add_option("--design-report", design.designReportFileName,
+                                     "also write the governing design values as\n"
+                                     "plain text to this file, written beside its\n"
+                                     "name and moved onto it at the end")
+                          ->check(kNotEmpty)
+                          ->type_name("FILE"));
+    return options;
+}
+
+// Each design option writes somewhere: one whose only place is the results
+// file is refused without it, naming the option.
+void refuseDesignOptionsWithoutOutput(const BatchAnswers& a) {
+    const DesignOptions& d = a.design;
+    const bool results = !a.resultsFileName.empty();
+    const struct {
+        bool given;
+        const char* option;
+    } resultsOnly[] = {{d.influenceLines, "--influence-lines"},
+                       {d.criticalPlacement, "--critical-placement"},
+                       {d.deflections, "--deflections"}};
+    for (const auto& option : resultsOnly) {
+        if (option.given && !results) {
+            throw CLI::ValidationError(option.option,
+                                       "needs --results FILE.json: its tables are written to the "
+                                       "results file only");
+        }
+    }
+    if (!d.combinationsFileName.empty() && !results && d.designReportFileName.empty()) {
+        throw CLI::ValidationError("--combinations",
+                                   "needs --results FILE.json or --design-report FILE: the "
+                                   "combinations are written there only");
+    }
+}
+
 }  // namespace
 
 CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
@@ -64,6 +123,7 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
                                           "also write every table of the run as numbers (JSON) to this file")
                                ->check(kNotEmpty)
                                ->type_name("FILE.json");
+    const std::vector<CLI::Option*> design = addDesignOptions(app, a.design);
     std::string nodal;
     CLI::Option* nodalMoments = nullptr;
     if (usage.nodalMoments) {
@@ -82,6 +142,7 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
     for (CLI::Option* batchOnly : {input, report, results, nodalMoments}) {
         if (batchOnly != nullptr) check->excludes(batchOnly);
     }
+    for (CLI::Option* batchOnly : design) check->excludes(batchOnly);
     app.add_option("--sketch", a.sketchFileName,
                    "draw the model to scale (with --check or a batch run), SVG or PNG by the\n"
                    "name's ending")
@@ -96,6 +157,7 @@ CommandLine readCommandLine(int argc, char** argv, const ProgramUsage& usage) {
             if (input->count() == 0) throw CLI::RequiredError(input->get_name());
             if (report->count() == 0) throw CLI::RequiredError(report->get_name());
         }
+        refuseDesignOptionsWithoutOutput(a);
     } catch (const CLI::Success& done) {
         line.endNow = true;
         line.exitStatus = app.exit(done);

@@ -8,12 +8,34 @@
 // data file alone: nothing is analysed and no report written. --sketch
 // draws the model (with --check or a batch run), --quiet leaves only
 // warnings and stops on the console. --help and --version print and end.
+//
+// The design options add results beyond the report, which they never
+// change: influence lines, critical axle placement and deflection envelopes
+// go to the results file (so they need --results), load combinations to the
+// results file or the design report, the design report to a file of its
+// own, written whole like the report. They belong to a batch run, not to
+// --check.
 
 #include <string>
 
 namespace bridge {
 
 inline constexpr const char* kProgramVersion = "1.0";
+
+// What a batch run asks for beyond the report.
+struct DesignOptions {
+    bool influenceLines = false;     // --influence-lines
+    bool criticalPlacement = false;  // --critical-placement
+    bool deflections = false;        // --deflections
+    std::string combinationsFileName;  // --combinations FILE; empty: none
+    std::string designReportFileName;  // --design-report FILE; empty: none
+
+    // The run builds its results document even without --results: the
+    // combinations and the design report are made from it.
+    bool needsResultsDocument() const {
+        return !combinationsFileName.empty() || !designReportFileName.empty();
+    }
+};
 
 // The answers of a batch run.
 struct BatchAnswers {
@@ -27,6 +49,7 @@ struct BatchAnswers {
     // The answer to "DO YOU WANT + & - MOMENTS AT INTERIOR NODES(Y/N)":
     // 'Y', 'N', or 0 when the command line gives none.
     char nodalMoments = 0;
+    DesignOptions design;
 };
 
 // What the command line of one program offers.

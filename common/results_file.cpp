@@ -16,7 +16,7 @@ namespace bridge {
 ResultsFile::~ResultsFile() { discard(); }
 
 void ResultsFile::fail(const std::string& what, int error) const {
-    throw FileError(what + " the " + kind_ + " file " + quotedName(name_) + ": " + std::strerror(error));
+    throw FileError(what + " " + naming_.file + " " + quotedName(name_) + ": " + std::strerror(error));
 }
 
 void ResultsFile::open(const std::string& path) {
@@ -27,7 +27,7 @@ void ResultsFile::open(const std::string& path) {
     if (exists) {
         if (S_ISDIR(existing.st_mode)) fail("cannot create", EISDIR);
         if (!S_ISREG(existing.st_mode)) {
-            throw FileError("cannot create the " + kind_ + " file " + quotedName(path) +
+            throw FileError("cannot create " + naming_.file + " " + quotedName(path) +
                             ": it is not a file (a device or a pipe); name a file");
         }
     }
@@ -81,17 +81,17 @@ std::string ResultsFile::commit() {
     if (error != 0) {
         ::unlink(temporaryPath_.c_str());
         temporaryOnStop_.clear();
-        throw FileError("cannot write the " + kind_ + " file " + quotedName(name_) + ": " +
+        throw FileError("cannot write " + naming_.file + " " + quotedName(name_) + ": " +
                         std::strerror(error) + "; nothing was written to it");
     }
     const int moveError = moveIntoPlace(temporaryPath_, finalPath_);
     temporaryOnStop_.clear();
     if (moveError != 0) {
-        throw FileError("cannot move the finished " + kind_ + " onto " + quotedName(name_) + ": " +
-                        std::strerror(moveError) + "; " + (kind_ == "results" ? "they are" : "it is") + " in " +
+        throw FileError("cannot move " + naming_.finished + " onto " + quotedName(name_) + ": " +
+                        std::strerror(moveError) + "; " + naming_.heldIn + " " +
                         quotedName(temporaryPath_));
     }
-    return kind_ + " written to " + quotedName(name_);
+    return naming_.written + " " + quotedName(name_);
 }
 
 void ResultsFile::discard() {

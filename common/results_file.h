@@ -9,8 +9,9 @@
 // refused; a symbolic link is written where it points, also when it points
 // to no file yet.
 //
-// The same rules serve any other file a run writes whole (the sketch of the
-// model): its kind names it in the messages ("the sketch file").
+// The same rules serve every other file a run writes whole (the design
+// report, --design-report FILE; the sketch of the model, --sketch FILE): its
+// naming names it in the messages ("the design report", "the sketch file").
 //
 // Across the hand-over from ORVALDA1 to ORVALDA2 the temporary file goes on:
 //   results.write(partOfA);                     // program A's part, complete
@@ -33,10 +34,23 @@ struct ResultsHandOver {
     std::string finalPath;      // where the file lands (through a symbolic link)
 };
 
+// How an output's messages name it.
+struct OutputFileNaming {
+    std::string file = "the results file";          // cannot create the results file "r.json"
+    std::string finished = "the finished results";  // cannot move the finished results onto ...
+    std::string heldIn = "they are in";             // ...; they are in "r.json.x.tmp"
+    std::string written = "results written to";     // the console line of commit()
+};
+
+inline const OutputFileNaming kDesignReportNaming{"the design report", "the finished design report",
+                                                  "it is in", "design report written to"};
+inline const OutputFileNaming kSketchNaming{"the sketch file", "the finished sketch", "it is in",
+                                            "sketch written to"};
+
 class ResultsFile {
 public:
-    // `kind` names the file in messages: "the results file", "results written to".
-    explicit ResultsFile(std::string kind = "results") : kind_(std::move(kind)) {}
+    ResultsFile() = default;
+    explicit ResultsFile(OutputFileNaming naming) : naming_(std::move(naming)) {}
     // An open file that was never committed is discarded.
     ~ResultsFile();
     ResultsFile(const ResultsFile&) = delete;
@@ -44,6 +58,8 @@ public:
 
     void open(const std::string& path);
     bool isOpen() const { return descriptor_ >= 0; }
+    // The name as given.
+    const std::string& name() const { return name_; }
     // The file being written, beside the file it lands as.
     const std::string& temporaryPath() const { return temporaryPath_; }
 
@@ -61,7 +77,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what, int error) const;
 
-    std::string kind_;
+    OutputFileNaming naming_;
     int descriptor_ = -1;
     std::string name_;
     std::string temporaryPath_;

@@ -166,6 +166,12 @@ void RunResults::put(const std::string& name, const ResultTable& table) {
     current()[name] = table.json();
 }
 
+void RunResults::addConvention(const std::string& key, ResultsJson text) {
+    document_["conventions"][key] = std::move(text);
+}
+
+void RunResults::recordOptions(ResultsJson options) { document_["run"]["options"] = std::move(options); }
+
 std::string RunResults::handOverBytes() const {
     std::string bytes;
     ResultsJson::to_cbor(document_, bytes);

@@ -10,7 +10,11 @@
 //   "format": "orvald-results", "formatVersion": 2 (version 1 gave the
 //   modulus as {"value", "unit"} and the jacking force as the text "1000 kN"),
 //   "run": {"programs", "inputFile", "reportFile", "status" ("complete" or
-//           "stopped"), "exitStatus", and for a stop "stop" and "detail"},
+//           "stopped"), "options" (the design options of the command line:
+//           "influenceLines", "criticalPlacement", "deflections" true or
+//           false, "combinations" and "designReport" the file names as
+//           given, or null), "exitStatus", and for a stop "stop" and
+//           "detail"},
 //   "conventions": units, signs and the meaning of the concurrent values,
 //   then one object per part of the report, in report order ("model",
 //   "trucks" (an array), "laneLoading", "deadLoad", "prestress",
@@ -21,6 +25,20 @@
 // columns do: "loads": {"units": {"uniformLoad": "kN/m"}, "uniformLoad":
 // 9.3}. A value that does not exist (a shear beyond the end of the bridge)
 // is null; a zero is written 0, never -0.
+//
+// What the design options add (each said in "conventions" too):
+//   --critical-placement: "critical" in every row of a truck's "moments",
+//     "shears" and "reactions": {"maxMoment" (or maxShear, maxReaction),
+//     "maxFrontAxle", "maxAxleOnPoint", the same for min, "atMax", "atMin"}
+//     (conventions.criticalPlacement);
+//   --deflections: a truck's "deflections" table, rows {"point", "joint"
+//     (null at an intermediate point), "x", "maxDeflection", "maxFrontAxle",
+//     "minDeflection", "minFrontAxle"}, in mm (conventions.deflection);
+//   --influence-lines: "influenceLines" after the trucks: {"units",
+//     "unitLoad", "loadPositions", "moments", "shearsLeft", "shearsRight"
+//     (one line per moment point: "point", "joint", "x", "ordinates"),
+//     "reactions" ("joint", "x", "ordinates")}, ordinate k at
+//     loadPositions[k] (conventions.influenceLines).
 
 #include <cstdint>
 #include <string>
@@ -75,6 +93,14 @@ public:
     ResultsJson& enterNew(const std::string& arrayKey);
     ResultsJson& current();
     void put(const std::string& name, const ResultTable& table);
+    // A convention of a table the run records only when asked for, said once
+    // in the document's "conventions" under `key`; the current section stays.
+    void addConvention(const std::string& key, ResultsJson text);
+    // The run's design options, as "options" of the document's "run".
+    void recordOptions(ResultsJson options);
+    // The document as it stands, for what is made from it (combinations,
+    // the design report).
+    const ResultsJson& document() const { return document_; }
 
     // The document as it stands, for the hand-over to program B: CBOR (RFC
     // 8949) as the library writes it, which keeps every real's bits and

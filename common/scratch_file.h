@@ -12,11 +12,14 @@
 namespace bridge {
 
 // The scratch files of the programs, each in the run's own folder
-// (common/run_folder.h): MEMBERS and the position files of the
+// (common/run_folder.h): MEMBERS, the position files of the
 // British-loading program (ARCON$ only in a batch run that asks for its
-// results).
+// results), and RESULTS$, the results document ORVALDA1 hands to ORVALDA2
+// when the run builds one without a results file (for its combinations
+// and design report).
 inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", "ARSHR$", "AREAC$",
-                                                           "ARCON$"};
+                                                           "ARCON$",  "RESULTS$"};
+inline const std::string kHandedResultsFileName = "RESULTS$";
 
 // Opens or creates `path` for reading and writing; a file that cannot be
 // opened stops the run. An existing file keeps its contents, unless `fresh`
@@ -24,6 +27,11 @@ inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", 
 std::FILE* openScratchFile(const std::string& path, bool fresh = false);
 // Closes the file if it is open and clears the handle.
 void closeScratchFile(std::FILE*& file);
+
+// A scratch file written whole with `bytes`, and read back whole; a file
+// that cannot be written or read stops the run naming it.
+void writeWholeScratchFile(const std::string& path, const std::string& bytes);
+std::string readWholeScratchFile(const std::string& path);
 
 inline void putLittleEndian16(unsigned char* out, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);

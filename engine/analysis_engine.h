@@ -13,8 +13,9 @@
 //     solveLoadCase(), then read results().
 // solveLoadCase takes the steps addMemberLoads(), zeroSupportLoads(),
 // solveDisplacements(), computeEndForces() in this order, fewer of them for
-// a load case that says it needs fewer (LoadCaseLoads); the steps stay open
-// for tests that look between them.
+// a load case that says it needs fewer (LoadCaseLoads), and ends with the
+// end forces of a few members alone for a case that is read at those alone
+// (EndForcesWanted); the steps stay open for tests that look between them.
 // assembleStiffness keeps each member's matrix and end joints as it forms
 // them; every load case reads them from there, so member records or hinges
 // changed afterwards take effect at the next assembly.
@@ -106,6 +107,16 @@ enum class LoadCaseLoads {
     supportLoadsKept,
 };
 
+// Whose end forces a solve works out: every member's and the reactions (the
+// default), or those of members first..last alone, without the reactions,
+// for an analysis that reads only a few members of a case.
+struct EndForcesWanted {
+    int firstMember = 0;  // 0: every member, and the reactions
+    int lastMember = 0;
+    static EndForcesWanted ofMembers(int first, int last) { return {first, last}; }
+    bool everyMember() const { return firstMember == 0; }
+};
+
 // Member numbers are stored in the load tables as reals, and whole; they
 // round to the nearest.
 template <class Real>
@@ -158,7 +169,8 @@ public:
     LoadCase<Real> loadCase;
     Table1<Real> loadVector;  // 1..dofCount; direct joint loads go here
     // Solves the load case filled since clearLoadCase through the factor.
-    void solveLoadCase(LoadCaseLoads loads = LoadCaseLoads::memberAndJointLoads);
+    void solveLoadCase(LoadCaseLoads loads = LoadCaseLoads::memberAndJointLoads,
+                       EndForcesWanted wanted = EndForcesWanted{});
 
     // --- results -------------------------------------------------------------
     const EngineResults<Real>& results() const { return results_; }
@@ -169,6 +181,10 @@ public:
     void zeroSupportLoads();
     void solveDisplacements();
     void computeEndForces();
+    // The end forces of members first..last alone, as computeEndForces gives
+    // them, without the reactions; the other members' end forces keep what
+    // clearLoadCase left.
+    void computeEndForcesOfMembers(int first, int last);
     // The rigid-support step of applySupports for one joint, for an analysis
     // that imposes its own support conditions (settlement).
     void holdRigidly(int joint);
@@ -183,6 +199,7 @@ public:
     bool isMechanism() const { return findMechanism(model_, members_).mechanism; }
 
     const BridgeModel& model() const { return model_; }
+    const MembersFile& members() const { return members_; }
 
 private:
     // addMemberLoads, one pass each.
@@ -192,7 +209,7 @@ private:
     void accumulateFixedEndActions(int member, Real v1, Real m1, Real v2, Real m2);
 
     // computeEndForces, one step each.
-    void computeMemberEndForces();
+    void computeMemberEndForces(int first, int last);
     void sumJointReactions();
     void applySpringReactions();
 

@@ -7,7 +7,7 @@ template <class Real>
 void AnalysisEngine<Real>::computeEndForces() {
     if (!memberTermsKept_) keepEveryMemberTerms();
     // End forces of every member from its end displacements and fixed-end actions.
-    computeMemberEndForces();
+    computeMemberEndForces(1, model_.memberCount);
     // Reactions as the sums of the end shears at each joint.
     sumJointReactions();
     // Spring supports report the spring force instead.
@@ -15,7 +15,13 @@ void AnalysisEngine<Real>::computeEndForces() {
 }
 
 template <class Real>
-void AnalysisEngine<Real>::computeMemberEndForces() {
+void AnalysisEngine<Real>::computeEndForcesOfMembers(int first, int last) {
+    if (!memberTermsKept_) keepEveryMemberTerms();
+    computeMemberEndForces(first, last);
+}
+
+template <class Real>
+void AnalysisEngine<Real>::computeMemberEndForces(int first, int last) {
     const int memberCount = model_.memberCount;
     // The kept DOF numbers were checked against the displacements when kept.
     const TableView<const Real> d = results_.displacement.all();
@@ -26,7 +32,7 @@ void AnalysisEngine<Real>::computeMemberEndForces() {
     const TableRowsView<const Real> kept = keptStiffness_.rows(1, memberCount);
     const TableRowsView<const int> memberDofs = keptDofs_.rows(1, memberCount);
     const TableRowsView<const Real> fixedEndActions = fixedEndActions_.rows(1, memberCount);
-    for (int m = 1; m <= memberCount; ++m) {
+    for (int m = first; m <= last; ++m) {
         // The matrix kept with the stiffness: a hinged member's is its hinged matrix.
         const TableView<const Real> k = kept.row(m);
         const TableView<const int> dofs = memberDofs.row(m);
@@ -87,10 +93,12 @@ void AnalysisEngine<Real>::applySpringReactions() {
 
 template void AnalysisEngine<float>::computeEndForces();
 template void AnalysisEngine<double>::computeEndForces();
-template void AnalysisEngine<float>::computeMemberEndForces();
+template void AnalysisEngine<float>::computeEndForcesOfMembers(int, int);
+template void AnalysisEngine<double>::computeEndForcesOfMembers(int, int);
+template void AnalysisEngine<float>::computeMemberEndForces(int, int);
 template void AnalysisEngine<float>::sumJointReactions();
 template void AnalysisEngine<float>::applySpringReactions();
-template void AnalysisEngine<double>::computeMemberEndForces();
+template void AnalysisEngine<double>::computeMemberEndForces(int, int);
 template void AnalysisEngine<double>::sumJointReactions();
 template void AnalysisEngine<double>::applySpringReactions();
 

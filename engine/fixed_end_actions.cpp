@@ -1,9 +1,8 @@
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 #include "engine/analysis_engine.h"
 #include "engine/hinge_geometry.h"
+#include "engine/member_curve.h"
 
 namespace bridge {
 
@@ -206,30 +205,11 @@ void AnalysisEngine<Real>::addUniformLoads() {
     const LoadCase<Real>& lc = loadCase;
     for (int i = 1; i <= lc.uniformLoadCount; ++i) {
         UniformLoad<Real> u;
-        switch (lc.uniformLoadSource) {
-            case kUnitLoadOnListedMembers:
-                u.member = lc.loadedMembers(i);
-                u.w = -Real(1);
-                break;
-            case kUniformLoadTableRows:
-                u.member = memberNumber(lc.uniformLoadTable(i, 1));
-                u.w = lc.uniformLoadTable(i, 2);
-                u.sa = lc.uniformLoadTable(i, 3);
-                u.sb = lc.uniformLoadTable(i, 4);
-                break;
-            case kIntensityOnListedMembers:
-                u.member = lc.loadedMembers(i);
-                u.w = -lc.uniformIntensity;
-                break;
-            default:
-                throw std::logic_error("uniform load source " +
-                                       std::to_string(lc.uniformLoadSource));
-        }
+        const MemberUniformLoad<Real> row = uniformLoadOf(lc, i, members_, u.member);
+        u.w = row.load;
+        u.sa = row.from;
+        u.sb = row.to;
         const Real l = members_.read(u.member).length;
-        if (lc.uniformLoadSource != kUniformLoadTableRows) {
-            u.sa = Real(0);
-            u.sb = l;
-        }
         const Real xc = (u.sa + u.sb) / Real(2);  // centroid of the loaded stretch
         const int hinge = firstHingeOf(u.member);
         const EndActions<Real> e =

@@ -20,16 +20,20 @@ void AnalysisEngine<Real>::clearLoadCase() {
 }
 
 template <class Real>
-void AnalysisEngine<Real>::solveLoadCase(LoadCaseLoads loads) {
+void AnalysisEngine<Real>::solveLoadCase(LoadCaseLoads loads, EndForcesWanted wanted) {
     if (loads == LoadCaseLoads::memberAndJointLoads) addMemberLoads();
     if (loads != LoadCaseLoads::supportLoadsKept) zeroSupportLoads();
     solveDisplacements();
-    computeEndForces();
+    if (wanted.everyMember()) {
+        computeEndForces();
+    } else {
+        computeEndForcesOfMembers(wanted.firstMember, wanted.lastMember);
+    }
 }
 
 template void AnalysisEngine<float>::clearLoadCase();
 template void AnalysisEngine<double>::clearLoadCase();
-template void AnalysisEngine<float>::solveLoadCase(LoadCaseLoads);
-template void AnalysisEngine<double>::solveLoadCase(LoadCaseLoads);
+template void AnalysisEngine<float>::solveLoadCase(LoadCaseLoads, EndForcesWanted);
+template void AnalysisEngine<double>::solveLoadCase(LoadCaseLoads, EndForcesWanted);
 
 }  // namespace bridge

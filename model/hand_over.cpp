@@ -14,6 +14,7 @@
 #include "common/message_text.h"
 #include "common/program_start.h"
 #include "common/run_stop.h"
+#include "common/scratch_file.h"
 #include "common/stop_signals.h"
 #include "model/hand_over_hook.h"
 #include "model/run_stage.h"
@@ -105,15 +106,32 @@ std::vector<unsigned char> readSealedImage(int fd) {
     return bytes;
 }
 
-// The results file's descriptor must be its temporary file, holding program
-// A's part whole.
-void checkResultsFile(const BatchHandOver& batch) {
-    if (!batch.hasResults) return;
+// A handed output's descriptor must be its temporary file.
+void checkOutputFile(const ResultsHandOver& file, const std::string& what) {
     struct stat info{};
     struct stat named{};
-    if (::fstat(batch.results.descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-        ::stat(batch.results.temporaryPath.c_str(), &named) != 0 || !sameFile(named, info)) {
-        reject("the results file's descriptor is not the file " + quotedName(batch.results.temporaryPath));
+    if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::stat(file.temporaryPath.c_str(), &named) != 0 || !sameFile(named, info)) {
+        reject(what + "'s descriptor is not the file " + quotedName(file.temporaryPath));
+    }
+}
+
+// The results document must be whole: program A's part in the results
+// file's temporary file, or in the run folder.
+void checkResults(const HandOverImage& image) {
+    const BatchHandOver& batch = image.batch;
+    if (batch.hasDesignReport) checkOutputFile(batch.designReport, "the design report");
+    if (!batch.hasResults && !batch.resultsInFolder) return;
+    std::string path;
+    if (batch.hasResults) {
+        checkOutputFile(batch.results, "the results file");
+        path = batch.results.temporaryPath;
+    } else {
+        path = image.runFolder + "/" + kHandedResultsFileName;
+    }
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        reject("the results document " + quotedName(path) + " is not a file");
     }
     if (static_cast<std::uint64_t>(info.st_size) != batch.resultsBytes) {
         reject("the results file holds " + std::to_string(info.st_size) + " bytes, not the " +
@@ -122,11 +140,11 @@ void checkResultsFile(const BatchHandOver& batch) {
 }
 
 void checkChannels(const HandOverImage& image) {
-    checkResultsFile(image.batch);
     struct stat info{};
     if (::stat(image.runFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         reject("the run folder " + quotedName(image.runFolder) + " is not a folder");
     }
+    checkResults(image);
     if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         reject("the input data file is not open on descriptor " +
                std::to_string(image.input.descriptor));
@@ -147,20 +165,35 @@ void checkChannels(const HandOverImage& image) {
     }
 }
 
-// The batch answers, and program A's results so far written into the
-// results file, whose descriptor goes on.
-BatchHandOver handOverBatch(ProgramRun& run) {
-    BatchHandOver batch;
+// The batch answers, program A's results so far (written into the results
+// file, whose descriptor goes on, or into the run folder when the run has
+// no results file) and the design options, with the design report's
+// temporary file. Filled in place, so that a failure half-way leaves what
+// was handed over where program A takes it back.
+void handOverBatch(ProgramRun& run, BatchHandOver& batch) {
     batch.batch = run.answers.active;
     batch.nodalMoments = run.answers.nodalMoments;
     batch.quiet = run.answers.quiet;
-    if (run.results == nullptr || !run.resultsFile.isOpen()) return batch;
-    const std::string bytes = run.results->handOverBytes();
-    run.resultsFile.write(bytes);
-    batch.hasResults = true;
-    batch.resultsBytes = bytes.size();
-    batch.results = run.resultsFile.handOver();
-    return batch;
+    batch.design = run.answers.design;
+    if (run.results != nullptr) {
+        const std::string bytes = run.results->handOverBytes();
+        if (run.resultsFile.isOpen()) {
+            run.resultsFile.write(bytes);
+        } else {
+            writeWholeScratchFile(run.folder.pathOf(kHandedResultsFileName), bytes);
+        }
+        batch.resultsBytes = bytes.size();
+        if (run.resultsFile.isOpen()) {
+            batch.results = run.resultsFile.handOver();
+            batch.hasResults = true;
+        } else {
+            batch.resultsInFolder = true;
+        }
+    }
+    if (run.designReport.isOpen()) {
+        batch.designReport = run.designReport.handOver();
+        batch.hasDesignReport = true;
+    }
 }
 
 }  // namespace
@@ -195,10 +228,11 @@ void startProgramB(const SharedState& state, ProgramRun& run) {
     const auto takeBack = [&] {
         report.adopt(image.report);
         if (image.batch.hasResults) run.resultsFile.adopt(image.batch.results);
+        if (image.batch.hasDesignReport) run.designReport.adopt(image.batch.designReport);
     };
     std::string failure;
     try {
-        image.batch = handOverBatch(run);
+        handOverBatch(run, image.batch);
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
         enterStage("hand-over");
@@ -228,6 +262,7 @@ HandOverImage receiveHandOver(int argc, char** argv) {
     keepFromLaterPrograms(image.input.descriptor);
     keepFromLaterPrograms(image.report.descriptor);
     if (image.batch.hasResults) keepFromLaterPrograms(image.batch.results.descriptor);
+    if (image.batch.hasDesignReport) keepFromLaterPrograms(image.batch.designReport.descriptor);
     return image;
 }
 

@@ -18,7 +18,13 @@
 //     temporary file (as CBOR, which keeps every bit and reads back fast),
 //     whose descriptor is handed on still open; program B reads it back,
 //     adds its own tables, writes the whole document as JSON text over it
-//     and moves the file into place at its end, as it does the report;
+//     and moves the file into place at its end, as it does the report; a
+//     run that builds its results document without a results file (for
+//     its combinations or design report) hands it on in the run folder
+//     (RESULTS$), where it goes with the folder;
+//   - the design options, and the design report's temporary file, whose
+//     descriptor is handed on still open: program B writes the design
+//     report and moves it into place at its end;
 //   - the run folder, which holds MEMBERS: program B removes it at its end;
 //   - the stop signals blocked: one that comes between program A's last
 //     step and program B's first waits for program B, which takes it once

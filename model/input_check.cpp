@@ -47,7 +47,7 @@ std::string writeSketch(const std::string& name, const drawing::SketchModel& ske
     }
     // A program draws one sketch.
     drawing::releaseSketchFonts();
-    ResultsFile file("sketch");
+    ResultsFile file(kSketchNaming);
     file.open(name);
     file.write(bytes);
     return file.commit();
@@ -84,6 +84,12 @@ void refuseSketchRequest(const BatchAnswers& answers) {
         clash = "the report file";
     } else if (!answers.resultsFileName.empty() && namesSameFile(sketch, answers.resultsFileName)) {
         clash = "the results file";
+    } else if (!answers.design.designReportFileName.empty() &&
+               namesSameFile(sketch, answers.design.designReportFileName)) {
+        clash = "the design report";
+    } else if (!answers.design.combinationsFileName.empty() &&
+               namesSameFile(sketch, answers.design.combinationsFileName)) {
+        clash = "the combinations file";
     }
     if (!clash.empty()) {
         throw CommandLineError("the sketch file " + quotedName(sketch) + " is " + clash +

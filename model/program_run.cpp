@@ -5,6 +5,7 @@
 #include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
+#include "common/scratch_file.h"
 #include "common/stop_signals.h"
 #include "model/input_reader.h"
 #include "model/model_results.h"
@@ -30,10 +31,41 @@ void refuseResultsName(const ProgramRun& run, const std::string& name) {
         clash = "the report file";
     } else if (namesSameFile(name, run.inputFileName)) {
         clash = "the input data file";
+    } else if (!run.answers.design.combinationsFileName.empty() &&
+               namesSameFile(name, run.answers.design.combinationsFileName)) {
+        clash = "the combinations file";
     }
     if (!clash.empty()) {
         throw CommandLineError("the results file " + quotedName(name) + " is " + clash +
                                ": nothing was read or written; name another results file");
+    }
+}
+
+// Nor may the design report; and the report may not replace the
+// combinations file.
+void refuseDesignNames(const ProgramRun& run) {
+    const DesignOptions& design = run.answers.design;
+    const std::string& combinations = design.combinationsFileName;
+    if (!combinations.empty() && run.report.isReportFile(combinations)) {
+        throw CommandLineError("the combinations file " + quotedName(combinations) +
+                               " is the report file: nothing was read or written; name another "
+                               "report file");
+    }
+    const std::string& name = design.designReportFileName;
+    if (name.empty()) return;
+    std::string clash;
+    if (run.report.isReportFile(name)) {
+        clash = "the report file";
+    } else if (namesSameFile(name, run.inputFileName)) {
+        clash = "the input data file";
+    } else if (!run.answers.resultsFileName.empty() && namesSameFile(name, run.answers.resultsFileName)) {
+        clash = "the results file";
+    } else if (!combinations.empty() && namesSameFile(name, combinations)) {
+        clash = "the combinations file";
+    }
+    if (!clash.empty()) {
+        throw CommandLineError("the design report " + quotedName(name) + " is " + clash +
+                               ": nothing was read or written; name another design report");
     }
 }
 
@@ -43,28 +75,57 @@ void openBatchChannels(ProgramRun& run) {
     run.report.openFile(answers.reportFileName);
     run.inputFileName = answers.inputFileName;
     refuseReportAsInput(run);
+    refuseDesignNames(run);
     if (!answers.resultsFileName.empty()) {
         refuseResultsName(run, answers.resultsFileName);
         run.resultsFile.open(answers.resultsFileName);
     }
+    if (!answers.design.designReportFileName.empty()) {
+        run.designReport.open(answers.design.designReportFileName);
+    }
+}
+
+// The design options as the results document records them.
+ResultsJson optionsRecord(const DesignOptions& design) {
+    const auto fileName = [](const std::string& name) {
+        return name.empty() ? ResultsJson(nullptr) : ResultsJson(name);
+    };
+    ResultsJson options = ResultsJson::object();
+    options["influenceLines"] = design.influenceLines;
+    options["criticalPlacement"] = design.criticalPlacement;
+    options["deflections"] = design.deflections;
+    options["combinations"] = fileName(design.combinationsFileName);
+    options["designReport"] = fileName(design.designReportFileName);
+    return options;
 }
 
 void startResults(ProgramRun& run) {
-    if (!run.resultsFile.isOpen()) return;
+    if (!run.resultsFile.isOpen() && !run.answers.design.needsResultsDocument()) return;
     run.results = std::make_unique<RunResults>(run.programName, run.inputFileName,
                                                run.answers.reportFileName);
+    run.results->recordOptions(optionsRecord(run.answers.design));
 }
 
-// Program A's results, read back from the results file it handed on.
+// Program A's results, read back from the results file it handed on, or
+// from the run folder when the run has no results file.
 void continueResults(ProgramRun& run, const BatchHandOver& batch) {
-    if (!batch.hasResults) return;
-    run.resultsFile.adopt(batch.results);
+    std::string bytes;
+    std::string source;
+    if (batch.hasResults) {
+        run.resultsFile.adopt(batch.results);
+        source = "the results file's temporary file " + quotedName(batch.results.temporaryPath);
+        bytes = run.resultsFile.readBack();
+    } else if (batch.resultsInFolder) {
+        const std::string path = run.folder.pathOf(kHandedResultsFileName);
+        source = "the scratch file " + quotedName(path);
+        bytes = readWholeScratchFile(path);
+    } else {
+        return;
+    }
     try {
-        run.results = std::make_unique<RunResults>(
-            RunResults::continued(run.resultsFile.readBack(), run.programName));
+        run.results = std::make_unique<RunResults>(RunResults::continued(bytes, run.programName));
     } catch (const std::runtime_error& e) {
-        throw FileError("the results file's temporary file " + quotedName(batch.results.temporaryPath) +
-                        " cannot be read back: " + e.what());
+        throw FileError(source + " cannot be read back: " + e.what());
     }
 }
 
@@ -127,6 +188,28 @@ void stopResults(ProgramRun& run, const StopDescription& stop) noexcept {
     }
 }
 
+// A stopped run writes no design report: a file of its name stays as it was.
+void stopDesignReport(ProgramRun& run) noexcept {
+    if (!run.designReport.isOpen()) return;
+    run.designReport.discard();
+    try {
+        tellQuietly(run, "the design report " + quotedName(run.designReport.name()) +
+                             " was not written: the run stopped");
+    } catch (...) {
+        // The stop goes on without the line.
+    }
+}
+
+// The design report as the last program wrote it; one that wrote none
+// leaves a report that names its run.
+void commitDesignReport(ProgramRun& run) {
+    if (!run.designReport.isOpen()) return;
+    if (!run.designReportWritten) {
+        run.designReport.write("DESIGN REPORT\n\nInput data file: " + run.inputFileName + "\n");
+    }
+    run.console.writeLine(run.designReport.commit());
+}
+
 // What an exception says as a stop; it may not throw in turn.
 StopDescription stopOf(const std::exception& caught) noexcept {
     try {
@@ -172,6 +255,8 @@ void continueRun(ProgramRun& run, const HandOverImage& handed) {
     run.answers.nodalMoments = handed.batch.nodalMoments;
     run.answers.quiet = handed.batch.quiet;
     run.console.setQuiet(run.answers.quiet);
+    run.answers.design = handed.batch.design;
+    if (handed.batch.hasDesignReport) run.designReport.adopt(handed.batch.designReport);
     continueResults(run, handed.batch);
     // ORVALDA1 held the stop signals over the hand-over; one that came
     // meanwhile stops this program now, which holds every file of the run.
@@ -199,6 +284,12 @@ void readRunModel(ProgramRun& run, const ModelReadingStyle& style) {
     if (run.results != nullptr) recordModel(*run.results, run.model, run.members, style);
 }
 
+void writeDesignReport(ProgramRun& run, const std::string& text) {
+    if (!run.designReport.isOpen()) return;
+    run.designReport.write(text);
+    run.designReportWritten = true;
+}
+
 void announce(ProgramRun& run, const std::string& line) {
     run.console.writeLine(line);
     run.report.writeLine(line);
@@ -214,10 +305,15 @@ int finishRun(ProgramRun& run, int status, const std::string& stop, const std::s
     run.report.close();
     if (run.console.lineOpen()) run.console.endLine();
     run.console.writeLine(destination);
-    if (run.results != nullptr) {
+    if (run.results != nullptr && run.resultsFile.isOpen()) {
         run.resultsFile.write(status == kExitDone ? run.results->complete(status)
                                                   : run.results->stopped(status, stop, detail));
         run.console.writeLine(run.resultsFile.commit());
+    }
+    if (status == kExitDone) {
+        commitDesignReport(run);
+    } else {
+        stopDesignReport(run);
     }
     return status;
 }
@@ -229,6 +325,7 @@ int stopRun(ProgramRun& run, const StopDescription& stop, StopMark mark) {
     if (!stop.detail.empty()) tellQuietly(run, stop.detail);
     stopReport(run, stop, mark);
     stopResults(run, stop);
+    stopDesignReport(run);
     try {
         releaseRunFiles(run);
     } catch (...) {

@@ -22,6 +22,15 @@
 // run that stopped before the input data file was opened leaves the name as
 // it was.
 //
+// The design options (common/command_line.h) go on to ORVALDA2 with the
+// rest of the run. --combinations and --design-report make the run build its
+// results document even without --results: it goes to ORVALDA2 in the run
+// folder and is written nowhere. The design report is opened with the
+// report (a name that cannot be written stops the run before anything is
+// analysed), handed on, written by the last program through
+// writeDesignReport and moved into place by finishRun; a stopped run writes
+// none and leaves a file of its name as it was.
+//
 // The stop signals (common/stop_signals.h) are taken once the run holds its
 // files, and held from the moment it begins to end: a run that has begun
 // its stop or its close ends that way.
@@ -68,7 +77,11 @@ struct ProgramRun {
     bool inputOpened = false;  // from here on a stopped run's report is kept
     // Only when a batch run asked for --results.
     ResultsFile resultsFile;
+    // When a batch run asked for --results, --combinations or --design-report.
     std::unique_ptr<RunResults> results;
+    // Only when a batch run asked for --design-report.
+    ResultsFile designReport{kDesignReportNaming};
+    bool designReportWritten = false;
 
     // What records the tables as they are printed; null when nothing is recorded.
     RunResults* recorder() const { return results.get(); }
@@ -88,13 +101,18 @@ void continueRun(ProgramRun& run, const HandOverImage& handed);
 // console alone.
 void readRunModel(ProgramRun& run, const ModelReadingStyle& style);
 
+// The whole text of the design report, which finishRun moves into place
+// (the last program of the run calls it once its design values are known).
+// Nothing when the run has no design report.
+void writeDesignReport(ProgramRun& run, const std::string& text);
+
 // A line that the console and the report both show; on the report an empty
 // line follows it.
 void announce(ProgramRun& run, const std::string& line);
 
 // The close: the scratch files go with the run folder, the report lands
-// under its name (and the results beside it) and the console's last lines
-// say where. Returns `status`; a run that ends with a status other than 0
+// under its name (and the results and the design report beside it) and the
+// console's last lines say where. Returns `status`; a run that ends with a status other than 0
 // without a stop (a settlement at a joint that is no support) gives its
 // reason in `stop` and `detail` for its results.
 int finishRun(ProgramRun& run, int status = kExitDone, const std::string& stop = std::string(),
@@ -108,7 +126,7 @@ enum class StopMark {
 
 // The stop: its lines on the console and at the end of the report, the
 // report kept (or discarded before the input data file was opened), the
-// results likewise, the run folder removed. Returns the stop's status and
+// results likewise, the design report discarded, the run folder removed. Returns the stop's status and
 // never throws.
 int stopRun(ProgramRun& run, const StopDescription& stop, StopMark mark = StopMark::runStopped);
 

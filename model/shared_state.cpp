@@ -181,6 +181,7 @@ void writeState(ImageWriter& w, const SharedState& s) {
     } else {
         w.putTable(s.stiffnessSingle);
     }
+    w.putInteger(s.intermediatePoints);
 }
 
 void readState(ImageReader& r, SharedState& s) {
@@ -222,6 +223,13 @@ void readState(ImageReader& r, SharedState& s) {
     } else {
         throw HandOverRejected("the stiffness's real type is " + std::to_string(type));
     }
+    s.intermediatePoints = r.getInteger("intermediatePoints");
+    checkCount("intermediatePoints", s.intermediatePoints, 0);
+    // The result points must fit 16 bits, as the reader of program A ensures.
+    if (long{s.intermediatePoints} * (joints - 1) + joints > kInt16Max) {
+        throw HandOverRejected("intermediatePoints " + std::to_string(s.intermediatePoints) +
+                               " give more result points than 16 bits hold");
+    }
 }
 
 void writeChannels(ImageWriter& w, const InputHandOver& input, const ReportHandOver& report) {
@@ -237,39 +245,88 @@ void writeChannels(ImageWriter& w, const InputHandOver& input, const ReportHandO
     w.putUnsigned(static_cast<std::uint32_t>(report.printerPid), 4);
 }
 
+// The results document's codes: none, a results file, the run folder.
+constexpr std::uint8_t kNoResults = 0;
+constexpr std::uint8_t kResultsFile = 1;
+constexpr std::uint8_t kResultsInFolder = 2;
+
+constexpr std::uint8_t kInfluenceLinesFlag = 1;
+constexpr std::uint8_t kCriticalPlacementFlag = 2;
+constexpr std::uint8_t kDeflectionsFlag = 4;
+
+void writeOutputFile(ImageWriter& w, const ResultsHandOver& file) {
+    w.putUnsigned(static_cast<std::uint32_t>(file.descriptor), 4);
+    w.putText(file.name);
+    w.putText(file.temporaryPath);
+    w.putText(file.finalPath);
+}
+
+void readOutputFile(ImageReader& r, ResultsHandOver& file, const std::string& what) {
+    file.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "an output file's descriptor"));
+    file.name = r.getText("an output file's name");
+    file.temporaryPath = r.getText("an output file's temporary path");
+    file.finalPath = r.getText("an output file's path");
+    if (file.descriptor < 0 || file.temporaryPath.empty() || file.finalPath.empty()) {
+        throw HandOverRejected(what + " has no descriptor or no names");
+    }
+}
+
+void writeDesign(ImageWriter& w, const BatchHandOver& batch) {
+    const DesignOptions& d = batch.design;
+    w.putUnsigned((d.influenceLines ? kInfluenceLinesFlag : 0) |
+                      (d.criticalPlacement ? kCriticalPlacementFlag : 0) |
+                      (d.deflections ? kDeflectionsFlag : 0),
+                  1);
+    w.putText(d.combinationsFileName);
+    w.putUnsigned(batch.hasDesignReport ? 1 : 0, 1);
+    if (batch.hasDesignReport) writeOutputFile(w, batch.designReport);
+}
+
+void readDesign(ImageReader& r, BatchHandOver& batch) {
+    const auto flags = r.getUnsigned(1, "the design options");
+    if ((flags & ~std::uint64_t{kInfluenceLinesFlag | kCriticalPlacementFlag | kDeflectionsFlag}) != 0) {
+        throw HandOverRejected("the design options are out of range");
+    }
+    DesignOptions& d = batch.design;
+    d.influenceLines = (flags & kInfluenceLinesFlag) != 0;
+    d.criticalPlacement = (flags & kCriticalPlacementFlag) != 0;
+    d.deflections = (flags & kDeflectionsFlag) != 0;
+    d.combinationsFileName = r.getText("the combinations file's name");
+    const auto report = r.getUnsigned(1, "the design report");
+    if (report > 1) throw HandOverRejected("the design report's code is " + std::to_string(report));
+    batch.hasDesignReport = report == 1;
+    if (!batch.hasDesignReport) return;
+    readOutputFile(r, batch.designReport, "the design report");
+    d.designReportFileName = batch.designReport.name;
+}
+
 void writeBatch(ImageWriter& w, const BatchHandOver& batch) {
     w.putUnsigned(batch.batch ? (batch.quiet ? 2 : 1) : 0, 1);
     w.putUnsigned(static_cast<unsigned char>(batch.nodalMoments), 1);
-    w.putUnsigned(batch.hasResults ? 1 : 0, 1);
-    if (!batch.hasResults) return;
-    w.putUnsigned(static_cast<std::uint32_t>(batch.results.descriptor), 4);
-    w.putText(batch.results.name);
-    w.putText(batch.results.temporaryPath);
-    w.putText(batch.results.finalPath);
-    w.putUnsigned(batch.resultsBytes, 8);
+    const std::uint8_t results = batch.hasResults        ? kResultsFile
+                                 : batch.resultsInFolder ? kResultsInFolder
+                                                         : kNoResults;
+    w.putUnsigned(results, 1);
+    if (results == kResultsFile) writeOutputFile(w, batch.results);
+    if (results != kNoResults) w.putUnsigned(batch.resultsBytes, 8);
+    writeDesign(w, batch);
 }
 
 void readBatch(ImageReader& r, BatchHandOver& batch) {
     const auto mode = r.getUnsigned(1, "the batch mode");
     const auto nodal = static_cast<char>(r.getUnsigned(1, "the nodal moments answer"));
     const auto results = r.getUnsigned(1, "the results file");
-    if (mode > 2 || results > 1 || (nodal != 0 && nodal != 'Y' && nodal != 'N')) {
+    if (mode > 2 || results > kResultsInFolder || (nodal != 0 && nodal != 'Y' && nodal != 'N')) {
         throw HandOverRejected("the batch answers are out of range");
     }
     batch.batch = mode != 0;
     batch.quiet = mode == 2;
     batch.nodalMoments = nodal;
-    batch.hasResults = results == 1;
-    if (!batch.hasResults) return;
-    batch.results.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the results descriptor"));
-    batch.results.name = r.getText("the results file's name");
-    batch.results.temporaryPath = r.getText("the results file's temporary path");
-    batch.results.finalPath = r.getText("the results file's path");
-    batch.resultsBytes = r.getUnsigned(8, "the length of the results");
-    if (batch.results.descriptor < 0 || batch.results.temporaryPath.empty() ||
-        batch.results.finalPath.empty()) {
-        throw HandOverRejected("the results file has no descriptor or no names");
-    }
+    batch.hasResults = results == kResultsFile;
+    batch.resultsInFolder = results == kResultsInFolder;
+    if (batch.hasResults) readOutputFile(r, batch.results, "the results file");
+    if (results != kNoResults) batch.resultsBytes = r.getUnsigned(8, "the length of the results");
+    readDesign(r, batch);
 }
 
 void readChannels(ImageReader& r, InputHandOver& input, ReportHandOver& report) {
@@ -401,6 +458,7 @@ SharedState captureSharedState(const BridgeModel& model) {
     s.springStiffness = model.springStiffness;
     s.elasticModulus = model.elasticModulus;
     s.spanJoints = model.spanJoints;
+    s.intermediatePoints = model.intermediatePoints;
     return s;
 }
 
@@ -436,9 +494,9 @@ void restoreBridgeModel(const SharedState& s, BridgeModel& model) {
     model.springStiffness = s.springStiffness;
     model.elasticModulus = s.elasticModulus;
     model.spanJoints = s.spanJoints;
-    // Titles, truckCount, intermediatePoints and springFlag are not handed
-    // over and stay empty; the counts are derived again as program A derived
-    // them, pointCount from no intermediate points.
+    model.intermediatePoints = s.intermediatePoints;
+    // Titles, truckCount and springFlag are not handed over and stay empty;
+    // the counts are derived again as program A derived them.
     setDerivedCounts(model);
 }
 
@@ -467,6 +525,7 @@ std::string describeSharedState(const SharedState& s) {
     } else {
         describeTable(out, "stiffness single", s.stiffnessSingle);
     }
+    out += "intermediatePoints " + bits(s.intermediatePoints) + "\n";
     return out;
 }
 

@@ -2,31 +2,34 @@
 // The state program A (ORVALDA1) hands to program B (ORVALDA2), and its
 // image: the bytes that carry it from one program to the other.
 //
-// SharedState holds the 19 items in their order and types, every value bit
-// for bit (integers 16-bit signed, reals IEEE single; lengths in feet,
+// SharedState holds the 19 items in their order and types, and after them
+// the intermediate points (program B's result points are program A's),
+// every value bit for bit (integers 16-bit signed, reals IEEE single; lengths in feet,
 // inertias in ft^4, the modulus in kN/ft^2, springs in kN/ft, the stiffness
 // factorised in kN and feet, in the real type program A computed in).
 // Beside it the image carries the open channels: the input data file (its
 // descriptor, name and the position of the next item) and the report (its
 // descriptor and, for a file, its temporary and final names; for the print
 // queue, the lp process); what a batch run answers instead of the console,
-// with its results file; and the run's private folder of scratch files
-// (common/run_folder.h), which holds MEMBERS.
+// with its results file and its design options; and the run's private
+// folder of scratch files (common/run_folder.h), which holds MEMBERS.
 //
 // The image's layout is the table kHandOverLayout below: encodeHandOver
 // writes and decodeHandOver reads exactly its fields in its order, which a
 // test checks by building an image from the table alone
 // (tests/model/test_shared_state.cpp). Version 1 ended after the report's
-// channel, version 2 after the batch run. The bounds must agree with the
-// counts (jointCount for the joint arrays, 2 x jointCount for
-// springStiffness, hingeCount, spanCount x 2, dofCount x 4): an image that
-// does not hold together is refused as a whole.
+// channel, version 2 after the batch run; version 3 had no intermediate
+// points, no results document without a results file and no design
+// options. The bounds must agree with the counts (jointCount for the joint
+// arrays, 2 x jointCount for springStiffness, hingeCount, spanCount x 2,
+// dofCount x 4): an image that does not hold together is refused as a whole.
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/numeric.h"
 #include "common/report_channel.h"
 #include "common/results_file.h"
@@ -35,7 +38,7 @@
 
 namespace bridge {
 
-inline constexpr std::uint32_t kSharedStateVersion = 3;
+inline constexpr std::uint32_t kSharedStateVersion = 4;
 
 // How a field of the image is coded; every number is little-endian.
 enum class ImageCoding : std::uint8_t {
@@ -54,10 +57,20 @@ enum class ImageCoding : std::uint8_t {
     stiffness,     // u8 real type (4 single, 8 double), then a table of that type
 };
 
+// Which images hold a field: every one, or only those of a batch run that
+// hands on a results file, a results document (in a results file or in the
+// run folder) or a design report.
+enum class ImagePresence : std::uint8_t {
+    always,
+    withResultsFile,      // the results code is 1
+    withResultsDocument,  // the results code is 1 or 2
+    withDesignReport,     // the design report's code is 1
+};
+
 struct ImageField {
     const char* name;
     ImageCoding coding;
-    bool onlyWithResults = false;  // present when a batch run hands on its results file
+    ImagePresence presence = ImagePresence::always;
 };
 
 inline constexpr ImageField kHandOverLayout[] = {
@@ -84,6 +97,9 @@ inline constexpr ImageField kHandOverLayout[] = {
     {"elasticModulus", ImageCoding::real},
     {"spanJoints", ImageCoding::integerTable},
     {"stiffness", ImageCoding::stiffness},  // dofCount x 4, upper band, factorised
+    // Item 20: the result points inside each member, as read, so that
+    // program B's result points are program A's.
+    {"intermediatePoints", ImageCoding::integer},
     // The input data file: where reading goes on.
     {"input.name", ImageCoding::text},
     {"input.descriptor", ImageCoding::i32},
@@ -98,19 +114,36 @@ inline constexpr ImageField kHandOverLayout[] = {
     {"report.finalPath", ImageCoding::text},
     {"report.printerPid", ImageCoding::i32},  // -1 but for the print queue
     // The batch run: its mode (0 the console dialogue, 1 a batch run, 2 a
-    // batch run whose console shows only warnings and stops), the
+    // batch run whose console shows only warnings and stops) and the
     // answer for the moments at every joint ('Y', 'N' or 0 when none was
-    // given), whether a results file follows (0 or 1); then the results
-    // file: its temporary file's descriptor, its names and the length of
-    // program A's part, the CBOR document the temporary file holds.
+    // given).
     {"batch.mode", ImageCoding::u8},
     {"batch.nodalMoments", ImageCoding::u8},
-    {"batch.hasResults", ImageCoding::u8},
-    {"results.descriptor", ImageCoding::i32, true},
-    {"results.name", ImageCoding::text, true},
-    {"results.temporaryPath", ImageCoding::text, true},
-    {"results.finalPath", ImageCoding::text, true},
-    {"results.bytes", ImageCoding::u64, true},
+    // The results document: 0 none, 1 in a results file, 2 without a
+    // results file (built for the combinations or the design report). For
+    // 1 the results file's temporary file (its descriptor) and its names;
+    // for 1 and 2 the length of program A's part, the CBOR document that
+    // stands whole in the results file's temporary file (1) or in the run
+    // folder's RESULTS$ (2), from where program B reads it back and
+    // completes it.
+    {"batch.results", ImageCoding::u8},
+    {"results.descriptor", ImageCoding::i32, ImagePresence::withResultsFile},
+    {"results.name", ImageCoding::text, ImagePresence::withResultsFile},  // as given
+    {"results.temporaryPath", ImageCoding::text, ImagePresence::withResultsFile},
+    {"results.finalPath", ImageCoding::text, ImagePresence::withResultsFile},
+    {"results.bytes", ImageCoding::u64, ImagePresence::withResultsDocument},
+    // The design options: the flags (1 influence lines, 2 critical
+    // placement, 4 deflections, added), the combinations file's name as
+    // given (empty: none) and the design report (0 none, 1 one); for 1 its
+    // temporary file (its descriptor) and its names: program B writes the
+    // design report and moves it into place at its end.
+    {"design.flags", ImageCoding::u8},
+    {"design.combinations", ImageCoding::text},
+    {"design.report", ImageCoding::u8},
+    {"designReport.descriptor", ImageCoding::i32, ImagePresence::withDesignReport},
+    {"designReport.name", ImageCoding::text, ImagePresence::withDesignReport},  // as given
+    {"designReport.temporaryPath", ImageCoding::text, ImagePresence::withDesignReport},
+    {"designReport.finalPath", ImageCoding::text, ImagePresence::withDesignReport},
     // The run folder, relative to the working directory the two programs
     // share; it must name a folder.
     {"runFolder", ImageCoding::text},
@@ -145,6 +178,8 @@ struct SharedState {
     HandedRealType stiffnessType = HandedRealType::Single;
     Table2<float> stiffnessSingle;
     Table2<double> stiffnessDouble;
+    // Beyond the 19: the result points inside each member, as read.
+    Int16 intermediatePoints = 0;  // 20
 };
 
 // Where program B goes on reading the input data file.
@@ -155,14 +190,20 @@ struct InputHandOver {
     std::int32_t line = 1;    // its line
 };
 
-// A batch run's answers and results file, for program B.
+// A batch run's answers, results and design options, for program B.
 struct BatchHandOver {
-    bool batch = false;      // false: program B asks at the console
-    char nodalMoments = 0;   // 'Y', 'N', or 0 when none was given
-    bool quiet = false;      // the console shows only warnings and stops (a batch run)
-    bool hasResults = false;
+    bool batch = false;            // false: program B asks at the console
+    char nodalMoments = 0;         // 'Y', 'N', or 0 when none was given
+    bool quiet = false;            // the console shows only warnings and stops (a batch run)
+    bool hasResults = false;       // a results file, `results`
+    bool resultsInFolder = false;  // a results document alone, in the run folder
     ResultsHandOver results;
-    std::uint64_t resultsBytes = 0;  // program A's part in the results file
+    std::uint64_t resultsBytes = 0;  // program A's part of the document
+    // The flags and the combinations file's name; the design report's name
+    // is in `designReport`.
+    DesignOptions design;
+    bool hasDesignReport = false;
+    ResultsHandOver designReport;
 };
 
 struct HandOverImage {

@@ -51,15 +51,19 @@ void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness) {
 }
 
 // The stiffness set up once; every truck position solves through it,
-// and program B's lane loading after them.
+// then the influence lines when asked for, and program B's lane loading
+// after them.
 template <class Real>
 void analyseAndHandOver(ProgramRun& run) {
     AnalysisEngine<Real> engine(run.model, run.members);
     setUpStiffness(engine);
+    const DesignOptions& design = run.answers.design;
     if (run.model.truckCount > 0) {
         enterStage("trucks");
-        runTruckAnalysis(run.model, engine, run.input, run.report, run.console, run.recorder());
+        runTruckAnalysis(run.model, engine, run.input, run.report, run.console, run.recorder(),
+                         truckDesignOptions(design));
     }
+    if (design.influenceLines) runInfluenceLines(run.model, engine, TruckLoadingStyle{}, *run.recorder());
     handOverToProgramB(run, engine.stiffness);
 }
 

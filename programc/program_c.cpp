@@ -79,11 +79,12 @@ void runBritishLoading(ProgramRun& run, AnalysisEngine<Real>& engine) {
     store.open(run.folder.path());
     enterStage("positions");
     runTruckAnalysis(run.model, engine, britishLoading(), store, run.input, run.report,
-                     run.console, run.recorder());
+                     run.console, run.recorder(), truckDesignOptions(run.answers.design));
     store.closeAndDelete();
 }
 
-// The stiffness set up once, then the truck.
+// The stiffness set up once, then the truck and, when asked for, the
+// influence lines.
 template <class Real>
 void analyse(ProgramRun& run) {
     AnalysisEngine<Real> engine(run.model, run.members);
@@ -93,6 +94,7 @@ void analyse(ProgramRun& run) {
     } else {
         runBritishLoading<ScratchPositionStore>(run, engine);
     }
+    if (run.answers.design.influenceLines) runInfluenceLines(run.model, engine, britishLoading(), *run.recorder());
 }
 
 // The console says the program ends; the run closes.

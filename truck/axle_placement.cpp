@@ -21,8 +21,19 @@ int carryingMember(const BridgeModel& model, const TruckDefinition& truck, bool 
     const TableView<const float> jointX = model.jointX.stretch(2, lastMember + 1);
     // A member whose right joint stands left of the axle never carries it:
     // those are passed over first, the rules below decide from the next one.
+    // The joints stand in increasing order (every member is longer than 0),
+    // so the first member whose right joint is not left of x is found by
+    // halving.
     int m = 1;
-    while (m <= lastMember && x > jointX(m + 1)) ++m;
+    int past = lastMember + 1;
+    while (m < past) {
+        const int middle = (m + past) / 2;
+        if (x > jointX(middle + 1)) {
+            m = middle + 1;
+        } else {
+            past = middle;
+        }
+    }
     for (; m <= lastMember; ++m) {
         const float right = jointX(m + 1);
         if (x == right) {
@@ -68,15 +79,10 @@ int countTruckPositions(const BridgeModel& model, const TruckDefinition& truck,
 }
 
 template <class Real>
-void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
-                const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
-                LoadCase<Real>& loadCase) {
+void loadAxles(const BridgeModel& model, const TruckDefinition& truck, const Table1<float>& axlePosition,
+               bool pastLength, LoadCase<Real>& loadCase) {
     const int n = truck.axleCount;
     const float length = model.totalLength;
-    // Axle 1 is the rightmost; the others follow to its left.
-    axlePosition(1) = truckPosition(position, parameters);
-    for (int i = 2; i <= n; ++i) axlePosition(i) = axlePosition(i - 1) - truck.axleSpacing(i - 1);
-    const bool pastLength = static_cast<float>(position) / parameters.positionsPerUnit > length;
     // One row per axle on the bridge (both ends included).
     const bool rightToLeft = truck.directionCode == kRightToLeft;
     loadCase.concLoadCount = 0;
@@ -89,6 +95,22 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
     }
 }
 
+template <class Real>
+void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int position,
+                const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
+                LoadCase<Real>& loadCase) {
+    const int n = truck.axleCount;
+    // Axle 1 is the rightmost; the others follow to its left.
+    axlePosition(1) = truckPosition(position, parameters);
+    for (int i = 2; i <= n; ++i) axlePosition(i) = axlePosition(i - 1) - truck.axleSpacing(i - 1);
+    const bool pastLength = static_cast<float>(position) / parameters.positionsPerUnit > model.totalLength;
+    loadAxles(model, truck, axlePosition, pastLength, loadCase);
+}
+
+template void loadAxles(const BridgeModel&, const TruckDefinition&, const Table1<float>&, bool,
+                        LoadCase<float>&);
+template void loadAxles(const BridgeModel&, const TruckDefinition&, const Table1<float>&, bool,
+                        LoadCase<double>&);
 template void placeAxles(const BridgeModel&, const TruckDefinition&, int,
                          const EnvelopeRunParameters&, Table1<float>&, LoadCase<float>&);
 template void placeAxles(const BridgeModel&, const TruckDefinition&, int,

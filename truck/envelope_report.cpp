@@ -1,6 +1,7 @@
 #include "truck/envelope_report.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/numeric.h"
@@ -61,6 +62,38 @@ ResultsJson concurrentAt(const TruckDefinition& truck, float position, const Env
     return at;
 }
 
+// A moment entry as its row prints it: front-axle positions, no position
+// for a tiny extreme, in printed units.
+EnvelopeEntry printedMomentEntry(const EnvelopeEntry& stored, const TruckDefinition& truck,
+                                 const EnvelopeReportStyle& style) {
+    EnvelopeEntry entry = frontAxleEntry(truck, stored);
+    if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
+    if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
+    const float k = style.lengthPerMetre;
+    return EnvelopeEntry{entry.maxValue / k, entry.maxPosition / k, entry.minValue / k, entry.minPosition / k};
+}
+
+// --- with --critical-placement, beside a row's extremes its critical ones:
+// where the stepped extreme stands, its value and position as the row
+// prints them and no axle; where an axle on the point gave more, that
+// extreme at the front axle's position (unrounded) and the axle. --------
+
+ResultsJson criticalExtremes(const CriticalEntry& critical, const EnvelopeEntry& printed, const std::string& quantity,
+                             float valueScale, const TruckDefinition& truck, const EnvelopeReportStyle& style) {
+    const EnvelopeEntry& e = critical.extremes;
+    const auto axle = [](int number) { return number == 0 ? ResultsJson(nullptr) : ResultsJson(number); };
+    ResultsJson record = ResultsJson::object();
+    const bool maxMoved = critical.maxAxleOnPoint != 0;
+    const bool minMoved = critical.minAxleOnPoint != 0;
+    record["max" + quantity] = maxMoved ? e.maxValue / valueScale : printed.maxValue;
+    record["maxFrontAxle"] = maxMoved ? concurrentFrontAxle(truck, e.maxPosition, style) : printed.maxPosition;
+    record["maxAxleOnPoint"] = axle(critical.maxAxleOnPoint);
+    record["min" + quantity] = minMoved ? e.minValue / valueScale : printed.minValue;
+    record["minFrontAxle"] = minMoved ? concurrentFrontAxle(truck, e.minPosition, style) : printed.minPosition;
+    record["minAxleOnPoint"] = axle(critical.minAxleOnPoint);
+    return record;
+}
+
 ResultTable momentResults() {
     ResultTable table({{"joint", ""},
                        {"point", ""},
@@ -81,6 +114,14 @@ ResultsJson shearsBeside(const ShearsBesidePoint& shears, ResultsJson at) {
     return at;
 }
 
+// atMax and atMin of a moment row, or of its critical extremes: the
+// positions of `extremes`, the shears beside the point of `concurrent`.
+void addMomentConcurrent(ResultsJson& target, const EnvelopeEntry& extremes, const ConcurrentValues& concurrent,
+                         int point, const TruckDefinition& truck, const EnvelopeReportStyle& style) {
+    target["atMax"] = shearsBeside(concurrent.atMaxMoment(point), concurrentAt(truck, extremes.maxPosition, style));
+    target["atMin"] = shearsBeside(concurrent.atMinMoment(point), concurrentAt(truck, extremes.minPosition, style));
+}
+
 // A joint row names its joint; an intermediate row starts at its point.
 void recordMomentRow(ResultTable& table, const RowValues& values, bool jointRow, bool support,
                      int point, const TruckEnvelope& envelope, const TruckDefinition& truck,
@@ -88,9 +129,14 @@ void recordMomentRow(ResultTable& table, const RowValues& values, bool jointRow,
     ResultsJson& row = jointRow ? table.add(values) : table.addFrom(1, values);
     if (jointRow) row["support"] = support;
     const EnvelopeEntry& stored = envelope.momentEnvelope(point);
-    const ConcurrentValues& c = envelope.concurrent;
-    row["atMax"] = shearsBeside(c.atMaxMoment(point), concurrentAt(truck, stored.maxPosition, style));
-    row["atMin"] = shearsBeside(c.atMinMoment(point), concurrentAt(truck, stored.minPosition, style));
+    addMomentConcurrent(row, stored, envelope.concurrent, point, truck, style);
+    const CriticalEnvelope& critical = envelope.critical;
+    if (critical.moments.size() == 0) return;
+    const CriticalEntry& entry = critical.moments(point);
+    ResultsJson record = criticalExtremes(entry, printedMomentEntry(stored, truck, style), "Moment",
+                                          style.lengthPerMetre, truck, style);
+    addMomentConcurrent(record, entry.extremes, critical.concurrent, point, truck, style);
+    row["critical"] = std::move(record);
 }
 
 ResultTable forceResults(const char* quantity, bool sideMark, const char* concurrentKey,
@@ -110,15 +156,12 @@ ResultTable forceResults(const char* quantity, bool sideMark, const char* concur
 
 void appendMomentValues(const EnvelopeEntry& stored, float x, const TruckDefinition& truck,
                         const EnvelopeReportStyle& style, RowValues& values) {
-    EnvelopeEntry entry = frontAxleEntry(truck, stored);
-    if (std::fabs(entry.maxValue) < kTinyMoment) entry.maxPosition = 0.0f;
-    if (std::fabs(entry.minValue) < kTinyMoment) entry.minPosition = 0.0f;
-    const float k = style.lengthPerMetre;
-    values.emplace_back(x / k);
-    values.emplace_back(entry.maxValue / k);
-    values.emplace_back(entry.maxPosition / k);
-    values.emplace_back(entry.minValue / k);
-    values.emplace_back(entry.minPosition / k);
+    const EnvelopeEntry printed = printedMomentEntry(stored, truck, style);
+    values.emplace_back(x / style.lengthPerMetre);
+    values.emplace_back(printed.maxValue);
+    values.emplace_back(printed.maxPosition);
+    values.emplace_back(printed.minValue);
+    values.emplace_back(printed.minPosition);
 }
 
 void writeJointMomentRow(const BridgeModel& model, int joint, int point,
@@ -177,6 +220,14 @@ float printedPosition(float position, const EnvelopeReportStyle& style) {
     return position / style.lengthPerMetre;
 }
 
+// A shear or reaction entry as its row prints it.
+EnvelopeEntry printedForceEntry(const EnvelopeEntry& stored, const TruckDefinition& truck,
+                                const EnvelopeReportStyle& style) {
+    const EnvelopeEntry entry = frontAxleEntry(truck, stored);
+    return EnvelopeEntry{entry.maxValue, printedPosition(entry.maxPosition, style), entry.minValue,
+                         printedPosition(entry.minPosition, style)};
+}
+
 std::string forceRow(const std::string& row, long joint, const std::string* sideMark, float x,
                      const EnvelopeEntry& stored, const TruckDefinition& truck,
                      const EnvelopeReportStyle& style, RowValues& values) {
@@ -201,6 +252,17 @@ const std::string& sideMarkOf(ShearSide side) {
     return blank;
 }
 
+// atMax and atMin of a shear row, or of its critical extremes: the moment
+// at the shear point's joint.
+void addShearConcurrent(ResultsJson& target, const EnvelopeEntry& extremes, const ConcurrentValues& concurrent,
+                        int point, const TruckDefinition& truck, const EnvelopeReportStyle& style) {
+    const float k = style.lengthPerMetre;
+    target["atMax"] = concurrentAt(truck, extremes.maxPosition, style);
+    target["atMax"]["moment"] = concurrent.momentAtMaxShear(point) / k;
+    target["atMin"] = concurrentAt(truck, extremes.minPosition, style);
+    target["atMin"]["moment"] = concurrent.momentAtMinShear(point) / k;
+}
+
 void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                      const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
                      ReportChannel& report, RunResults* results) {
@@ -215,11 +277,14 @@ void printShearTable(const BridgeModel& model, const TruckDefinition& truck,
                                   stored, truck, style, values));
         if (results == nullptr) return;
         ResultsJson& row = table.add(values);
-        const float k = style.lengthPerMetre;
-        row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
-        row["atMax"]["moment"] = c.momentAtMaxShear(point) / k;
-        row["atMin"] = concurrentAt(truck, stored.minPosition, style);
-        row["atMin"]["moment"] = c.momentAtMinShear(point) / k;
+        addShearConcurrent(row, stored, c, point, truck, style);
+        const CriticalEnvelope& critical = envelope.critical;
+        if (critical.shears.size() == 0) return;
+        const CriticalEntry& entry = critical.shears(point);
+        ResultsJson record =
+            criticalExtremes(entry, printedForceEntry(stored, truck, style), "Shear", 1.0f, truck, style);
+        addShearConcurrent(record, entry.extremes, critical.concurrent, point, truck, style);
+        row["critical"] = std::move(record);
     });
     if (results != nullptr) results->put("shears", table);
 }
@@ -234,6 +299,17 @@ ResultsJson reactionsAt(const BridgeModel& model, const Table2<float>& reactions
         all.push_back(std::move(one));
     });
     return all;
+}
+
+// atMax and atMin of a reaction row, or of its critical extremes: every
+// support's reaction.
+void addReactionConcurrent(ResultsJson& target, const EnvelopeEntry& extremes, const ConcurrentValues& concurrent,
+                           const BridgeModel& model, int support, const TruckDefinition& truck,
+                           const EnvelopeReportStyle& style) {
+    target["atMax"] = concurrentAt(truck, extremes.maxPosition, style);
+    target["atMax"]["reactions"] = reactionsAt(model, concurrent.reactionsAtMaxReaction, support);
+    target["atMin"] = concurrentAt(truck, extremes.minPosition, style);
+    target["atMin"]["reactions"] = reactionsAt(model, concurrent.reactionsAtMinReaction, support);
 }
 
 void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
@@ -253,12 +329,56 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
                                   style, values));
         if (results == nullptr) return;
         ResultsJson& row = table.add(values);
-        row["atMax"] = concurrentAt(truck, stored.maxPosition, style);
-        row["atMax"]["reactions"] = reactionsAt(model, c.reactionsAtMaxReaction, support);
-        row["atMin"] = concurrentAt(truck, stored.minPosition, style);
-        row["atMin"]["reactions"] = reactionsAt(model, c.reactionsAtMinReaction, support);
+        addReactionConcurrent(row, stored, c, model, support, truck, style);
+        const CriticalEnvelope& critical = envelope.critical;
+        if (critical.reactions.size() == 0) return;
+        const CriticalEntry& entry = critical.reactions(support);
+        ResultsJson record =
+            criticalExtremes(entry, printedForceEntry(stored, truck, style), "Reaction", 1.0f, truck, style);
+        addReactionConcurrent(record, entry.extremes, critical.concurrent, model, support, truck, style);
+        row["critical"] = std::move(record);
     });
     if (results != nullptr) results->put("reactions", table);
+}
+
+// --- with --deflections: the deflection envelope, in mm, a table of the
+// results alone ---------------------------------------------------------
+
+void recordDeflectionTable(const BridgeModel& model, const TruckDefinition& truck, const TruckEnvelope& envelope,
+                           const EnvelopeReportStyle& style, RunResults& results) {
+    ResultTable table({{"point", ""},
+                       {"joint", ""},
+                       {"x", "m"},
+                       {"maxDeflection", "mm"},
+                       {"maxFrontAxle", "m"},
+                       {"minDeflection", "mm"},
+                       {"minFrontAxle", "m"}});
+    const float k = style.lengthPerMetre;
+    RowValues values;
+    // An intermediate point has no joint: null in the document.
+    walkMomentPoints(model, [&](int point, int joint, float x) {
+        const EnvelopeEntry& e = envelope.deflectionEnvelope(point);
+        values.clear();
+        values.emplace_back(long{point});
+        if (joint == 0) {
+            values.emplace_back(std::numeric_limits<float>::quiet_NaN());
+        } else {
+            values.emplace_back(long{joint});
+        }
+        values.emplace_back(x / k);
+        values.emplace_back(e.maxValue / k * 1000.0f);
+        values.emplace_back(concurrentFrontAxle(truck, e.maxPosition, style));
+        values.emplace_back(e.minValue / k * 1000.0f);
+        values.emplace_back(concurrentFrontAxle(truck, e.minPosition, style));
+        table.add(values);
+    });
+    results.put("deflections", table);
+    results.addConvention(
+        "deflection",
+        "a truck's deflections are the vertical displacements of every moment point over the stepped "
+        "positions, in mm, upward positive (a sag is negative); at an intermediate point from the "
+        "elastic curve of its member, exactly; maxFrontAxle and minFrontAxle are the front axle's "
+        "distances from the left end, unrounded");
 }
 
 }  // namespace
@@ -269,6 +389,20 @@ void printTruckEnvelope(const BridgeModel& model, const TruckDefinition& truck,
     printMomentTable(model, truck, envelope, style, report, results);
     printShearTable(model, truck, envelope, style, report, results);
     printReactionTable(model, truck, envelope, style, report, results);
+    if (results == nullptr) return;
+    if (envelope.critical.moments.size() != 0) {
+        results->addConvention(
+            "criticalPlacement",
+            "critical in a truck table's row: the extremes over the stepped positions and every "
+            "position with one axle exactly on the point (a moment point at its x, a shear point or a "
+            "support at its joint), the first in axle order among equal ones. maxAxleOnPoint and "
+            "minAxleOnPoint name the axle (1 the rightmost) of a placement that went strictly beyond "
+            "the stepped extreme; null where the stepped extreme stands, with its value and position "
+            "as the row gives them; otherwise maxFrontAxle and minFrontAxle are the front axle's "
+            "distances from the left end, unrounded. atMax and atMin hold the concurrent values at "
+            "the critical positions");
+    }
+    if (envelope.deflectionEnvelope.size() != 0) recordDeflectionTable(model, truck, envelope, style, *results);
 }
 
 }  // namespace bridge

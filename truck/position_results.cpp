@@ -89,6 +89,8 @@ void collectShears(const BridgeModel& model, const EngineResults<Real>& results,
     });
 }
 
+}  // namespace
+
 template <class Real>
 void collectReactions(const BridgeModel& model, const EngineResults<Real>& results,
                       Table1<float>& reactions) {
@@ -99,11 +101,11 @@ void collectReactions(const BridgeModel& model, const EngineResults<Real>& resul
     });
 }
 
-// The moment point of a joint: its member's first point, the last point
-// for the last joint.
 int momentPointOfJoint(const BridgeModel& model, int joint) {
     return joint == model.jointCount ? model.pointCount : firstPointOf(joint, model.intermediatePoints);
 }
+
+namespace {
 
 // Beside every moment point. A joint takes the member end shears as the
 // shear points do (NaN beyond the ends of the bridge); an intermediate point
@@ -185,6 +187,96 @@ void collectConcurrentValues(const BridgeModel& model, const LoadCase<Real>& loa
         record.momentAtShearPoint(point) = record.moments(momentPointOfJoint(model, joint));
     });
 }
+
+template <class Real>
+void collectInfluenceOrdinates(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                               const EngineResults<Real>& results, PositionRecord& record) {
+    Table1<Real>& moments = workTable<Real>(record.moments, record.doubleMoments);
+    collectMoments(model, loadCase, results, moments);
+    keep(moments, record.moments);
+    Table1<Real>& left = workTable<Real>(record.shearLeftOfPoint, record.doubleShearLeftOfPoint);
+    Table1<Real>& right = workTable<Real>(record.shearRightOfPoint, record.doubleShearRightOfPoint);
+    collectShearsBesidePoints(model, loadCase, results, left, right);
+    keep(left, record.shearLeftOfPoint);
+    keep(right, record.shearRightOfPoint);
+    collectReactions(model, results, record.reactions);
+}
+
+// One point with the arithmetic of collectMoments and
+// collectShearsBesidePoints, step for step, so that a position evaluated
+// here gives the bits it gives there.
+template <class Real>
+PointValues collectPointValues(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                               const EngineResults<Real>& results, int point) {
+    constexpr Real kNoMember = std::numeric_limits<Real>::quiet_NaN();
+    const int ni = model.intermediatePoints;
+    const int nm = model.memberCount;
+    Real moment = Real(0);
+    Real left = Real(0);
+    Real right = Real(0);
+    if (point == model.pointCount) {
+        moment = results.endMoment(nm);
+        left = -results.endShear(nm);
+        right = kNoMember;
+    } else {
+        const int m = (point - 1) / (ni + 1) + 1;
+        const int j = point - firstPointOf(m, ni);
+        const Real atStart = -results.startMoment(m);
+        if (j == 0) {
+            moment = atStart;
+            left = m == 1 ? kNoMember : -results.endShear(m - 1);
+            right = results.startShear(m);
+        } else {
+            const Real parts = static_cast<Real>(ni + 1);
+            const Real shear = results.startShear(m);
+            const Real d = (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / parts;
+            moment = atStart + static_cast<Real>(j) * shear * d;
+            left = right = shear;
+            const Real xj = static_cast<Real>(j) * d;
+            for (int row = 1; row <= loadCase.concLoadCount; ++row) {
+                const TableView<const Real> axle = loadCase.concLoadTable.row(row);
+                if (memberNumber(axle(1)) != m) continue;
+                const Real load = axle(2);
+                const Real a = axle(3);
+                if (a <= xj) moment = moment + (xj - a) * load;
+                if (a < xj) left = left + load;
+                if (a <= xj) right = right + load;
+            }
+        }
+    }
+    PointValues values;
+    values.moment = reportReal(moment);
+    values.shearLeft = static_cast<float>(left);
+    values.shearRight = static_cast<float>(right);
+    return values;
+}
+
+template <class Real>
+float collectShearAt(const BridgeModel& model, const EngineResults<Real>& results, int joint, ShearSide side) {
+    switch (side) {
+        case ShearSide::kRightOfJoint:
+        case ShearSide::kRightOfSupport:
+            return reportReal(results.startShear(joint));
+        case ShearSide::kLeftOfSupport:
+            return reportReal(-results.endShear(joint - 1));
+        case ShearSide::kLastJoint:
+            break;
+    }
+    return reportReal(-results.endShear(model.memberCount));
+}
+
+template void collectInfluenceOrdinates(const BridgeModel&, const LoadCase<float>&,
+                                        const EngineResults<float>&, PositionRecord&);
+template void collectInfluenceOrdinates(const BridgeModel&, const LoadCase<double>&,
+                                        const EngineResults<double>&, PositionRecord&);
+template PointValues collectPointValues(const BridgeModel&, const LoadCase<float>&, const EngineResults<float>&,
+                                        int);
+template PointValues collectPointValues(const BridgeModel&, const LoadCase<double>&,
+                                        const EngineResults<double>&, int);
+template float collectShearAt(const BridgeModel&, const EngineResults<float>&, int, ShearSide);
+template float collectShearAt(const BridgeModel&, const EngineResults<double>&, int, ShearSide);
+template void collectReactions(const BridgeModel&, const EngineResults<float>&, Table1<float>&);
+template void collectReactions(const BridgeModel&, const EngineResults<double>&, Table1<float>&);
 
 template void collectPositionResults(const BridgeModel&, const LoadCase<float>&,
                                      const EngineResults<float>&, PositionRecord&);

@@ -1,5 +1,5 @@
 #pragma once
-// The shear points of the bridge in order: joint 1, then every interior
+// The result points of the bridge in order. The shear points: joint 1, then every interior
 // joint once (just right of it), or twice when it is a support (just left,
 // then just right), then the last joint. The walk ends once the point before
 // the last has been given, so a joint marked as a support after the counts
@@ -33,6 +33,24 @@ void walkShearPoints(const BridgeModel& model, Visit&& visit) {
         visit(++point, j, ShearSide::kRightOfSupport);
     }
     visit(last, static_cast<int>(model.jointCount), ShearSide::kLastJoint);
+}
+
+// Calls visit(point, joint, x) for the moment points 1..pointCount: each
+// member's start joint, then its intermediate points (joint 0) at x =
+// start + span j / (intermediatePoints + 1) as the report prints them, last
+// the last joint.
+template <class Visit>
+void walkMomentPoints(const BridgeModel& model, Visit&& visit) {
+    const int ni = model.intermediatePoints;
+    const float parts = static_cast<float>(ni + 1);
+    int point = 0;
+    for (int m = 1; m <= model.memberCount; ++m) {
+        const float start = model.jointX(m);
+        visit(++point, m, start);
+        const float span = model.jointX(m + 1) - start;
+        for (int j = 1; j <= ni; ++j) visit(++point, 0, start + span * static_cast<float>(j) / parts);
+    }
+    visit(static_cast<int>(model.pointCount), static_cast<int>(model.jointCount), model.jointX(model.jointCount));
 }
 
 // Calls visit(support, joint) for the supports 1..supportCount in joint order.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/console.h"
 #include "common/input_channel.h"
 #include "common/report_channel.h"
@@ -35,15 +36,28 @@ struct TruckLoadingStyle {
 // kept by `store` until the truck's extremes are found; in the run's real
 // type. Each truck's echo and tables are also recorded in `results`, when
 // given; the store must then take the values concurrent with each extreme.
+// `design` asks for what the results record beyond the report's tables
+// (critical placement needs the results).
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine,
                       const TruckLoadingStyle& style, PositionStore& store, InputChannel& input,
-                      ReportChannel& report, Console& console, RunResults* results = nullptr);
+                      ReportChannel& report, Console& console, RunResults* results = nullptr,
+                      const TruckDesignOptions& design = TruckDesignOptions());
 
 // Program A's: its style, the positions kept in memory, with the
 // concurrent values when the tables are recorded.
 template <class Real>
 void runTruckAnalysis(BridgeModel& model, AnalysisEngine<Real>& engine, InputChannel& input,
-                      ReportChannel& report, Console& console, RunResults* results = nullptr);
+                      ReportChannel& report, Console& console, RunResults* results = nullptr,
+                      const TruckDesignOptions& design = TruckDesignOptions());
+
+// What the command line's design options ask of the truck envelopes.
+TruckDesignOptions truckDesignOptions(const DesignOptions& options);
+
+// The influence lines on the grid of `style`, recorded in `results` in its
+// units (--influence-lines).
+template <class Real>
+void runInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckLoadingStyle& style,
+                       RunResults& results);
 
 }  // namespace bridge

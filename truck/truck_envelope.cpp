@@ -1,7 +1,11 @@
 #include "truck/truck_envelope.h"
 
+#include <stdexcept>
+
 #include "common/free_form.h"
 #include "common/run_stop.h"
+#include "truck/critical_placement.h"
+#include "truck/deflection_envelope.h"
 
 namespace bridge {
 
@@ -20,12 +24,13 @@ void reportProgress(int position, const EnvelopeRunParameters& parameters, Conso
 }
 
 // Every position is a full analysis of the beam. The concurrent values of
-// a batch run's results are a loop of their own, so that a run without them
-// does not even test for them at each position.
-template <bool kConcurrentValues, class Real>
+// a batch run's results and the deflections are loops of their own, so that
+// a run without them does not even test for them at each position.
+template <bool kConcurrentValues, bool kDeflections, class Real>
 void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
                   const EnvelopeRunParameters& parameters, int positionCount, PositionRecord& record,
-                  Table1<float>& axlePosition, PositionStore& store, Console& console) {
+                  Table1<float>& axlePosition, PositionStore& store, Console& console,
+                  PointDeflections<Real>* deflections, TruckEnvelope& envelope) {
     for (int p = 1; p <= positionCount; ++p) {
         engine.clearLoadCase();
         placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
@@ -34,8 +39,26 @@ void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const 
         if constexpr (kConcurrentValues) {
             collectConcurrentValues(model, engine.loadCase, engine.results(), record);
         }
+        if constexpr (kDeflections) {
+            deflections->collect(engine.loadCase, engine.results());
+            joinExtremes(p, truckPosition(p, parameters), deflections->values(), envelope.deflectionEnvelope);
+        }
         store.store(p, record);
         reportProgress(p, parameters, console);
+    }
+}
+
+template <bool kDeflections, class Real>
+void runEveryPosition(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
+                      const EnvelopeRunParameters& parameters, int positionCount, PositionRecord& record,
+                      Table1<float>& axlePosition, PositionStore& store, Console& console,
+                      PointDeflections<Real>* deflections, TruckEnvelope& envelope) {
+    if (store.takesConcurrentValues()) {
+        runPositions<true, kDeflections>(model, engine, truck, parameters, positionCount, record, axlePosition,
+                                         store, console, deflections, envelope);
+    } else {
+        runPositions<false, kDeflections>(model, engine, truck, parameters, positionCount, record,
+                                          axlePosition, store, console, deflections, envelope);
     }
 }
 
@@ -131,44 +154,56 @@ void sizePositionRecord(const BridgeModel& model, PositionRecord& record, bool c
     record.doubleShearRightOfPoint.resize(model.pointCount);
 }
 
-void requireBridgeFromZero(const BridgeModel& model) {
+void requireBridgeFromZero(const BridgeModel& model, const std::string& analysis, const std::string& positions) {
     if (model.jointCount < 2 || model.jointX(1) != 0.0f) {
-        throw RunStop(
-            "truck loading: expected joint 1 at x = 0 (the truck positions are measured from "
-            "the left end at 0)",
-            {}, StopCause::badInput);
+        throw RunStop(analysis + ": expected joint 1 at x = 0 (the " + positions +
+                          " are measured from the left end at 0)",
+                      {}, StopCause::badInput);
     }
 }
 
 template <class Real>
 void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
                       const TruckDefinition& truck, const EnvelopeRunParameters& parameters,
-                      PositionStore& store, Console& console, TruckEnvelope& envelope) {
+                      PositionStore& store, Console& console, TruckEnvelope& envelope,
+                      const TruckDesignOptions& design) {
     // Positions and their tables, sized once for the truck.
     requireBridgeFromZero(model);
     const int positionCount = countTruckPositions(model, truck, parameters);
     const bool concurrentValues = store.takesConcurrentValues();
+    if (design.criticalPlacement && !concurrentValues) {
+        throw std::logic_error("critical placement needs a position store that keeps the concurrent values");
+    }
     PositionRecord record;
     sizePositionRecord(model, record, concurrentValues);
     Table1<float> axlePosition(kMaxAxles);
     store.begin(positionCount, record, parameters);
     writeProgressHeading(parameters, console);
-    if (concurrentValues) {
-        runPositions<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
-                           console);
+    if (design.deflections) {
+        PointDeflections<Real> deflections(model, engine.members());
+        envelope.deflectionEnvelope.resize(model.pointCount);
+        runEveryPosition<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
+                               console, &deflections, envelope);
     } else {
-        runPositions<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
-                            console);
+        envelope.deflectionEnvelope = Table1<EnvelopeEntry>();
+        runEveryPosition<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
+                                console, static_cast<PointDeflections<Real>*>(nullptr), envelope);
     }
     // The extremes of every point.
     store.findEnvelopes(envelope);
+    // Beside them, the extremes with an axle on each point.
+    if (design.criticalPlacement) {
+        findCriticalExtremes(model, engine, truck, parameters, envelope);
+    } else {
+        envelope.critical = CriticalEnvelope();
+    }
 }
 
 template void runTruckEnvelope(const BridgeModel&, AnalysisEngine<float>&, const TruckDefinition&,
                                const EnvelopeRunParameters&, PositionStore&, Console&,
-                               TruckEnvelope&);
+                               TruckEnvelope&, const TruckDesignOptions&);
 template void runTruckEnvelope(const BridgeModel&, AnalysisEngine<double>&, const TruckDefinition&,
                                const EnvelopeRunParameters&, PositionStore&, Console&,
-                               TruckEnvelope&);
+                               TruckEnvelope&, const TruckDesignOptions&);
 
 }  // namespace bridge

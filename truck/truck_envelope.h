@@ -20,6 +20,7 @@
 #include "common/table.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
+#include "truck/shear_points.h"
 #include "truck/truck_definition.h"
 
 namespace bridge {
@@ -58,11 +59,41 @@ struct ConcurrentValues {
     Table2<float> reactionsAtMinReaction;
 };
 
+// The critical extreme of one result point: its stepped extreme, or the
+// extreme with an axle standing exactly on the point where that is
+// strictly beyond it.
+struct CriticalEntry {
+    EnvelopeEntry extremes;  // positions of axle 1, as the stepped entries
+    int maxAxleOnPoint = 0;  // the axle standing on the point; 0: the stepped extreme stands
+    int minAxleOnPoint = 0;
+};
+
+// Asked for by --critical-placement: every result point's critical
+// extremes with their concurrent values (as ConcurrentValues, at the
+// critical positions).
+struct CriticalEnvelope {
+    Table1<CriticalEntry> moments;    // 1..pointCount
+    Table1<CriticalEntry> shears;     // 1..shearPointCount
+    Table1<CriticalEntry> reactions;  // 1..supportCount
+    ConcurrentValues concurrent;
+};
+
 struct TruckEnvelope {
     Table1<EnvelopeEntry> momentEnvelope;    // 1..pointCount
     Table1<EnvelopeEntry> shearEnvelope;     // 1..shearPointCount
     Table1<EnvelopeEntry> reactionEnvelope;  // 1..supportCount
     ConcurrentValues concurrent;             // empty unless asked for
+    CriticalEnvelope critical;               // empty unless asked for
+    // Asked for by --deflections: the vertical displacement (up positive,
+    // in the model's length unit) at every moment point, over the stepped
+    // positions.
+    Table1<EnvelopeEntry> deflectionEnvelope;  // 1..pointCount; empty unless asked for
+};
+
+// What a truck's envelope finds beyond the report's tables.
+struct TruckDesignOptions {
+    bool criticalPlacement = false;  // needs the concurrent values of the store
+    bool deflections = false;
 };
 
 // Sized once before the first truck; every truck overwrites it.
@@ -180,6 +211,14 @@ void placeAxles(const BridgeModel& model, const TruckDefinition& truck, int posi
                 const EnvelopeRunParameters& parameters, Table1<float>& axlePosition,
                 LoadCase<Real>& loadCase);
 
+// The axles standing at axlePosition(1..axleCount) onto the members that
+// carry them, by the truck's placement rules, replacing the load case's
+// concentrated loads. `pastLength`: axle 1 stands more than the bridge's
+// length less one step from the left end.
+template <class Real>
+void loadAxles(const BridgeModel& model, const TruckDefinition& truck, const Table1<float>& axlePosition,
+               bool pastLength, LoadCase<Real>& loadCase);
+
 // Moments, shears and reactions of the load case just solved, computed in
 // the run's real type and kept in single precision.
 template <class Real>
@@ -192,15 +231,51 @@ template <class Real>
 void collectConcurrentValues(const BridgeModel& model, const LoadCase<Real>& loadCase,
                              const EngineResults<Real>& results, PositionRecord& record);
 
-// The truck positions are measured from coordinate 0: joint 1 must stand there.
-void requireBridgeFromZero(const BridgeModel& model);
+// The reactions of the load case just solved, support by support.
+template <class Real>
+void collectReactions(const BridgeModel& model, const EngineResults<Real>& results, Table1<float>& reactions);
 
-// Builds the envelope of one truck. Expects the stiffness assembled,
-// supported and factored; the factor is not changed.
+// The moment point of a joint: its member's first point, the last point
+// for the last joint.
+int momentPointOfJoint(const BridgeModel& model, int joint);
+
+// For a position that matters at a few points only (critical placement):
+// one moment point's moment and the shears beside it, and the shear at one
+// shear point (its joint and side), of the load case just solved, bit for
+// bit as collectPositionResults and collectConcurrentValues give them. Only
+// the end forces of the members at the point are read.
+struct PointValues {
+    float moment = 0.0f;
+    float shearLeft = 0.0f;   // NaN left of joint 1
+    float shearRight = 0.0f;  // NaN right of the last joint
+};
+template <class Real>
+PointValues collectPointValues(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                               const EngineResults<Real>& results, int point);
+template <class Real>
+float collectShearAt(const BridgeModel& model, const EngineResults<Real>& results, int joint, ShearSide side);
+
+// The influence ordinates of a unit load case: the moments, the shears
+// beside every moment point and the reactions, as the truck positions take
+// them (the record sized with its concurrent values), without the report's
+// range check (no table prints them).
+template <class Real>
+void collectInfluenceOrdinates(const BridgeModel& model, const LoadCase<Real>& loadCase,
+                               const EngineResults<Real>& results, PositionRecord& record);
+
+// The truck positions are measured from coordinate 0: joint 1 must stand
+// there. The stop names the analysis and what it measures from there.
+void requireBridgeFromZero(const BridgeModel& model, const std::string& analysis = "truck loading",
+                           const std::string& positions = "truck positions");
+
+// Builds the envelope of one truck, and what `design` asks for beyond it.
+// Expects the stiffness assembled, supported and factored; the factor is
+// not changed.
 template <class Real>
 void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
                       const TruckDefinition& truck,
                       const EnvelopeRunParameters& parameters, PositionStore& store,
-                      Console& console, TruckEnvelope& envelope);
+                      Console& console, TruckEnvelope& envelope,
+                      const TruckDesignOptions& design = TruckDesignOptions());
 
 }  // namespace bridge

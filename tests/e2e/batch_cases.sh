@@ -39,8 +39,13 @@ same_report)
         # shellcheck disable=SC2086
         "$bin/$program" --input "$name" --report with_results.txt --results results.json $options \
             > /dev/null < /dev/null || fail "$program $name $options --results: status $?"
+        # shellcheck disable=SC2086
+        "$bin/$program" --input "$name" --report with_design.txt --results design.json --influence-lines \
+            --critical-placement --deflections --design-report design.txt $options > /dev/null < /dev/null ||
+            fail "$program $name $options with the design options: status $?"
         expect_same_file dialogue.txt batch.txt "$program $name: the batch report differs"
         cmp -s dialogue.txt with_results.txt || fail "$program $name: asking for the results changed the report"
+        cmp -s dialogue.txt with_design.txt || fail "$program $name: the design options changed the report"
         # The questions as the dialogue showed them, so that their absence
         # from the batch run's console means something.
         asked=('press ENTER' '(P/F)' 'OUTPUT FILE NAME' 'NAME OF INPUT FILE')
@@ -192,6 +197,9 @@ sketch_and_check)
 sketch named as the input|--input bridge.svg --report new.txt --sketch bridge.svg|2|the sketch file "bridge.svg" is the input data file|new.txt
 sketch named as the report|--input bridge.dat --report r.png --sketch ./r.png|2|the sketch file "./r.png" is the report file|r.png
 sketch named as the results|--input bridge.dat --report new.txt --results r.svg --sketch r.svg --nodal-moments no|2|the sketch file "r.svg" is the results file|new.txt
+sketch named as the design report|--input bridge.dat --report new.txt --design-report d.png --sketch ./d.png --nodal-moments no|2|the sketch file "./d.png" is the design report|new.txt
+sketch named as the combinations|--input bridge.dat --report new.txt --combinations bridge.svg --design-report d.txt --sketch bridge.svg --nodal-moments no|2|the sketch file "bridge.svg" is the combinations file|new.txt
+check with a design option|--check bridge.dat --deflections|2|excludes --check|
 sketch of another kind|--input bridge.dat --report new.txt --sketch s.jpg|2|the sketch's name must end in .svg or .png|new.txt
 sketch in a missing folder|--check bridge.dat --sketch none/s.png|4|cannot create the sketch file "none/s.png"|
 check with an input too|--check bridge.dat --input bridge.dat|2|--input excludes --check|
@@ -205,7 +213,9 @@ help_and_version)
     for program in ORVALDA1 ORVALDB; do
         for help in --help -h; do
             "$bin/$program" $help > ../help.txt < /dev/null || fail "$program $help: status $?"
-            for text in "Usage: $program" --input --report --results --check --sketch --quiet 'Exit status:' \
+            for text in "Usage: $program" --input --report --results --check --sketch --quiet \
+                --influence-lines --critical-placement --deflections '--combinations FILE' \
+                '--design-report FILE' 'Exit status:' \
                 '  0  the run finished' '  1  the input data file' '  2  the command line' \
                 '  3  the structure is unstable' '  4  a file cannot be' '  5  the run stopped otherwise' \
                 '  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP'; do
@@ -331,6 +341,128 @@ results_never_half_written)
         [ -e "$scratch" ] && fail "$scratch left behind"
     done
     no_temporary_files
+    ;;
+design_options)
+    # The design options need a place for what they make, and may not name
+    # a file the run reads or writes: refused before anything is read or
+    # written, status 2, the option or the name named.
+    cp "$fixtures/echo_small.dat" bridge.dat
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    printf 'OLD DESIGN\n' > design.txt
+    printf '{}\n' > comb.json
+    while IFS='|' read -r name program arguments status line; do
+        [ -z "$name" ] && continue
+        # shellcheck disable=SC2086
+        "$bin/$program" $arguments > console.txt 2>&1 < /dev/null
+        got=$?
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status"
+        grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
+        [ "$(cat design.txt)" = "OLD DESIGN" ] || fail "$name: the old design report was touched"
+        [ "$(cat comb.json)" = "{}" ] || fail "$name: the combinations file was touched"
+        [ "$(ls -A | sort | tr '\n' ' ')" = "bridge.dat bridge_c.dat comb.json console.txt design.txt " ] ||
+            fail "$name: files made: $(ls -A)"
+    done <<'ROWS'
+influence lines without results|ORVALDA1|--input bridge.dat --report r.txt --influence-lines|2|--influence-lines: needs --results FILE.json
+critical placement without results|ORVALDB|--input bridge_c.dat --report r.txt --critical-placement --design-report d.txt|2|--critical-placement: needs --results FILE.json
+deflections without results|ORVALDA1|--input bridge.dat --report r.txt --deflections|2|--deflections: needs --results FILE.json
+combinations with nowhere to go|ORVALDB|--input bridge_c.dat --report r.txt --combinations comb.json|2|--combinations: needs --results FILE.json or --design-report FILE
+design report named as the input|ORVALDA1|--input bridge.dat --report r.txt --design-report ./bridge.dat|2|the design report "./bridge.dat" is the input data file: nothing was read or written
+design report named as the report|ORVALDB|--input bridge_c.dat --report r.txt --design-report ./r.txt|2|the design report "./r.txt" is the report file
+design report named as the results|ORVALDA1|--input bridge.dat --report r.txt --results r.json --design-report r.json|2|the design report "r.json" is the results file
+design report named as the combinations|ORVALDA1|--input bridge.dat --report r.txt --combinations comb.json --design-report comb.json|2|the design report "comb.json" is the combinations file
+results named as the combinations|ORVALDB|--input bridge_c.dat --report r.txt --combinations comb.json --results ./comb.json|2|the results file "./comb.json" is the combinations file
+report named as the combinations|ORVALDA1|--input bridge.dat --report comb.json --combinations comb.json --design-report d.txt|2|the combinations file "comb.json" is the report file
+design report in a missing folder|ORVALDA1|--input bridge.dat --report r.txt --design-report none/d.txt|4|cannot create the design report "none/d.txt"
+design report on a device|ORVALDB|--input bridge_c.dat --report r.txt --design-report /dev/null|4|cannot create the design report "/dev/null": it is not a file
+ROWS
+    # A finished run moves its design report onto the name, in ORVALDA2
+    # after the hand-over and in ORVALDB; without --results the document it
+    # is made from goes to ORVALDA2 in the run folder and nowhere else.
+    for program in ORVALDA1 ORVALDB; do
+        input=bridge.dat
+        [ $program = ORVALDB ] && input=bridge_c.dat
+        "$bin/$program" --input $input --report plain.txt > /dev/null || fail "$program: status $?"
+        "$bin/$program" --input $input --report r.txt --design-report design.txt > console.txt ||
+            fail "$program --design-report: status $?"
+        grep -qx 'design report written to "design.txt"' console.txt || fail "$program: no design report line"
+        [ "$(cat design.txt)" = "OLD DESIGN" ] && fail "$program: the design report was not written"
+        cmp -s plain.txt r.txt || fail "$program: asking for the design report changed the report"
+        printf 'OLD DESIGN\n' > design.txt
+        expect_no_scratch_left "$program"
+        no_temporary_files
+        rm -f plain.txt r.txt console.txt
+    done
+    # Every option is recorded with the results.
+    "$bin/ORVALDA1" --input bridge.dat --report r.txt --results r.json --influence-lines \
+        --critical-placement --deflections --design-report d.txt > /dev/null || fail "all options: status $?"
+    tr -d ' \n' < r.json | grep -qF '"options":{"influenceLines":true,"criticalPlacement":true,"deflections":true,"combinations":null,"designReport":"d.txt"}' ||
+        fail "the results do not record the options: $(grep -A7 '"options"' r.json)"
+    "$bin/ORVALDB" --input bridge_c.dat --report r.txt --results r.json > /dev/null || fail "no option: status $?"
+    tr -d ' \n' < r.json | grep -qF '"options":{"influenceLines":false,"criticalPlacement":false,"deflections":false,"combinations":null,"designReport":null}' ||
+        fail "the results do not record the absence of the options: $(grep -A7 '"options"' r.json)"
+    rm -f r.txt r.json d.txt
+    # --quiet goes on to ORVALDA2 with the design options: the quiet run's
+    # console stays empty to the end, and its report, results and design
+    # report (written by ORVALDA2) are the loud run's, with a results file
+    # and without one (its document then goes to ORVALDA2 in the run folder).
+    cp "$fixtures/twenty_metre_span.dat" span.dat
+    for options in "--results r.json --critical-placement --deflections --influence-lines" ""; do
+        # shellcheck disable=SC2086
+        "$bin/ORVALDA1" --input span.dat --report r.txt $options --design-report d.txt > loud.txt 2>&1 < /dev/null ||
+            fail "the loud run with '$options': status $?"
+        grep -qx 'design report written to "d.txt"' loud.txt || fail "the loud run with '$options' wrote no design report"
+        mkdir loud && mv r.txt d.txt loud/ && { [ -z "$options" ] || mv r.json loud/; }
+        # shellcheck disable=SC2086
+        "$bin/ORVALDA1" --input span.dat --report r.txt $options --design-report d.txt --quiet > console.txt 2>&1 \
+            < /dev/null || fail "the quiet run with '$options': status $?"
+        [ ! -s console.txt ] || fail "the quiet run with '$options' said: $(cat console.txt)"
+        for file in r.txt d.txt ${options:+r.json}; do
+            cmp -s "$file" "loud/$file" || fail "the quiet run with '$options' wrote another $file"
+        done
+        if [ -n "$options" ]; then
+            grep -qF '"critical": {' r.json && grep -qF '"deflections": {' r.json &&
+                grep -qF '"influenceLines": {' r.json || fail "the quiet run's results lack the design values"
+        fi
+        expect_no_scratch_left "quiet design options '$options'"
+        no_temporary_files
+        rm -rf loud r.txt d.txt r.json loud.txt console.txt
+    done
+    rm -f span.dat
+    # A stopped run writes no design report, says so, and leaves a file of
+    # its name as it was: in ORVALDA1 (bad input), in ORVALDA2 (bad dead
+    # load), when ORVALDA2 cannot be started, in ORVALDB.
+    sed 's/^4$/9/' "$fixtures/echo_small.dat" > bad.dat
+    sed 's/^1,conc,10,5$/1,BEAM,10,5/' "$fixtures/all_sections.dat" > bad_b.dat
+    sed 's/^1,3$/1,9/' bridge_c.dat > bad_c.dat
+    mkdir alone && cp "$bin/ORVALDA1" alone/
+    while IFS='|' read -r name program input status; do
+        [ -z "$name" ] && continue
+        "$program" --input "$input" --report r.txt --design-report design.txt > console.txt 2>&1
+        got=$?
+        [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status: $(tail -3 console.txt)"
+        grep -qxF 'the design report "design.txt" was not written: the run stopped' console.txt ||
+            fail "$name: the console does not say the design report was not written: $(tail -3 console.txt)"
+        grep -q 'RUN STOPPED' r.txt || fail "$name: the report does not say the run stopped"
+        [ "$(cat design.txt)" = "OLD DESIGN" ] || fail "$name: the old design report was touched"
+        expect_no_scratch_left "$name"
+        no_temporary_files
+    done <<ROWS
+bad input in ORVALDA1|$bin/ORVALDA1|bad.dat|1
+bad input in ORVALDA2|$bin/ORVALDA1|bad_b.dat|1
+ORVALDA2 missing|alone/ORVALDA1|bridge.dat|4
+bad input in ORVALDB|$bin/ORVALDB|bad_c.dat|1
+ROWS
+    # Influence lines are measured from the left end at 0, as the truck
+    # positions are: a bridge without trucks whose joint 1 stands elsewhere
+    # stops the run, naming them.
+    sed 's/^3,1,0,6$/3,1,2,6/' "$fixtures/echo_small.dat" > shifted.dat
+    "$bin/ORVALDA1" --input shifted.dat --report r.txt --results r.json --influence-lines > console.txt 2>&1
+    got=$?
+    [ "$got" = 1 ] || fail "influence lines from x = 2: exit status $got, expected 1"
+    grep -qF 'influence lines: expected joint 1 at x = 0 (the unit load positions are measured from the left end at 0)' console.txt ||
+        fail "influence lines from x = 2: $(tail -3 console.txt)"
+    "$bin/ORVALDA1" --input shifted.dat --report r.txt --results r.json > /dev/null 2>&1 ||
+        fail "the bridge from x = 2 does not run without the influence lines"
     ;;
 *)
     fail "unknown case $case_name"

@@ -27,7 +27,8 @@ row_failed() {
 
 # The fixtures: A is ORVALDA1 (then ORVALDA2) on the example with trucks and
 # every analysis of program B, C is ORVALDB on its example; both batch runs
-# with a results file. P is A's run by the console dialogue with the report
+# with a results file. D is A's run with a design report and no results
+# file, whose results document goes to ORVALDA2 in the run folder. P is A's run by the console dialogue with the report
 # on the print queue: a stand-in lp, in queue/, that holds queue/lock while
 # it lives, says "lp" on reached.fifo once it holds it, and notes a job in
 # queue/jobs.txt once it has read the whole report.
@@ -45,6 +46,7 @@ prepare_row_folder() {  # fixture
     esac
     printf 'OLD REPORT\n' > report.txt
     printf 'OLD RESULTS\n' > r.json
+    printf 'OLD DESIGN\n' > design.txt
     printf 'USER MEMBERS\n' > MEMBERS
     printf 'USER TARGET\n' > target.txt
     ln -s target.txt 'ARMOM$'
@@ -72,6 +74,8 @@ start_run() {  # fixture stage action console
     A) "$bin/ORVALDA1" --input bridge.dat --report report.txt --results r.json --nodal-moments yes \
            > "$console" 2> stderr.txt < /dev/null & ;;
     C) "$bin/ORVALDB" --input bridge.dat --report report.txt --results r.json \
+           > "$console" 2> stderr.txt < /dev/null & ;;
+    D) "$bin/ORVALDA1" --input bridge.dat --report report.txt --design-report design.txt --nodal-moments yes \
            > "$console" 2> stderr.txt < /dev/null & ;;
     P) printf '\nP\nbridge.dat\nY\n' | PATH="$row/queue:$PATH" "$bin/ORVALDA1" > "$console" 2> stderr.txt & ;;
     esac
@@ -106,7 +110,7 @@ release_stage() { printf 'go\n' >&4; }
 # folder, no temporary file), and the user's files are as they were.
 expect_only_user_files() {  # other names expected...
     local expected found
-    expected=$(printf '%s\n' 'ARMOM$' MEMBERS bridge.dat go.fifo r.json reached.fifo report.txt \
+    expected=$(printf '%s\n' 'ARMOM$' MEMBERS bridge.dat design.txt go.fifo r.json reached.fifo report.txt \
         stderr.txt target.txt "$@" | LC_ALL=C sort | tr '\n' ' ')
     found=$(ls -A | LC_ALL=C sort | tr '\n' ' ')
     [ "$found" = "$expected" ] || row_failed "the folder holds: $found; expected: $expected"
@@ -115,11 +119,16 @@ expect_only_user_files() {  # other names expected...
     [ "$(cat target.txt)" = "USER TARGET" ] || row_failed "the file the link ARMOM\$ points to changed"
 }
 
-# A finished run's report and results: the same as the run gives when
-# nothing happens to it (made once per fixture, in plain_A and plain_C).
+# A finished run's report and results (or design report): the same as the
+# run gives when nothing happens to it (made once per fixture, in plain_A,
+# plain_C and plain_D).
 expect_finished_like_plain() {  # fixture
     cmp -s "$work/plain_$1/report.txt" report.txt || row_failed "the report differs from the plain run's"
-    cmp -s "$work/plain_$1/r.json" r.json || row_failed "the results differ from the plain run's"
+    if [ "$1" = D ]; then
+        cmp -s "$work/plain_$1/design.txt" design.txt || row_failed "the design report differs from the plain run's"
+    else
+        cmp -s "$work/plain_$1/r.json" r.json || row_failed "the results differ from the plain run's"
+    fi
 }
 
 # The one line a stop signal writes, and its status: 128 + the signal's
@@ -132,6 +141,7 @@ expect_interrupted() {  # signal-name status
         row_failed "standard error is not the one line: $(head -c 300 stderr.txt | cat -A)"
     [ "$(cat report.txt)" = "OLD REPORT" ] || row_failed "the old report was touched"
     [ "$(cat r.json)" = "OLD RESULTS" ] || row_failed "the old results were touched"
+    [ "$(cat design.txt)" = "OLD DESIGN" ] || row_failed "the old design report was touched"
 }
 
 end_row() {
@@ -140,11 +150,11 @@ end_row() {
     cd "$work" || exit 2
 }
 
-for fixture in A C; do
+for fixture in A C D; do
     name="the plain run of $fixture"
     ok=1
     prepare_row_folder "$fixture"
-    rm report.txt r.json
+    rm report.txt r.json design.txt
     start_run "$fixture" none none console.txt
     wait "$pid" || fail "$name ended with status $?"
     mv "$row" "$work/plain_$fixture"
@@ -213,6 +223,10 @@ SIGINT during program C's positions|C|positions|INT|stopped
 SIGTERM during program C's positions|C|positions|TERM|stopped
 SIGHUP during program C's positions|C|positions|HUP|stopped
 SIGTERM while program A hands over to program B|A|hand-over|TERM|stopped
+SIGINT during program A's trucks, with a design report|D|trucks|INT|stopped
+SIGTERM while program A hands over to program B, with a design report|D|hand-over|TERM|stopped
+SIGHUP during program B's lane loading, with a design report|D|lane loading|HUP|stopped
+SIGTERM while program B's finished run puts its design report in place|D|end|TERM|finished
 SIGTERM while program B's report goes to the print queue|P|lane loading|TERM|stopped-print
 SIGTERM while program B's finished run puts its files in place|A|end|TERM|finished
 SIGINT while program C's finished run puts its files in place|C|end|INT|finished
@@ -240,8 +254,14 @@ faults)
         grep -qxF "$message" console.txt || row_failed "the console lacks: $message; it ends: $(tail -2 console.txt)"
         [ "$(tail -1 report.txt)" = "RUN STOPPED: $message" ] ||
             row_failed "the report does not end with the stop: $(tail -1 report.txt)"
-        grep -q '"status": "stopped"' r.json && grep -q '"exitStatus": 5' r.json ||
-            row_failed "the results do not say the run stopped: $(head -c 200 r.json)"
+        if [ "$fixture" = D ]; then
+            grep -qxF 'the design report "design.txt" was not written: the run stopped' console.txt ||
+                row_failed "the console does not say the design report was not written"
+            [ "$(cat design.txt)" = "OLD DESIGN" ] || row_failed "the old design report was touched"
+        else
+            grep -q '"status": "stopped"' r.json && grep -q '"exitStatus": 5' r.json ||
+                row_failed "the results do not say the run stopped: $(head -c 200 r.json)"
+        fi
         [ -s stderr.txt ] && row_failed "standard error: $(head -c 300 stderr.txt)"
         expect_only_user_files console.txt
         end_row
@@ -260,6 +280,10 @@ program B, dead load, a fault of no standard type|A|dead load|throw-unknown
 program B, prestressing|A|prestress|throw
 program B, settlement|A|settlement|throw
 program B, closing the run|A|end|throw
+program A with a design report, handing over|D|hand-over|throw
+program B with a design report, taking the run over|D|continue|throw
+program B with a design report, dead load|D|dead load|throw
+program B with a design report, closing the run|D|end|throw
 program C, opening the run|C|open|throw
 program C, reading the model|C|model|throw
 program C, setting up the stiffness|C|stiffness|throw

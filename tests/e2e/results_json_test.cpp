@@ -260,7 +260,10 @@ void checkTruck(const Report& report, const json& truck, int ordinal) {
                  {{"axles", [](const std::string&, const json&) {}},
                   {"moments", below(report, "MAX MOM", ordinal)},
                   {"shears", below(report, "MAX SHEAR  pos front axle", ordinal)},
-                  {"reactions", below(report, "MAX VERT R", ordinal)}});
+                  {"reactions", below(report, "MAX VERT R", ordinal)},
+                  // Not printed (--deflections): against mechanics in the
+                  // design value tests below.
+                  {"deflections", [](const std::string&, const json&) {}}});
 }
 
 void checkLaneLoading(const Report& report, const json& lane) {
@@ -643,6 +646,152 @@ TEST(ResultsFile, ConcurrentValuesFromTheScratchFilesFollowStatics) {
             EXPECT_NEAR(all.at(0).at("reaction").get<double>(), r1, 1e-3) << side;
             EXPECT_NEAR(all.at(1).at("reaction").get<double>(), r2, 1e-3) << side;
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Design values: one 100 kN axle over a 20 m simple span with a point every
+// 2.5 m (tests/fixtures/twenty_metre_span*.dat). With the axle at a the
+// moment at x is P a (l - x) / l for a <= x and P x (l - a) / l for a >= x,
+// the deflection -P b x (l^2 - b^2 - x^2) / (6 E I l) for x <= a (b = l -
+// a) and the same from the other end for x >= a, E I = 30000 MPa x 0.5 m^4
+// = 1.5e7 kN.m^2 (ORVALDA1's feet bring it back as 0.99996627 of that).
+
+const char* const kDesignOptions = "--influence-lines --critical-placement --deflections";
+
+struct SpanCase {
+    const char* program;
+    const char* fixture;
+    double stepsPerMetre;  // the truck grid: one foot, or 1/1.64 m
+};
+
+const SpanCase kTwentyMetreSpans[] = {
+    {"ORVALDA1", "tests/fixtures/twenty_metre_span.dat", 3.28084},
+    {"ORVALDB", "tests/fixtures/twenty_metre_span_c.dat", 1.64},
+};
+
+constexpr double kP = 100.0;
+constexpr double kSpan = 20.0;
+constexpr double kRigidity = 1.5e7;
+
+double spanMoment(double a, double x) { return a <= x ? kP * a * (kSpan - x) / kSpan : kP * x * (kSpan - a) / kSpan; }
+
+double spanDeflection(double a, double x) {  // m, up positive
+    if (x > a) return spanDeflection(kSpan - a, kSpan - x);
+    const double b = kSpan - a;
+    return -kP * b * x * (kSpan * kSpan - b * b - x * x) / (6.0 * kRigidity * kSpan);
+}
+
+TEST(DesignValues, CriticalPlacementPutsTheAxleOnEveryPoint) {
+    for (const SpanCase& c : kTwentyMetreSpans) {
+        SCOPED_TRACE(c.program);
+        const std::string input = sourceFile(c.fixture);
+        const BatchRun plain = runBatch(c.program, input);
+        const BatchRun run = runBatch(c.program, input, kDesignOptions);
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.report, plain.report) << "the design options changed the report";
+        checkEveryTable(run);
+        EXPECT_TRUE(run.results.at("conventions").contains("criticalPlacement"));
+        const json& rows = run.results.at("trucks").at(0).at("moments").at("rows");
+        ASSERT_EQ(rows.size(), 9u);
+        for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+            const json& row = rows.at(i);
+            const double x = 2.5 * static_cast<double>(i);
+            SCOPED_TRACE("x = " + std::to_string(x));
+            // The stepped maximum: the axle at its step, short of the point's peak.
+            const double stepped = row.at("maxMoment").get<double>();
+            EXPECT_NEAR(stepped, spanMoment(row.at("maxFrontAxle").get<double>(), x), 2e-3);
+            EXPECT_LT(stepped, spanMoment(x, x) - 0.05);
+            // The critical maximum: the axle on the point, P x (l - x) / l.
+            const json& critical = row.at("critical");
+            EXPECT_NEAR(critical.at("maxMoment").get<double>(), spanMoment(x, x), 2e-3);
+            EXPECT_NEAR(critical.at("maxFrontAxle").get<double>(), x, 1e-5 * x);
+            EXPECT_EQ(critical.at("maxAxleOnPoint"), 1);
+            EXPECT_NEAR(critical.at("atMax").at("shearLeft").get<double>(), kP * (kSpan - x) / kSpan, 1e-3);
+            EXPECT_NEAR(critical.at("atMax").at("shearRight").get<double>(), -kP * x / kSpan, 1e-3);
+            // Symmetric about midspan.
+            EXPECT_NEAR(critical.at("maxMoment").get<double>(),
+                        rows.at(rows.size() - 1 - i).at("critical").at("maxMoment").get<double>(), 2e-3);
+        }
+        // P l / 4 = 500 at midspan; the stepped envelope prints 497.1 in
+        // feet and 487.8 in steps of 1/1.64 m.
+        EXPECT_NEAR(rows.at(4).at("critical").at("maxMoment").get<double>(), 500.0, 1e-3);
+        EXPECT_NEAR(rows.at(4).at("maxMoment").get<double>(), c.stepsPerMetre > 2.0 ? 497.08 : 487.80, 5e-3);
+        // No axle stands on a support at a larger moment than a step gives:
+        // the stepped extreme stands there, with no axle named.
+        EXPECT_TRUE(rows.at(0).at("critical").at("maxAxleOnPoint").is_null());
+        // The support at the right end takes the whole axle once it stands
+        // on it: 100 kN, where the steps give P a / l for the last a short of l.
+        const json& reaction = run.results.at("trucks").at(0).at("reactions").at("rows").at(1);
+        EXPECT_NEAR(reaction.at("critical").at("maxReaction").get<double>(), kP, 1e-3);
+        EXPECT_LT(reaction.at("maxReaction").get<double>(), kP - 0.1);
+    }
+}
+
+TEST(DesignValues, DeflectionEnvelopeIsTheElasticCurveUnderTheAxle) {
+    for (const SpanCase& c : kTwentyMetreSpans) {
+        SCOPED_TRACE(c.program);
+        const BatchRun run = runBatch(c.program, sourceFile(c.fixture), kDesignOptions);
+        ASSERT_EQ(run.status, 0) << run.console;
+        const json& table = run.results.at("trucks").at(0).at("deflections");
+        EXPECT_EQ(table.at("units").at("maxDeflection"), "mm");
+        const json& rows = table.at("rows");
+        ASSERT_EQ(rows.size(), 9u);
+        EXPECT_EQ(rows.at(0).at("joint"), 1);
+        EXPECT_TRUE(rows.at(1).at("joint").is_null());
+        for (const json& row : rows) {
+            const double x = row.at("x").get<double>();
+            const double a = row.at("minFrontAxle").get<double>();
+            SCOPED_TRACE("x = " + std::to_string(x));
+            const double expected = 1000.0 * spanDeflection(a, x);  // mm
+            EXPECT_NEAR(row.at("minDeflection").get<double>(), expected, 1e-4 * std::fabs(expected) + 1e-6);
+            // Nothing lifts a simple span.
+            EXPECT_NEAR(row.at("maxDeflection").get<double>(), 0.0, 1e-6);
+        }
+        // At midspan, within a step's reach of P l^3 / (48 E I) = 1.111 mm:
+        // with the axle u l off the middle the sag there is P l^3 / (48 E I)
+        // (1 - 6 u^2 + 4 u^3), and the nearest step is at most half a step off.
+        const double midspan = -1000.0 * kP * kSpan * kSpan * kSpan / (48.0 * kRigidity);
+        const double u = 0.5 / c.stepsPerMetre / kSpan;
+        EXPECT_NEAR(rows.at(4).at("minDeflection").get<double>(), midspan,
+                    (6.0 * u * u + 1e-4) * std::fabs(midspan));
+    }
+}
+
+TEST(DesignValues, InfluenceLinesOfASimpleSpan) {
+    for (const SpanCase& c : kTwentyMetreSpans) {
+        SCOPED_TRACE(c.program);
+        const BatchRun run = runBatch(c.program, sourceFile(c.fixture), kDesignOptions);
+        ASSERT_EQ(run.status, 0) << run.console;
+        const json& lines = run.results.at("influenceLines");
+        EXPECT_EQ(lines.at("units").at("moment"), "kN.m/kN");
+        EXPECT_EQ(lines.at("unitLoad"), "1 kN downward");
+        const json& positions = lines.at("loadPositions");
+        // The grid from 0 to the end (66 feet, or 33 steps of 1/1.64 m),
+        // and the joint at 20 m and the seven points, none of them on the
+        // grid but 0: 74 and 41 positions, in order, each once.
+        ASSERT_EQ(positions.size(), c.stepsPerMetre > 2.0 ? 74u : 41u);
+        for (std::size_t k = 1; k < positions.size(); ++k) {
+            EXPECT_LT(positions.at(k - 1).get<double>(), positions.at(k).get<double>());
+        }
+        const json& moments = lines.at("moments");
+        ASSERT_EQ(moments.size(), 9u);
+        for (const json& line : moments) {
+            const double x = line.at("x").get<double>();
+            const json& ordinates = line.at("ordinates");
+            ASSERT_EQ(ordinates.size(), positions.size());
+            // a (l - x) / l left of the point, x (l - a) / l right of it, per kN.
+            for (std::size_t k = 0; k < positions.size(); ++k) {
+                const double a = positions.at(k).get<double>();
+                EXPECT_NEAR(ordinates.at(k).get<double>(), spanMoment(a, x) / kP, 2e-5) << "load at " << a;
+            }
+        }
+        // R1 = (l - a) / l.
+        const json& r1 = lines.at("reactions").at(0).at("ordinates");
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            EXPECT_NEAR(r1.at(k).get<double>(), (kSpan - positions.at(k).get<double>()) / kSpan, 1e-6);
+        }
+        EXPECT_TRUE(lines.at("shearsLeft").at(0).at("ordinates").at(0).is_null());
     }
 }
 

@@ -52,6 +52,36 @@ TEST(EndForces, TwoEqualSpansUnderUniformLoad) {
     EXPECT_NEAR(r.displacement(2), -2.0f * 1000.0f / 48000.0f, 1e-6f);
 }
 
+TEST(EndForces, ASolveForAFewMembersGivesTheirEndForcesAloneAndNoReactions) {
+    // The uniform load on both spans, solved whole and then with member 2's
+    // end forces alone: member 2 gets the same bits, member 1 the zeros
+    // clearLoadCase left, and the reactions are not summed again: they stay
+    // those of the case solved before, the load on span 1 alone (whose
+    // reaction at joint 3 is the uplift -w L / 16 = -1.25, not 7.5).
+    TestBeam beam(twoEqualSpans());
+    beam.setUp();
+    loadListedMembers(beam.engine, kIntensityOnListedMembers, 2.0f, {1, 2});
+    beam.solveLoadCase();
+    const EngineResults<float> whole = beam.results();
+    loadListedMembers(beam.engine, kIntensityOnListedMembers, 2.0f, {1});
+    beam.solveLoadCase();
+    const Table1<float> spanOneReactions = beam.results().jointReaction;
+    EXPECT_NEAR(spanOneReactions(3), -1.25f, closeTo(1.25f, 1e-5f));
+    loadListedMembers(beam.engine, kIntensityOnListedMembers, 2.0f, {1, 2});
+    beam.engine.solveLoadCase(LoadCaseLoads::memberAndJointLoads, EndForcesWanted::ofMembers(2, 2));
+    const EngineResults<float>& r = beam.results();
+    for (int d = 1; d <= 6; ++d) EXPECT_EQ(r.displacement(d), whole.displacement(d)) << "DOF " << d;
+    EXPECT_EQ(r.startShear(2), whole.startShear(2));
+    EXPECT_EQ(r.startMoment(2), whole.startMoment(2));
+    EXPECT_EQ(r.endShear(2), whole.endShear(2));
+    EXPECT_EQ(r.endMoment(2), whole.endMoment(2));
+    EXPECT_EQ(r.startShear(1), 0.0f);
+    EXPECT_EQ(r.startMoment(1), 0.0f);
+    EXPECT_EQ(r.endShear(1), 0.0f);
+    EXPECT_EQ(r.endMoment(1), 0.0f);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.jointReaction(j), spanOneReactions(j)) << "joint " << j;
+}
+
 TEST(EndForces, SimpleSpanWithMidspanPointLoad) {
     // P = 8 at mid-length of one span L = 10: P/2 at each end, no end moments,
     // end rotations P L^2 / (16 EI) = 0.05, clockwise at the start.

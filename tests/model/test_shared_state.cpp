@@ -45,6 +45,7 @@ HandOverImage sampleImage() {
     Table2<double> stiffness(6, 4, 0.1);
     stiffness(6, 4) = -1.0 / 3.0;
     setHandedStiffness(s, stiffness);
+    s.intermediatePoints = 4;
     image.input = {"bridge.dat", 5, 1234567890123LL, 42};
     image.report.kind = ReportKind::temporaryFile;
     image.report.descriptor = 6;
@@ -56,6 +57,11 @@ HandOverImage sampleImage() {
     image.batch.hasResults = true;
     image.batch.results = {7, "bridge.json", "/work/bridge.json.x.tmp", "/work/bridge.json"};
     image.batch.resultsBytes = 5000000000ULL;  // beyond 32 bits
+    image.batch.design.criticalPlacement = true;
+    image.batch.design.deflections = true;
+    image.batch.design.combinationsFileName = "factors.json";
+    image.batch.hasDesignReport = true;
+    image.batch.designReport = {8, "design.txt", "/work/design.txt.y.tmp", "/work/design.txt"};
     image.runFolder = ".orvald-run.Ab12Cd";
     return image;
 }
@@ -126,9 +132,27 @@ std::uint64_t reportKindCode(ReportKind kind) {
     return kind == ReportKind::temporaryFile ? 1 : kind == ReportKind::directFile ? 2 : 3;
 }
 
+// The results document's code: 0 none, 1 a results file, 2 a document
+// without one.
+std::uint64_t resultsCode(const BatchHandOver& batch) {
+    return batch.hasResults ? 1 : batch.resultsInFolder ? 2 : 0;
+}
+
+// Whether the image holds a field, as the layout says.
+bool holds(const HandOverImage& image, const ImageField& field) {
+    switch (field.presence) {
+        case ImagePresence::always: return true;
+        case ImagePresence::withResultsFile: return resultsCode(image.batch) == 1;
+        case ImagePresence::withResultsDocument: return resultsCode(image.batch) != 0;
+        case ImagePresence::withDesignReport: return image.batch.hasDesignReport;
+    }
+    return true;
+}
+
 // The value the image holds for a field of the layout, by its name.
 FieldData fieldOf(const HandOverImage& image, const std::string& name) {
     const SharedState& s = image.state;
+    const DesignOptions& d = image.batch.design;
     const std::vector<std::pair<std::string, FieldData>> fields = {
         {"magic", textField("ORVALDAB")},
         {"version", number(kSharedStateVersion)},
@@ -152,6 +176,7 @@ FieldData fieldOf(const HandOverImage& image, const std::string& name) {
         {"spanJoints", tableField(s.spanJoints)},
         {"stiffness", s.stiffnessType == HandedRealType::Double ? tableField(s.stiffnessDouble)
                                                                 : tableField(s.stiffnessSingle)},
+        {"intermediatePoints", number(bitsOf(s.intermediatePoints))},
         {"input.name", textField(image.input.name)},
         {"input.descriptor", number(static_cast<std::uint32_t>(image.input.descriptor))},
         {"input.offset", number(static_cast<std::uint64_t>(image.input.offset))},
@@ -162,14 +187,22 @@ FieldData fieldOf(const HandOverImage& image, const std::string& name) {
         {"report.temporaryPath", textField(image.report.temporaryPath)},
         {"report.finalPath", textField(image.report.finalPath)},
         {"report.printerPid", number(static_cast<std::uint32_t>(image.report.printerPid))},
-        {"batch.mode", number(image.batch.batch ? 1 : 0)},
+        {"batch.mode", number(!image.batch.batch ? 0 : image.batch.quiet ? 2 : 1)},
         {"batch.nodalMoments", number(static_cast<unsigned char>(image.batch.nodalMoments))},
-        {"batch.hasResults", number(image.batch.hasResults ? 1 : 0)},
+        {"batch.results", number(resultsCode(image.batch))},
         {"results.descriptor", number(static_cast<std::uint32_t>(image.batch.results.descriptor))},
         {"results.name", textField(image.batch.results.name)},
         {"results.temporaryPath", textField(image.batch.results.temporaryPath)},
         {"results.finalPath", textField(image.batch.results.finalPath)},
         {"results.bytes", number(image.batch.resultsBytes)},
+        {"design.flags",
+         number((d.influenceLines ? 1 : 0) | (d.criticalPlacement ? 2 : 0) | (d.deflections ? 4 : 0))},
+        {"design.combinations", textField(d.combinationsFileName)},
+        {"design.report", number(image.batch.hasDesignReport ? 1 : 0)},
+        {"designReport.descriptor", number(static_cast<std::uint32_t>(image.batch.designReport.descriptor))},
+        {"designReport.name", textField(image.batch.designReport.name)},
+        {"designReport.temporaryPath", textField(image.batch.designReport.temporaryPath)},
+        {"designReport.finalPath", textField(image.batch.designReport.finalPath)},
         {"runFolder", textField(image.runFolder)},
     };
     for (const auto& [fieldName, data] : fields) {
@@ -197,7 +230,7 @@ std::vector<unsigned char> imageFromLayout(const HandOverImage& image) {
     std::vector<unsigned char> out;
     std::size_t lengthAt = 0;
     for (const ImageField& field : kHandOverLayout) {
-        if (field.onlyWithResults && !image.batch.hasResults) continue;
+        if (!holds(image, field)) continue;
         const std::string name = field.name;
         if (name == "length") {
             lengthAt = out.size();
@@ -245,34 +278,54 @@ std::vector<unsigned char> imageFromLayout(const HandOverImage& image) {
     return out;
 }
 
-// The sample, and the sample without a results file, with its stiffness in
-// single precision, for the print queue.
-std::vector<HandOverImage> layoutSamples() {
+struct LayoutSample {
+    const char* what;
+    HandOverImage image;
+};
+
+// The sample (a results file, design options and a design report); the
+// sample without any of them, with its stiffness in single precision, for
+// the print queue; and a quiet batch run whose results document goes in
+// the run folder, with one design flag and no design report.
+std::vector<LayoutSample> layoutSamples() {
     HandOverImage plain = sampleImage();
     plain.batch = BatchHandOver{};
     Table2<float> stiffness(6, 4, 0.25f);
     stiffness(1, 1) = -0.0f;
     setHandedStiffness(plain.state, stiffness);
+    plain.state.intermediatePoints = 0;
     plain.report = ReportHandOver{};
     plain.report.kind = ReportKind::printer;
     plain.report.descriptor = 9;
     plain.report.printerPid = 4321;
-    return {sampleImage(), plain};
+    HandOverImage inFolder = sampleImage();
+    inFolder.batch.quiet = true;
+    inFolder.batch.hasResults = false;
+    inFolder.batch.results = {};
+    inFolder.batch.resultsInFolder = true;
+    inFolder.batch.resultsBytes = 70000;
+    inFolder.batch.design = {};
+    inFolder.batch.design.influenceLines = true;
+    inFolder.batch.hasDesignReport = false;
+    inFolder.batch.designReport = {};
+    return {{"with a results file and a design report", sampleImage()},
+            {"without results", plain},
+            {"quiet, with the results in the run folder", inFolder}};
 }
 
 TEST(SharedStateLayout, TheWriterPutsTheTablesFieldsInItsOrder) {
-    for (const HandOverImage& image : layoutSamples()) {
-        SCOPED_TRACE(image.batch.hasResults ? "with results" : "without results");
+    for (const auto& [what, image] : layoutSamples()) {
+        SCOPED_TRACE(what);
         EXPECT_EQ(encodeHandOver(image), imageFromLayout(image));
     }
 }
 
 TEST(SharedStateLayout, TheReaderTakesEveryFieldFromWhereTheTablePutsIt) {
-    for (const HandOverImage& image : layoutSamples()) {
-        SCOPED_TRACE(image.batch.hasResults ? "with results" : "without results");
+    for (const auto& [what, image] : layoutSamples()) {
+        SCOPED_TRACE(what);
         const HandOverImage back = decodeHandOver(imageFromLayout(image));
         for (const ImageField& field : kHandOverLayout) {
-            if (field.onlyWithResults && !image.batch.hasResults) continue;
+            if (!holds(image, field)) continue;
             const std::string name = field.name;
             if (name == "length" || name == "checksum") continue;
             EXPECT_TRUE(fieldOf(back, name) == fieldOf(image, name)) << name;
@@ -297,6 +350,17 @@ TEST(SharedStateImage, EveryItemComesBackBitForBit) {
     EXPECT_EQ(back.batch.results.descriptor, 7);
     EXPECT_EQ(back.batch.results.temporaryPath, "/work/bridge.json.x.tmp");
     EXPECT_EQ(back.batch.resultsBytes, 5000000000ULL);
+    EXPECT_FALSE(back.batch.resultsInFolder);
+    EXPECT_FALSE(back.batch.design.influenceLines);
+    EXPECT_TRUE(back.batch.design.criticalPlacement);
+    EXPECT_TRUE(back.batch.design.deflections);
+    EXPECT_EQ(back.batch.design.combinationsFileName, "factors.json");
+    EXPECT_TRUE(back.batch.hasDesignReport);
+    EXPECT_EQ(back.batch.designReport.descriptor, 8);
+    EXPECT_EQ(back.batch.designReport.temporaryPath, "/work/design.txt.y.tmp");
+    EXPECT_EQ(back.batch.designReport.finalPath, "/work/design.txt");
+    EXPECT_EQ(back.batch.design.designReportFileName, "design.txt");
+    EXPECT_EQ(back.state.intermediatePoints, 4);
     EXPECT_EQ(back.runFolder, ".orvald-run.Ab12Cd");
 }
 
@@ -311,6 +375,30 @@ TEST(SharedStateImage, AQuietBatchRunStaysQuietAndABatchRun) {
     HandOverImage dialogue = sampleImage();
     dialogue.batch.batch = false;
     EXPECT_FALSE(decodeHandOver(encodeHandOver(dialogue)).batch.quiet);
+}
+
+// A run that builds its results document without a results file hands it
+// on in the run folder: no file names, only its length; no design report.
+TEST(SharedStateImage, ResultsWithoutAResultsFileComeBackAsSuch) {
+    HandOverImage image = sampleImage();
+    image.batch.hasResults = false;
+    image.batch.results = {};
+    image.batch.resultsInFolder = true;
+    image.batch.resultsBytes = 1234;
+    image.batch.design = {};
+    image.batch.design.influenceLines = true;
+    image.batch.hasDesignReport = false;
+    image.batch.designReport = {};
+    const std::vector<unsigned char> bytes = encodeHandOver(image);
+    const HandOverImage back = decodeHandOver(bytes);
+    EXPECT_FALSE(back.batch.hasResults);
+    EXPECT_TRUE(back.batch.resultsInFolder);
+    EXPECT_EQ(back.batch.resultsBytes, 1234u);
+    EXPECT_TRUE(back.batch.design.influenceLines);
+    EXPECT_TRUE(back.batch.design.combinationsFileName.empty());
+    EXPECT_FALSE(back.batch.hasDesignReport);
+    EXPECT_TRUE(back.batch.design.designReportFileName.empty());
+    EXPECT_EQ(encodeHandOver(back), bytes);
 }
 
 TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
@@ -331,6 +419,12 @@ TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
     HandOverImage withoutFolder = sampleImage();
     withoutFolder.runFolder.clear();  // MEMBERS would have nowhere to be
     cases.push_back({"no run folder", encodeHandOver(withoutFolder)});
+    HandOverImage tooManyPoints = sampleImage();
+    tooManyPoints.state.intermediatePoints = 16383;  // 16383 x 2 members + 3 joints > 32767
+    cases.push_back({"more result points than 16 bits", encodeHandOver(tooManyPoints)});
+    HandOverImage reportWithoutNames = sampleImage();
+    reportWithoutNames.batch.designReport.temporaryPath.clear();
+    cases.push_back({"a design report without its temporary file", encodeHandOver(reportWithoutNames)});
     std::vector<unsigned char> flipped = good;
     flipped[good.size() / 2] ^= 0x01;
     cases.push_back({"a changed byte", flipped});
@@ -352,6 +446,8 @@ TEST(SharedStateImage, ProgramBModelDerivesItsCountsAgain) {
     EXPECT_EQ(model.dofCount, 6);
     EXPECT_EQ(model.bandWidth, 4);
     EXPECT_EQ(model.spanJoints(2, 2), 3);
+    EXPECT_EQ(model.intermediatePoints, 4);
+    EXPECT_EQ(model.pointCount, 4 * 2 + 3);  // 4 points in each of 2 members, and 3 joints
     EXPECT_EQ(model.truckCount, 0);  // not handed over
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// Random bridges for the benchmarks that are run by hand: the precision
-// study and the result hashes. A bridge is drawn as the input data file
-// gives it (metres, m^4, MPa, kN/m), with the features that make single
-// precision inaccurate in half of them (short members beside long ones,
-// soft spring supports, long overhangs, widely varying inertias), and it can
-// be written out as an input data file of ORVALDA1 (with every analysis of
-// ORVALDA2) or of ORVALDB.
+// Bridges drawn at random, one generator for the property tests and for the
+// benchmarks that are run by hand (the precision study and the result
+// hashes). A bridge is drawn as the input data file gives it (metres, m^4,
+// MPa, kN/m): one to five spans, in half of them with the features that
+// make single precision inaccurate (short members beside long ones, soft
+// spring supports, long overhangs, some on springs, widely varying
+// inertias), and trucks of one to five axles. It can be written out as an
+// input data file of ORVALDA1 (with every analysis of ORVALDA2) or of
+// ORVALDB, or built in memory as program A holds it
+// (tests/support/random_bridge_model.h).
 //
 // Only the standard library is used here, so that the same draws can be
-// made against any version of the programs.
+// made against any version of the programs: a seed gives the same bridges
+// in every version, which the result hashes rely on.
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +22,9 @@
 #include <utility>
 #include <vector>
 
-namespace bridge::bench {
+namespace bridge::test {
 
+// The draws: uniform, log-uniform, integers and chances from one generator.
 struct Draw {
     std::mt19937 rng;
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
@@ -28,17 +33,17 @@ struct Draw {
     bool chance(double p) { return uniform(0.0, 1.0) < p; }
 };
 
-struct Design {
-    std::vector<float> x;
-    std::vector<float> inertia;  // per joint
+struct RandomBridge {
+    std::vector<float> x;        // m, joint 1 at 0
+    std::vector<float> inertia;  // per joint, m^4
     std::vector<int> supports;
-    std::vector<std::pair<int, float>> springs;
-    std::vector<std::pair<int, float>> hinges;  // member, ratio
+    std::vector<std::pair<int, float>> springs;  // joint, kN/m
+    std::vector<std::pair<int, float>> hinges;   // member, ratio
     int intermediatePoints = 0;
     std::string features;
 };
 
-struct Truck {
+struct RandomTruck {
     std::vector<float> loads;     // kN, from axle 1
     std::vector<float> spacings;  // m, from axle 1
     bool rightToLeft = false;
@@ -46,7 +51,7 @@ struct Truck {
 
 // What a draw may give beyond the precision study's bridges. The defaults
 // draw exactly the precision study's sequence.
-struct DesignOptions {
+struct RandomBridgeOptions {
     int mostIntermediatePoints = 4;
     // Hinges inside spans, so that the bridge stays stable: one in a span of
     // a bridge of two spans or more, a second one two spans further on.
@@ -74,7 +79,7 @@ inline void addStretch(Draw& r, std::vector<float>& x, double x0, double length,
 
 // Hinges in members of the spans firstSpan, firstSpan + 2, ... (at most
 // two), strictly inside a span of more than one member.
-inline void addHinges(Draw& r, Design& d) {
+inline void addHinges(Draw& r, RandomBridge& d) {
     const int spans = static_cast<int>(d.supports.size()) - 1;
     if (spans < 2 || !r.chance(0.6)) return;
     const int first = r.integer(1, spans);
@@ -87,8 +92,8 @@ inline void addHinges(Draw& r, Design& d) {
     }
 }
 
-inline Design randomDesign(Draw& r, const DesignOptions& options = DesignOptions()) {
-    Design d;
+inline RandomBridge randomBridge(Draw& r, const RandomBridgeOptions& options = RandomBridgeOptions()) {
+    RandomBridge d;
     // Half the bridges are ordinary (a few even members per span, rigid
     // supports); the other half carry the troublesome features.
     const bool troublesome = r.chance(0.5);
@@ -139,8 +144,8 @@ inline Design randomDesign(Draw& r, const DesignOptions& options = DesignOptions
     return d;
 }
 
-inline Truck randomTruck(Draw& r) {
-    Truck t;
+inline RandomTruck randomTruck(Draw& r) {
+    RandomTruck t;
     const int axles = r.integer(1, 5);
     for (int i = 0; i < axles; ++i) t.loads.push_back(static_cast<float>(r.uniform(20.0, 150.0)));
     for (int i = 1; i < axles; ++i) t.spacings.push_back(static_cast<float>(r.uniform(1.0, 9.0)));
@@ -164,7 +169,7 @@ inline std::string line(std::initializer_list<std::string> items) {
 
 // The bridge sections from the counts to the springs. ORVALDB's file has no
 // truck count and no analysis flags.
-inline std::string bridgeSections(const Design& d, int trucks, bool programC) {
+inline std::string bridgeSections(const RandomBridge& d, int trucks, bool programC) {
     const int nj = static_cast<int>(d.x.size());
     std::string f = "RANDOM BRIDGE\n" + d.features + "\n";
     const std::string counts = std::to_string(nj) + "," + std::to_string(d.hinges.size()) + "," +
@@ -195,7 +200,7 @@ inline std::string bridgeSections(const Design& d, int trucks, bool programC) {
     return f;
 }
 
-inline std::string truckSection(const Truck& t, int ordinal) {
+inline std::string truckSection(const RandomTruck& t, int ordinal) {
     std::string f = line({"\"RANDOM TRUCK " + std::to_string(ordinal) + "\"", std::to_string(t.loads.size())});
     f += t.rightToLeft ? "RL\n" : "LR\n";
     for (float load : t.loads) f += number(load) + "\n";
@@ -204,7 +209,7 @@ inline std::string truckSection(const Truck& t, int ordinal) {
 }
 
 // Lane loading, dead load, prestressing and settlement, drawn for the bridge.
-inline std::string programBSections(Draw& r, const Design& d) {
+inline std::string programBSections(Draw& r, const RandomBridge& d) {
     const int nj = static_cast<int>(d.x.size());
     const int members = nj - 1;
     std::string f = "LANE LOAD (kN/m) AND KNIFE EDGE LOAD (kN)\n";
@@ -251,11 +256,11 @@ inline std::string programBSections(Draw& r, const Design& d) {
 
 // An input data file of ORVALDA1 with one to three trucks and every
 // analysis of ORVALDA2.
-inline std::string programAFile(Draw& r, const Design& d) {
+inline std::string programAFile(Draw& r, const RandomBridge& d) {
     const int trucks = r.integer(1, 3);
     std::string f = bridgeSections(d, trucks, false);
     for (int t = 1; t <= trucks; ++t) {
-        Truck truck = randomTruck(r);
+        RandomTruck truck = randomTruck(r);
         truck.rightToLeft = r.chance(0.5);
         f += truckSection(truck, t);
     }
@@ -263,10 +268,10 @@ inline std::string programAFile(Draw& r, const Design& d) {
 }
 
 // An input data file of ORVALDB: the bridge and its one truck.
-inline std::string programCFile(Draw& r, const Design& d) {
-    Truck truck = randomTruck(r);
+inline std::string programCFile(Draw& r, const RandomBridge& d) {
+    RandomTruck truck = randomTruck(r);
     truck.rightToLeft = r.chance(0.5);
     return bridgeSections(d, 1, true) + truckSection(truck, 1);
 }
 
-}  // namespace bridge::bench
+}  // namespace bridge::test
