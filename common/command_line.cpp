@@ -48,29 +48,22 @@ std::string helpFooter(const ProgramUsage& usage) {
 std::vector<CLI::Option*> addDesignOptions(CLI::App& app, DesignOptions& design) {
     std::vector<CLI::Option*> options;
     options.push_back(app.add_flag("--influence-lines", design.influenceLines,
-                                   "also write to the results file the influence\n"
-                                   "lines of every moment point's moment, the\n"
-                                   "shears beside it and every reaction\n"
-                                   "(needs --results)"));
+                                   "also write to the results file the influence lines of every moment\n"
+                                   "point's moment, the shears beside it and every reaction (needs --results)"));
     options.push_back(app.add_flag("--critical-placement", design.criticalPlacement,
-                                   "also write to the results file, beside every\n"
-                                   "truck extreme, the extreme with an axle\n"
-                                   "placed exactly on each result point\n"
-                                   "(needs --results)"));
+                                   "also write to the results file, beside every truck extreme, the extreme\n"
+                                   "with an axle placed exactly on each result point (needs --results)"));
     options.push_back(app.add_flag("--deflections", design.deflections,
-                                   "also write to the results file every moment\n"
-                                   "point's largest and smallest deflection (mm)\n"
-                                   "under every truck (needs --results)"));
+                                   "also write to the results file every moment point's largest and smallest\n"
+                                   "deflection (mm) under every truck (needs --results)"));
     options.push_back(app.add_option("--combinations", design.combinationsFileName,
-                                     "combine the load effects by the factors of\n"
-                                     "this file, into the results file and the\n"
-                                     "design report (needs one of them)")
+                                     "combine the load effects by the factors of this file, into the results\n"
+                                     "file and the design report (needs one of them)")
                           ->check(kNotEmpty)
                           ->type_name("FILE"));
     options.push_back(app.add_option("--design-report", design.designReportFileName,
-                                     "also write the governing design values as\n"
-                                     "plain text to this file, written beside its\n"
-                                     "name and moved onto it at the end")
+                                     "also write the governing design values as plain text to this file,\n"
+                                     "written beside its name and moved onto it at the end")
                           ->check(kNotEmpty)
                           ->type_name("FILE"));
     return options;
