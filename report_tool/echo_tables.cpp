@@ -2,6 +2,7 @@
 // every report, in program A's form or program C's.
 #include "common/report_texts/program_a_templates.h"
 #include "report_tool/parse_cursor.h"
+#include "report_tool/table_forms.h"
 
 namespace bridge::report {
 
@@ -117,15 +118,13 @@ void readCounts(LineCursor& cursor, BridgeFacts& bridge) {
     }
 }
 
-Table startTable(const LineCursor& cursor, std::string name, std::string title, std::vector<Column> columns) {
-    return Table(std::move(name), std::move(title), std::move(columns), cursor.index(), cursor.index());
+Table startTable(const LineCursor& cursor, const TableForm& form, std::string title) {
+    return form.table(std::move(title), cursor.index(), cursor.index());
 }
 
 std::size_t readGeneratedCoordinates(LineCursor& cursor, std::vector<Table>& tables) {
     cursor.skipBlanks();
-    Table table = startTable(cursor, "generated_coordinates", "GENERATED COORDINATES",
-                             {{"count", ""}, {"first joint", ""}, {"joint increment", ""},
-                              {"x of first joint", "m"}, {"delta x", "m"}});
+    Table table = startTable(cursor, forms::kGeneratedCoordinates, "GENERATED COORDINATES");
     cursor.expectLine(atColumn(23, "JOINT COORDINATES (meters)"), "the heading \"JOINT COORDINATES (meters)\"");
     cursor.skipBlanks();
     cursor.expectLine(atColumn(25, "GENERATED COORDINATES"), "the heading \"GENERATED COORDINATES\"");
@@ -141,8 +140,7 @@ std::size_t readGeneratedCoordinates(LineCursor& cursor, std::vector<Table>& tab
 
 std::size_t readInertiaGroups(LineCursor& cursor, const EchoForm& form, std::vector<Table>& tables) {
     cursor.skipBlanks();
-    Table table = startTable(cursor, "nodal_inertia", "NODAL INERTIA PROPERTIES",
-                             {{"first joint", ""}, {"last joint", ""}, {"moment of inertia", "m^4"}});
+    Table table = startTable(cursor, forms::kNodalInertia, "NODAL INERTIA PROPERTIES");
     cursor.expectLine(atColumn(25, "NODAL INERTIA PROPERTIES"), "the heading \"NODAL INERTIA PROPERTIES\"");
     cursor.skipBlanks();
     cursor.expectLine("       1st Nd in Grp    Last Nd in Grp   Mom Inertia (m^4)",
@@ -154,8 +152,7 @@ std::size_t readInertiaGroups(LineCursor& cursor, const EchoForm& form, std::vec
 
 void readHinges(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
     cursor.skipBlanks();
-    Table table = startTable(cursor, "hinges", "MEMBERS WITH FLEXURAL HINGES",
-                             {{"member", ""}, {"hinge distance from start", "fraction of length"}});
+    Table table = startTable(cursor, forms::kHinges, "MEMBERS WITH FLEXURAL HINGES");
     cursor.expectLine(atColumn(7, "               MEMBERS WITH FLEXURAL HINGES"),
                       "the heading \"MEMBERS WITH FLEXURAL HINGES\"");
     cursor.skipBlanks();
@@ -172,7 +169,7 @@ void readHinges(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table
 
 void readSupports(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge, std::vector<Table>& tables) {
     cursor.skipBlanks();
-    Table table = startTable(cursor, "supports", "SUPPORTS", {{"joint", ""}});
+    Table table = startTable(cursor, forms::kSupports, "SUPPORTS");
     if (bridge.springCount == 0) {
         cursor.expectLine(atColumn(30, "SUPPORTS"), "the heading \"SUPPORTS\"");
         cursor.skipBlanks();
@@ -181,7 +178,7 @@ void readSupports(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge,
         readMatchingRows(cursor, kSupportRow, table);
     } else {
         table.title = "SUPPORTS         SPRING CONSTANT (kN/meter)";
-        table.columns.push_back({"spring constant", "kN/m"});
+        table.columns.push_back(forms::kSpringConstant);
         cursor.expectLine(atColumn(20, table.title), "the heading \"SUPPORTS   SPRING CONSTANT (kN/meter)\"");
         cursor.expectLine(atColumn(20, "Joint No."), "the column heading \"Joint No.\" of the supports");
         cursor.skipBlanks();
@@ -206,8 +203,7 @@ void readSupports(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge,
 
 void readJointCoordinates(LineCursor& cursor, BridgeFacts& bridge, std::vector<Table>& tables) {
     cursor.skipBlanks();
-    Table table = startTable(cursor, "joint_coordinates", "JOINT COORDINATES(meters)",
-                             {{"joint", ""}, {"x", "m"}});
+    Table table = startTable(cursor, forms::kJointCoordinates, "JOINT COORDINATES(meters)");
     cursor.expectLine("                    JOINT COORDINATES(meters)", "the heading \"JOINT COORDINATES(meters)\"");
     cursor.skipBlanks();
     cursor.expectLine("                        JOINT        X            ", "the column heading of the joint table");
@@ -225,8 +221,7 @@ void readJointCoordinates(LineCursor& cursor, BridgeFacts& bridge, std::vector<T
 
 void readBeamData(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge, std::vector<Table>& tables) {
     cursor.skipBlanks();
-    Table table = startTable(cursor, "beam_data", "BEAM DATA",
-                             {{"beam", ""}, {"J1", ""}, {"J2", ""}, {"moment of inertia", "m^4"}, {"length", "m"}});
+    Table table = startTable(cursor, forms::kBeamData, "BEAM DATA");
     cursor.expectLine("                         BEAM DATA        ", "the heading \"BEAM DATA\"");
     cursor.expectLine(form.beamUnitLine, "the unit line of the beam data");
     cursor.expectLine("        BEAM       J1         J2     Moment Iner    Length", "the column heading of the beam data");

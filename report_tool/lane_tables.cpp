@@ -5,6 +5,7 @@
 
 #include "common/report_texts/program_b_templates.h"
 #include "report_tool/parse_cursor.h"
+#include "report_tool/table_forms.h"
 
 namespace bridge::report {
 
@@ -36,17 +37,14 @@ Table readLoads(LineCursor& cursor) {
     cursor.expectLine("        UNIF. DISTRIBUTED LOAD      KNIFE EDGE LOAD", "the column heading of the lane loads");
     cursor.expectLine("                (kN/m)                   (kN)", "the unit line of the lane loads");
     cursor.skipBlanks();
-    Table table{"lane_loads", "LANE LOADING", {{"uniform load", "kN/m"}, {"knife edge load", "kN"}},
-                start, cursor.index()};
+    Table table = forms::kLaneLoads.table("LANE LOADING", start, cursor.index());
     table.rows.push_back(cursor.expectRow(kLaneLoads, "the lane loads (uniform load, knife edge load)"));
     return table;
 }
 
 Table readPositiveMoments(LineCursor& cursor, const BridgeFacts& bridge) {
     cursor.skipBlanks();
-    Table table{"lane_positive_moments", "POSITIVE MOMENT (kN.m)",
-                {{"span", ""}, {"location from left of span", "m"}, {"moment", "kN.m"}},
-                cursor.index(), cursor.index()};
+    Table table = forms::kLanePositiveMoments.table("POSITIVE MOMENT (kN.m)", cursor.index(), cursor.index());
     cursor.expectLine("                       POSITIVE MOMENT (kN.m)", "the heading \"POSITIVE MOMENT (kN.m)\"");
     cursor.skipBlanks();
     cursor.expectLine("            SPAN        LOCATION (m)            MOMENT", "the column heading of the span moments");
@@ -59,10 +57,7 @@ Table readPositiveMoments(LineCursor& cursor, const BridgeFacts& bridge) {
 
 Table readNegativeMoments(LineCursor& cursor, const BridgeFacts& bridge) {
     cursor.skipBlanks();
-    Table table{"lane_negative_moments", "NEGATIVE MOMENT (kN.m)",
-                {{"joint", ""}, {"negative moment", "kN.m"}, {"knife edge load on", ""},
-                 {"load position from left of span", "m"}},
-                cursor.index(), cursor.index()};
+    Table table = forms::kLaneNegativeMoments.table("NEGATIVE MOMENT (kN.m)", cursor.index(), cursor.index());
     cursor.expectLine("             ^^^^^^^^  NEGATIVE MOMENT (kN.m) ^^^^^^^^", "the heading \"NEGATIVE MOMENT (kN.m)\"");
     while (true) {
         cursor.skipBlanks();
@@ -96,8 +91,7 @@ Table readNegativeMoments(LineCursor& cursor, const BridgeFacts& bridge) {
 
 Table readShears(LineCursor& cursor, const BridgeFacts& bridge) {
     cursor.skipBlanks();
-    Table table{"lane_shears", "MAX SHEAR (kN) AT ROADWAY SUPPTS",
-                {{"joint", ""}, {"left side shear", "kN"}, {"right side shear", "kN"}}, cursor.index(), cursor.index()};
+    Table table = forms::kLaneShears.table("MAX SHEAR (kN) AT ROADWAY SUPPTS", cursor.index(), cursor.index());
     cursor.expectLine("        ^^^^^ MAX SHEAR (kN) AT ROADWAY SUPPTS ^^^^^^^", "the heading \"MAX SHEAR (kN) AT ROADWAY SUPPTS\"");
     cursor.expectLine("               (all values shown as positive)", "\"(all values shown as positive)\"");
     for (std::size_t s = 0; s < bridge.supportJoints.size(); ++s) {
@@ -133,8 +127,7 @@ Table readShears(LineCursor& cursor, const BridgeFacts& bridge) {
 
 Table readReactions(LineCursor& cursor, const BridgeFacts& bridge) {
     cursor.skipBlanks();
-    Table table{"lane_reactions", "MAXIMUM REACTIONS (kN)", {{"joint", ""}, {"reaction", "kN"}},
-                cursor.index(), cursor.index()};
+    Table table = forms::kLaneReactions.table("MAXIMUM REACTIONS (kN)", cursor.index(), cursor.index());
     cursor.expectLine("        ^^^^^ MAXIMUM REACTIONS (kN)^^^^^^", "the heading \"MAXIMUM REACTIONS (kN)\"");
     cursor.skipBlanks();
     for (std::size_t s = 0; s < bridge.supportJoints.size(); ++s) {
@@ -160,9 +153,8 @@ void parseLaneLoading(LineCursor& cursor, const BridgeFacts& bridge, std::vector
 }
 
 void parseLoadExtents(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
-    Table table{"lane_uniform_load_extents", "START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT",
-                {{"span", ""}, {"joint", ""}, {"start from left of span", "m"}, {"end from left of span", "m"}},
-                cursor.index(), cursor.index()};
+    Table table = forms::kLaneExtents.table("START & END OF UNIFORM LOADS FOR MAXIMUM POSITIVE MOMENT", cursor.index(),
+                                            cursor.index());
     cursor.expectLine(kExtentHeading, "the extent heading");
     cursor.expectLine("                      ( for interior points )", "\"( for interior points )\"");
     for (std::size_t s = 0; s < bridge.spans.size(); ++s) {
@@ -190,9 +182,8 @@ void parseLoadExtents(LineCursor& cursor, const BridgeFacts& bridge, std::vector
 }
 
 void parseLaneNodalMoments(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
-    Table table{"lane_nodal_moments", "LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS",
-                {{"joint", ""}, {"positive moment", "kN.m"}, {"negative moment", "kN.m"}},
-                cursor.index(), cursor.index()};
+    Table table = forms::kLaneNodalMoments.table("LANE LOADING:  MAXIMUM  MOMENTS (kN.m) AT NODAL POINTS",
+                                                 cursor.index(), cursor.index());
     cursor.expectLine(kNodalHeading, "the nodal moment heading");
     cursor.skipBlanks();
     cursor.expectLine("               JT No.     POSITIVE MOMENT         NEGATIVE MOMENT",

@@ -5,6 +5,7 @@
 
 #include "common/report_texts/program_b_templates.h"
 #include "report_tool/parse_cursor.h"
+#include "report_tool/table_forms.h"
 
 namespace bridge::report {
 
@@ -27,8 +28,8 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
                   std::vector<Table>& tables) {
     const std::string displacementHeading = "               JOINT DISPLACEMENTS (JOINT,DY,DMZ)";
     if (cursor.skipBlanksTo(displacementHeading)) {
-        Table table{analysis + "_displacements", "JOINT DISPLACEMENTS (JOINT,DY,DMZ)",
-                    {{"joint", ""}, {"DY", "m"}, {"DMZ", "rad"}}, cursor.index(), cursor.index()};
+        Table table = forms::kDisplacements.table("JOINT DISPLACEMENTS (JOINT,DY,DMZ)", cursor.index(), cursor.index(),
+                                                  analysis + "_");
         cursor.take("");
         cursor.skipBlanks();
         table.firstRowLine = cursor.index();
@@ -43,8 +44,8 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
     }
 
     cursor.skipBlanks();
-    Table forces{analysis + "_end_forces", "MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)",
-                 {{"member", ""}, {"joint", ""}, {"shear", "kN"}, {"moment", "kN.m"}}, cursor.index(), cursor.index()};
+    Table forces = forms::kEndForces.table("MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)", cursor.index(),
+                                           cursor.index(), analysis + "_");
     cursor.expectLine("     MEMBER END FORCES (MEMBER,END,SHEAR,BENDING MOMENT)", "the member end force heading");
     cursor.skipBlanks();
     forces.firstRowLine = cursor.index();
@@ -60,8 +61,7 @@ void parseResults(LineCursor& cursor, const BridgeFacts& bridge, const std::stri
     tables.push_back(std::move(forces));
 
     cursor.skipBlanks();
-    Table reactions{analysis + "_reactions", "VERTICAL REACTIONS", {{"joint", ""}, {"reaction", "kN"}},
-                    cursor.index(), cursor.index()};
+    Table reactions = forms::kReactions.table("VERTICAL REACTIONS", cursor.index(), cursor.index(), analysis + "_");
     cursor.expectLine("                        VERTICAL REACTIONS", "the heading \"VERTICAL REACTIONS\"");
     cursor.expectLine("                     JT. No.", "the column heading \"JT. No.\" of the reactions");
     readMatchingRows(cursor, kReactionRow, reactions);
@@ -91,7 +91,7 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
     cursor.expectLine(kDeadLoadRule, "a line of 78 \"^\"");
 
     if (cursor.skipBlanksTo("                          JOINT LOADS")) {
-        Table table{"dead_joint_loads", "JOINT LOADS", {{"joint", ""}, {"force", "kN"}}, cursor.index(), cursor.index()};
+        Table table = forms::kDeadJointLoads.table("JOINT LOADS", cursor.index(), cursor.index());
         cursor.take("");
         cursor.skipBlanks();
         cursor.expectLine("                JOINT No.             FORCE", "the column heading of the joint loads");
@@ -101,8 +101,7 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
         tables.push_back(std::move(table));
     }
     if (cursor.skipBlanksTo("CONCENTRATED LOADS:   MEMBER      LOAD      DIST. FROM START")) {
-        Table table{"dead_concentrated_loads", "CONCENTRATED LOADS",
-                    {{"member", ""}, {"load", "kN"}, {"distance from start", "m"}}, cursor.index(), cursor.index()};
+        Table table = forms::kDeadConcentratedLoads.table("CONCENTRATED LOADS", cursor.index(), cursor.index());
         cursor.take("");
         cursor.skipBlanks();
         readMatchingRows(cursor, kDeadConcLoad, table);
@@ -111,16 +110,13 @@ void parseDeadLoad(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Ta
     }
     cursor.skipBlanks();
     // The load is in kN/m (the label's K/FT is historical).
-    Table all{"dead_load_all_members", "UNIFORM MEMBER LOAD - ALL MEMBERS", {{"uniform load", "kN/m"}},
-              cursor.index(), cursor.index()};
+    Table all = forms::kDeadAllMembers.table("UNIFORM MEMBER LOAD - ALL MEMBERS", cursor.index(), cursor.index());
     all.rows.push_back({cursor.expectFreeNumber("UNIFORM MEMBER LOAD - ALL MEMBERS (K/FT)= ",
                                                 "the line \"UNIFORM MEMBER LOAD - ALL MEMBERS (K/FT)=\"")});
     tables.push_back(std::move(all));
     if (cursor.skipBlanksTo(" additional")) {
         cursor.take("");
-        Table table{"dead_uniform_loads", "UNIFORM LOADS",
-                    {{"member", ""}, {"w", "kN/m"}, {"start of load from start", "m"}, {"end of load from start", "m"}},
-                    cursor.index(), cursor.index()};
+        Table table = forms::kDeadUniformLoads.table("UNIFORM LOADS", cursor.index(), cursor.index());
         cursor.expectLine("UNIFORM LOADS:   MEMBER      W(K/FT)  FROM START:START OF LOAD  END OF LOAD",
                           "the heading of the additional uniform loads");
         cursor.skipBlanks();
@@ -137,9 +133,7 @@ void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<T
         cursor.expectBlank("the empty line after \"CANNOT DO PRESTRESSING WITH HINGED MEMBERS\"");
         return;
     }
-    Table table{"prestress_moments", "PRESTRESSING MOMENTS(kN.m)",
-                {{"joint", ""}, {"primary moment", "kN.m"}, {"secondary moment", "kN.m"}, {"total moment", "kN.m"}},
-                cursor.index(), cursor.index()};
+    Table table = forms::kPrestressMoments.table("PRESTRESSING MOMENTS(kN.m)", cursor.index(), cursor.index());
     cursor.expectLine(kPrestressHeading, "the heading \"PRESTRESSING MOMENTS(kN.m)\"");
     cursor.expectLine("                   (due to 1000 kN initial jacking force)", "\"(due to 1000 kN initial jacking force)\"");
     cursor.skipBlanks();
@@ -153,8 +147,7 @@ void parsePrestress(LineCursor& cursor, const BridgeFacts& bridge, std::vector<T
 }
 
 void parseSettlement(LineCursor& cursor, const BridgeFacts& bridge, std::vector<Table>& tables) {
-    Table imposed{"settlement_imposed", "SETTLEMENT ANALYSIS", {{"joint", ""}, {"imposed displacement", "m"}},
-                  cursor.index(), cursor.index()};
+    Table imposed = forms::kSettlementImposed.table("SETTLEMENT ANALYSIS", cursor.index(), cursor.index());
     cursor.expectLine(kSettlementHeading, "the heading \"SETTLEMENT ANALYSIS\"");
     cursor.skipBlanks();
     const ReportLine& titleLine = cursor.take("the settlement title line");

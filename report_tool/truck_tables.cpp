@@ -7,6 +7,7 @@
 #include "common/report_texts/program_a_templates.h"
 #include "common/report_texts/report_marks.h"
 #include "report_tool/parse_cursor.h"
+#include "report_tool/table_forms.h"
 
 namespace bridge::report {
 
@@ -198,24 +199,15 @@ void parseTruckSection(LineCursor& cursor, const BridgeFacts& bridge, ParsedRepo
     cursor.take("");
 
     const std::string prefix = prefixOf(truck.ordinal);
-    Table axles{prefix + "axles", "AXLE LOADS(kN)",
-                {{"axle from left", ""}, {"load", "kN"}, {"distance to next axle", "m"}}, start, start};
+    Table axles = forms::kAxles.table("AXLE LOADS(kN)", start, start, prefix);
     readAxles(cursor, form, truck, axles);
 
-    Table moments{prefix + "moments", form.headings.moments.title,
-                  {{"joint", ""}, {"support", ""}, {"point", ""}, {"x", "m"}, {"max moment", "kN.m"},
-                   {"max at front axle", "m"}, {"min moment", "kN.m"}, {"min at front axle", "m"}},
-                  cursor.index(), cursor.index()};
+    Table moments = forms::kTruckMoments.table(form.headings.moments.title, cursor.index(), cursor.index(), prefix);
     readMoments(cursor, form, bridge, moments);
-    Table shears{prefix + "shears", form.headings.shears.title,
-                 {{"joint", ""}, {"side", ""}, {"x", "m"}, {"max shear", "kN"}, {"max at front axle", "m"},
-                  {"min shear", "kN"}, {"min at front axle", "m"}},
-                 cursor.index(), cursor.index()};
+    Table shears = forms::kTruckShears.table(form.headings.shears.title, cursor.index(), cursor.index(), prefix);
     readShears(cursor, form, bridge, shears);
-    Table reactions{prefix + "reactions", form.headings.reactions.title,
-                    {{"joint", ""}, {"x", "m"}, {"max reaction", "kN"}, {"max at front axle", "m"},
-                     {"min reaction", "kN"}, {"min at front axle", "m"}},
-                    cursor.index(), cursor.index()};
+    Table reactions =
+        forms::kTruckReactions.table(form.headings.reactions.title, cursor.index(), cursor.index(), prefix);
     readReactions(cursor, form, bridge, reactions);
 
     for (Table* table : {&axles, &moments, &shears, &reactions}) report.tables.push_back(std::move(*table));
