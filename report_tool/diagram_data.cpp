@@ -3,54 +3,27 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report_tool/diagrams.h"
+#include "report_tool/diagram_parts.h"
+#include "report_tool/design_diagrams.h"
 
 namespace bridge::report {
-
-namespace {
-
-constexpr unsigned kMaxColour = 0xC0392B;    // red
-constexpr unsigned kMinColour = 0x1F5FA8;    // blue
-constexpr unsigned kValueColour = 0x2E7D32;  // green
-
-const char* const kMomentLabel = "moment (kN.m)";
 
 std::string momentConvention(bool saggingDown) {
     return std::string("positive: tension on bottom (sagging), drawn ") + (saggingDown ? "downward" : "upward");
 }
 
-double number(const std::vector<std::string>& row, std::size_t column) { return printedNumber(row[column]); }
-
-// The joint's x as the echo prints it.
-struct JointPlaces {
-    std::vector<double> x;
-    std::vector<std::string> printed;
-
-    bool has(int joint) const { return joint >= 1 && joint <= static_cast<int>(x.size()); }
-    double at(int joint) const { return has(joint) ? x[static_cast<std::size_t>(joint - 1)] : 0.0; }
-    std::string printedAt(int joint) const { return has(joint) ? printed[static_cast<std::size_t>(joint - 1)] : ""; }
-};
-
 JointPlaces jointPlaces(const ParsedReport& report) {
     JointPlaces places;
     places.x = report.bridge.jointX;
-    if (const Table* joints = report.find("joint_coordinates")) {
+    const Table* joints = report.find("joint_coordinates");
+    if (joints != nullptr && report.printedValues()) {
         for (const auto& row : joints->rows) places.printed.push_back(row[1]);
     }
     places.printed.resize(places.x.size());
     return places;
 }
 
-// The beam under a diagram: the bridge's first to last joint, its supports
-// (a spring where the support table gives a spring constant) and hinges.
-// Without the echo's coordinates, a truck's tables give the x of the joints
-// they list.
-struct Beam {
-    double xFirst = 0;
-    double xLast = 0;
-    std::vector<BeamSupport> supports;
-    std::vector<double> hingeX;
-};
+namespace {
 
 bool isSpring(const ParsedReport& report, int joint) {
     const Table* supports = report.find("supports");
@@ -60,6 +33,8 @@ bool isSpring(const ParsedReport& report, int joint) {
     }
     return false;
 }
+
+}  // namespace
 
 Beam beamOf(const ParsedReport& report, const JointPlaces& joints, const Table* truckMoments,
             const Table* truckReactions) {
@@ -94,16 +69,6 @@ Beam beamOf(const ParsedReport& report, const JointPlaces& joints, const Table* 
     return beam;
 }
 
-// A diagram over the beam: what it draws, its values' axis and their sign.
-struct Drawing {
-    std::string name;
-    const Table& table;
-    std::string title;
-    std::string yLabel;
-    std::string signConvention;
-    bool positiveDown = false;
-};
-
 Diagram diagramOn(const Beam& beam, const Drawing& drawing, std::vector<Series> series) {
     Diagram diagram;
     diagram.name = drawing.name;
@@ -121,7 +86,6 @@ Diagram diagramOn(const Beam& beam, const Drawing& drawing, std::vector<Series> 
     return diagram;
 }
 
-// Moments: tension on the bottom positive, drawn up or, sagging down, down.
 Drawing momentDrawing(std::string name, const Table& table, std::string title, const DiagramOptions& options) {
     return {.name = std::move(name),
             .table = table,
@@ -132,30 +96,32 @@ Drawing momentDrawing(std::string name, const Table& table, std::string title, c
 }
 
 Series columnSeries(const Table& table, const std::string& label, unsigned colour, std::size_t xColumn,
-                    std::size_t yColumn) {
+                    std::size_t yColumn, bool printed) {
     Series series{Series::Style::Line, label, colour, {}, {}, {}, {}};
     for (const auto& row : table.rows) {
+        if (row[yColumn].empty()) continue;
         series.x.push_back(number(row, xColumn));
         series.y.push_back(number(row, yColumn));
-        series.printedX.push_back(row[xColumn]);
-        series.printedY.push_back(row[yColumn]);
+        series.printedX.push_back(printed ? row[xColumn] : std::string());
+        series.printedY.push_back(printed ? row[yColumn] : std::string());
     }
     return series;
 }
 
-// A series by joint, the joint in the table's first column.
 Series jointSeries(const Table& table, const JointPlaces& joints, const std::string& label, unsigned colour,
-                   std::size_t yColumn, Series::Style style = Series::Style::Line) {
+                   std::size_t yColumn, bool printed, Series::Style style) {
     Series series{style, label, colour, {}, {}, {}, {}};
     for (const auto& row : table.rows) {
         const int joint = static_cast<int>(number(row, 0));
         series.x.push_back(joints.at(joint));
         series.y.push_back(number(row, yColumn));
         series.printedX.push_back(joints.printedAt(joint));
-        series.printedY.push_back(row[yColumn]);
+        series.printedY.push_back(printed ? row[yColumn] : std::string());
     }
     return series;
 }
+
+namespace {
 
 std::string symmetryNote(const BridgeFacts& bridge) {
     if (bridge.symmetryJoint == bridge.jointCount) return "";
@@ -170,20 +136,21 @@ void addTruckDiagrams(const ParsedReport& report, const JointPlaces& joints, con
     const Table* reactions = report.find(prefix + "reactions");
     if (moments == nullptr || shears == nullptr || reactions == nullptr) return;
     const Beam beam = beamOf(report, joints, moments, reactions);
+    const bool printed = report.printedValues();
     const std::string truckName = "truck " + std::to_string(truck.ordinal) +
                                   (truck.name.empty() ? std::string() : " (" + truck.name + ")");
 
     diagrams.push_back(diagramOn(beam, momentDrawing(prefix + "moments", *moments, "Moment envelope, " + truckName, options),
-                                 {columnSeries(*moments, "maximum", kMaxColour, 3, 4),
-                                  columnSeries(*moments, "minimum", kMinColour, 3, 6)}));
+                                 {columnSeries(*moments, "maximum", kMaxColour, 3, 4, printed),
+                                  columnSeries(*moments, "minimum", kMinColour, 3, 6, printed)}));
     diagrams.push_back(diagramOn(beam,
                                  {.name = prefix + "shears",
                                   .table = *shears,
                                   .title = "Shear envelope, " + truckName,
                                   .yLabel = "shear (kN)",
                                   .signConvention = "positive: up on left side"},
-                                 {columnSeries(*shears, "maximum", kMaxColour, 2, 3),
-                                  columnSeries(*shears, "minimum", kMinColour, 2, 5)}));
+                                 {columnSeries(*shears, "maximum", kMaxColour, 2, 3, printed),
+                                  columnSeries(*shears, "minimum", kMinColour, 2, 5, printed)}));
 }
 
 void addLaneDiagram(const ParsedReport& report, const JointPlaces& joints, const DiagramOptions& options,
@@ -194,8 +161,8 @@ void addLaneDiagram(const ParsedReport& report, const JointPlaces& joints, const
                                  momentDrawing("lane_nodal_moments", *nodal,
                                                "Lane loading, maximum moments at nodal points" + symmetryNote(report.bridge),
                                                options),
-                                 {jointSeries(*nodal, joints, "positive", kMaxColour, 1),
-                                  jointSeries(*nodal, joints, "negative", kMinColour, 2)}));
+                                 {jointSeries(*nodal, joints, "positive", kMaxColour, 1, report.printedValues()),
+                                  jointSeries(*nodal, joints, "negative", kMinColour, 2, report.printedValues())}));
 }
 
 // The member loads of a load case, as the report echoes them (kN, kN/m,
@@ -322,7 +289,7 @@ void addLoadCaseDiagrams(const ParsedReport& report, const JointPlaces& joints, 
                                   .title = caption + ", vertical reactions",
                                   .yLabel = "reaction (kN)",
                                   .signConvention = "positive: up"},
-                                 {jointSeries(*reactions, joints, "reaction", kValueColour, 1, Series::Style::Stems)}));
+                                 {jointSeries(*reactions, joints, "reaction", kValueColour, 1, report.printedValues(), Series::Style::Stems)}));
 }
 
 // The secondary moments vary linearly along each member (the supports'
@@ -336,7 +303,7 @@ void addPrestressDiagram(const ParsedReport& report, const JointPlaces& joints, 
         beamOf(report, joints, nullptr, nullptr),
         momentDrawing("prestress_secondary_moments", *prestress,
                       "Prestressing, secondary moments for 1000 kN jacking force" + symmetryNote(report.bridge), options),
-        {jointSeries(*prestress, joints, "secondary moment", kMaxColour, 2)}));
+        {jointSeries(*prestress, joints, "secondary moment", kMaxColour, 2, report.printedValues())}));
 }
 
 }  // namespace
@@ -349,6 +316,7 @@ std::vector<Diagram> buildDiagrams(const ParsedReport& report, const DiagramOpti
     addLoadCaseDiagrams(report, joints, "dead", "Dead load", deadLoads(report), options, diagrams);
     addPrestressDiagram(report, joints, options, diagrams);
     addLoadCaseDiagrams(report, joints, "settlement", "Settlement", MemberLoads{}, options, diagrams);
+    addDesignDiagrams(report, options, diagrams);
     return diagrams;
 }
 

@@ -39,6 +39,23 @@ void drawHeading(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layou
     textAt(cr, diagram.signConvention, width / 2, layout.signTop + kSignFontSize, 0.5);
 }
 
+// A dashed line's dashes and gaps.
+constexpr double kDashes[] = {7, 4};
+
+// A diamond round (x, y), outlined in the current colour on paper.
+void marker(cairo_t* cr, unsigned rgb, double x, double y, double size) {
+    cairo_move_to(cr, x, y - size);
+    cairo_line_to(cr, x + size, y);
+    cairo_line_to(cr, x, y + size);
+    cairo_line_to(cr, x - size, y);
+    cairo_close_path(cr);
+    colour(cr, 0xFFFFFF);
+    cairo_fill_preserve(cr);
+    colour(cr, rgb);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+}
+
 void drawLegend(cairo_t* cr, const DiagramLayout& layout) {
     const Box& box = layout.legend;
     colour(cr, 0xFFFFFF);
@@ -56,9 +73,14 @@ void drawLegend(cairo_t* cr, const DiagramLayout& layout) {
             case LegendEntry::Mark::Stem:
                 colour(cr, entry.colour);
                 cairo_set_line_width(cr, entry.mark == LegendEntry::Mark::Line ? 2 : 4);
+                if (entry.dashed) cairo_set_dash(cr, kDashes, 2, 0);
                 cairo_move_to(cr, s.x + 1, middle);
                 cairo_line_to(cr, s.right() - 1, middle);
                 cairo_stroke(cr);
+                cairo_set_dash(cr, nullptr, 0, 0);
+                break;
+            case LegendEntry::Mark::Marker:
+                marker(cr, entry.colour, s.x + s.width / 2, middle, kMarkerSize);
                 break;
             case LegendEntry::Mark::RigidSupport:
                 rigidSupport(cr, s.x + s.width / 2, s.y + 1, s.height - 2);
@@ -140,11 +162,17 @@ void drawCurves(cairo_t* cr, const Diagram& diagram, const DiagramLayout& layout
         colour(cr, s.colour);
         if (s.style == Series::Style::Line) {
             cairo_set_line_width(cr, 2);
+            if (s.dashed) cairo_set_dash(cr, kDashes, 2, 0);
             for (std::size_t i = 0; i < s.x.size(); ++i) {
                 if (i == 0) cairo_move_to(cr, layout.px(s.x[i]), layout.py(s.y[i]));
                 else cairo_line_to(cr, layout.px(s.x[i]), layout.py(s.y[i]));
             }
             cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            continue;
+        }
+        if (s.style == Series::Style::Markers) {
+            for (std::size_t i = 0; i < s.x.size(); ++i) marker(cr, s.colour, layout.px(s.x[i]), layout.py(s.y[i]), kMarkerSize);
             continue;
         }
         cairo_set_line_width(cr, 4);

@@ -58,12 +58,6 @@ double tickRange(Range& range, int count, bool widen) {
     return step;
 }
 
-std::string formatted(double value, int decimals) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value == 0 ? 0.0 : value);
-    return buffer;
-}
-
 void layOutTitle(cairo_t* cr, const Diagram& diagram, double width, DiagramLayout& layout) {
     selectDiagramFont(cr, kTitleFontSize, true);
     layout.titleLines = wrapped(cr, diagram.title, width - 2 * kSide, 2);
@@ -75,8 +69,10 @@ void layOutTitle(cairo_t* cr, const Diagram& diagram, double width, DiagramLayou
 void layOutLegend(cairo_t* cr, const Diagram& diagram, double width, DiagramLayout& layout) {
     std::vector<LegendEntry> entries;
     for (const Series& s : diagram.series) {
-        entries.push_back({s.style == Series::Style::Line ? LegendEntry::Mark::Line : LegendEntry::Mark::Stem,
-                           s.label, s.colour, {}, 0});
+        const LegendEntry::Mark mark = s.style == Series::Style::Line    ? LegendEntry::Mark::Line
+                                       : s.style == Series::Style::Stems ? LegendEntry::Mark::Stem
+                                                                         : LegendEntry::Mark::Marker;
+        entries.push_back({mark, s.label, s.colour, {}, 0, s.dashed});
     }
     const auto has = [&](BeamSupport::Kind kind) {
         return std::any_of(diagram.supports.begin(), diagram.supports.end(),
@@ -152,11 +148,11 @@ void layOutAxes(const Diagram& diagram, double width, double height, DiagramLayo
 // The text of an extreme (or a stem's value): the value as printed, or
 // worked out to the report's two decimals, and where it stands.
 std::string valueText(const Series& s, std::size_t i) {
-    return i < s.printedY.size() && !s.printedY[i].empty() ? s.printedY[i] : formatted(s.y[i], 2);
+    return i < s.printedY.size() && !s.printedY[i].empty() ? s.printedY[i] : labelNumber(s.y[i], 2);
 }
 
 std::string placeText(const Series& s, std::size_t i) {
-    return (i < s.printedX.size() && !s.printedX[i].empty() ? s.printedX[i] : formatted(s.x[i], 2)) + " m";
+    return (i < s.printedX.size() && !s.printedX[i].empty() ? s.printedX[i] : labelNumber(s.x[i], 2)) + " m";
 }
 
 struct Wanted {
@@ -179,6 +175,9 @@ std::vector<Wanted> wantedLabels(const Diagram& diagram) {
             if (s.y[i] < s.y[low]) low = i;
         }
         for (const std::size_t i : {high, low}) {
+            if ((i == high && s.labels == Series::Labels::Lowest) || (i == low && s.labels == Series::Labels::Highest)) {
+                continue;
+            }
             wanted.push_back({valueText(s, i) + " at " + placeText(s, i), s.colour, k, i});
         }
         if (s.style == Series::Style::Stems) {
@@ -220,6 +219,8 @@ bool coversCurve(const Diagram& diagram, const DiagramLayout& layout, const Box&
             const double y = layout.py(s.y[i]);
             if (s.style == Series::Style::Stems) {
                 if (crosses(box, x, layout.py(0), x, y)) return true;
+            } else if (s.style == Series::Style::Markers) {
+                if (box.overlaps({x - kMarkerSize, y - kMarkerSize, 2 * kMarkerSize, 2 * kMarkerSize})) return true;
             } else if (i > 0 && crosses(box, layout.px(s.x[i - 1]), layout.py(s.y[i - 1]), x, y)) {
                 return true;
             }
@@ -285,6 +286,14 @@ void placeExtremes(cairo_t* cr, const Diagram& diagram, DiagramLayout& layout) {
 }
 
 }  // namespace
+
+std::string labelNumber(double value, int decimals) {
+    // A value that rounds to zero shows no sign: "-0.00" reads as a fault.
+    if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
 
 bool Box::overlaps(const Box& other) const {
     return x < other.right() && other.x < right() && y < other.bottom() && other.y < bottom();

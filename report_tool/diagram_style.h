@@ -12,6 +12,8 @@ constexpr double kLegendFontSize = 11;
 constexpr double kLabelFontSize = 10;
 constexpr double kTickFontSize = 11;
 constexpr double kAxisFontSize = 12;
+// Half the width of a marker (a diamond at a single point).
+constexpr double kMarkerSize = 4.5;
 
 // The fonts every drawing of the suite uses.
 using drawing::selectDiagramFont;

@@ -18,7 +18,9 @@
 namespace bridge::report {
 
 struct Series {
-    enum class Style { Line, Stems } style = Style::Line;
+    // A curve, stems from the zero line (reactions), or markers at single
+    // points (where a second envelope differs from the first).
+    enum class Style { Line, Stems, Markers } style = Style::Line;
     std::string label;
     unsigned colour = 0;  // 0xRRGGBB
     std::vector<double> x;
@@ -28,6 +30,11 @@ struct Series {
     // load's moment between the joints).
     std::vector<std::string> printedX;
     std::vector<std::string> printedY;
+    // Which extremes get a label: both, or only the highest (a series of
+    // maxima drawn as markers) or the lowest.
+    enum class Labels { Both, Highest, Lowest } labels = Labels::Both;
+    // A line drawn dashed, so that one it runs along stays in view.
+    bool dashed = false;
 };
 
 struct BeamSupport {
@@ -70,12 +77,17 @@ struct Box {
 };
 
 struct LegendEntry {
-    enum class Mark { Line, Stem, RigidSupport, Spring, Hinge } mark = Mark::Line;
+    enum class Mark { Line, Stem, Marker, RigidSupport, Spring, Hinge } mark = Mark::Line;
     std::string label;
     unsigned colour = 0;
     Box swatch;  // where its mark is drawn
     double textX = 0;
+    bool dashed = false;  // a dashed line's
 };
+
+// A number as the labels show it: `decimals` decimals, without the sign of
+// a value that rounds to zero.
+std::string labelNumber(double value, int decimals);
 
 // The largest or smallest value of a series, with its value and place.
 struct ExtremeLabel {

@@ -246,18 +246,6 @@ void readBeamData(LineCursor& cursor, const EchoForm& form, BridgeFacts& bridge,
     tables.push_back(std::move(table));
 }
 
-// Spans run from support to support; an overhang at either end is a span.
-void buildSpans(BridgeFacts& bridge) {
-    int first = 1;
-    for (const int joint : bridge.supportJoints) {
-        if (joint > first) {
-            bridge.spans.push_back({first, joint});
-            first = joint;
-        }
-    }
-    if (first < bridge.jointCount) bridge.spans.push_back({first, bridge.jointCount});
-}
-
 }  // namespace
 
 void parseInputEcho(LineCursor& cursor, BridgeFacts& bridge, std::vector<Table>& tables) {
@@ -277,7 +265,7 @@ void parseInputEcho(LineCursor& cursor, BridgeFacts& bridge, std::vector<Table>&
     cursor.expectLine("    Beam Moment of Inertia based on average of adj. nodal values",
                       "the closing line of the input echo");
     cursor.expectBlank("the empty line that ends the input echo");
-    buildSpans(bridge);
+    bridge.buildSpans();
 }
 
 }  // namespace bridge::report

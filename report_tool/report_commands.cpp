@@ -7,23 +7,80 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "common/message_text.h"
 #include "report_tool/csv_export.h"
+#include "report_tool/design_report_reader.h"
 #include "report_tool/diagrams.h"
 #include "report_tool/html_page.h"
+#include "report_tool/influence_diagrams.h"
+#include "report_tool/input_file.h"
 #include "report_tool/output_files.h"
 #include "report_tool/output_folder.h"
 #include "report_tool/report_error.h"
 #include "report_tool/report_model.h"
+#include "report_tool/results_reader.h"
+#include "report_tool/results_tables.h"
 #include "report_tool/text_view.h"
 
 namespace bridge::report {
 
 namespace {
 
-ParsedReport readReport(const std::string& path) {
-    return parseReport(decodeReport(readReportFile(path)));
+// What a command was given, read: its tables, and a results file's
+// document beside them.
+struct Input {
+    ParsedReport report;
+    std::optional<ResultsDocument> results;
+};
+
+// The kinds of file a command reads.
+struct Reads {
+    const char* command;
+    bool results;        // besides reports
+    bool designReports;  // besides reports
+    bool reports = true;
+    InfluenceWanted influence = {};
+};
+
+// A file of a kind the command does not read.
+class NotRead : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command line the file cannot serve (a joint it does not have).
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string whatItReads(const Reads& reads) {
+    if (!reads.reports) return "a results file";
+    if (reads.results) return "a report or a results file";
+    if (reads.designReports) return "a report or a design report";
+    return "a report";
+}
+
+Input readInput(InputFile& file, const Reads& reads) {
+    const bool read = file.kind() == InputKind::Report          ? reads.reports
+                      : file.kind() == InputKind::Results       ? reads.results
+                                                                : reads.designReports;
+    if (!read) {
+        throw NotRead(quotedName(file.path()) + " is " + inputKindName(file.kind()) + ": " + reads.command +
+                      " reads " + whatItReads(reads));
+    }
+    Input input;
+    switch (file.kind()) {
+        case InputKind::Report: input.report = parseReport(decodeReport(file.bytes())); break;
+        case InputKind::DesignReport: input.report = parseDesignReport(file.bytes()); break;
+        case InputKind::Results:
+            input.results = readResults(file.stream(), reads.influence);
+            input.report = reportOfResults(*input.results);
+            break;
+    }
+    return input;
 }
 
 // A line of the tool's on standard error, after everything it has written
@@ -37,22 +94,43 @@ std::string counted(std::size_t count, const std::string& one, const std::string
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// Runs a command on a report, turning its failures into a message and a
-// status. The command returns what it wrote, said once it is done (empty:
-// nothing to say).
-int run(const std::string& path, const std::function<std::string(const ParsedReport&)>& command) {
+void noteStop(const std::string& path, const ParsedReport& report) {
+    if (!report.stopMessage) return;
+    if (report.source == ReportSource::Results) {
+        say("note: the run stopped (" + quotedName(path) + ": " + *report.stopMessage +
+            "); the tables are those the results file holds before its stop");
+        return;
+    }
+    say("note: the run stopped (" + quotedName(path) + ", line " + std::to_string(report.stopLine) + ": " +
+        *report.stopMessage + "); the tables are those the report holds before its stop");
+}
+
+// Runs a command on the file it reads, turning its failures into a message
+// and a status. The command returns what it wrote, said once it is done
+// (empty: nothing to say).
+int run(const std::string& path, const Reads& reads, const std::function<std::string(const Input&)>& command) {
+    std::optional<InputKind> kind;
     try {
-        const ParsedReport report = readReport(path);
-        const std::string wrote = command(report);
+        InputFile file(path);
+        kind = file.kind();
+        const Input input = readInput(file, reads);
+        const std::string wrote = command(input);
         if (!wrote.empty()) say(wrote);
-        if (report.stopMessage) {
-            say("note: the run stopped (" + quotedName(path) + ", line " + std::to_string(report.stopLine) + ": " +
-                *report.stopMessage + "); the tables are those the report holds before its stop");
-        }
+        noteStop(path, input.report);
         return kExitDone;
     } catch (const ReportError& error) {
-        say(quotedName(path) + " is not a report these programs wrote, or it is cut short: " + error.what());
+        const char* what = kind == InputKind::DesignReport ? "a design report" : "a report";
+        say(quotedName(path) + " is not " + what + " these programs wrote, or it is cut short: " + error.what());
         return kExitNotAReport;
+    } catch (const ResultsError& error) {
+        say(quotedName(path) + " is not a results file these programs wrote, or it is cut short: " + error.what());
+        return kExitNotAReport;
+    } catch (const NotRead& error) {
+        say(error.what());
+        return kExitNotAReport;
+    } catch (const UsageError& error) {
+        say(error.what());
+        return kExitUsage;
     } catch (const RefusedOutput& error) {
         say(error.what());
         return kExitUsage;
@@ -73,13 +151,28 @@ std::vector<OutputFile> diagramFiles(const std::vector<Diagram>& diagrams) {
     return files;
 }
 
+std::vector<Diagram> influenceOf(const Input& input, const std::vector<int>& joints, const DiagramOptions& drawing) {
+    std::vector<Diagram> diagrams;
+    const int count = input.report.bridge.jointCount;
+    for (const int joint : joints) {
+        if (joint < 1 || joint > count) {
+            throw UsageError("--influence " + std::to_string(joint) + ": the bridge has joints 1 to " +
+                             std::to_string(count));
+        }
+        for (Diagram& diagram : influenceDiagrams(*input.results, input.report, joint, drawing)) {
+            diagrams.push_back(std::move(diagram));
+        }
+    }
+    return diagrams;
+}
+
 }  // namespace
 
 int viewCommand(const std::string& path, Attributes attributes) {
-    return run(path, [&](const ParsedReport& report) {
+    return run(path, {.command = "view", .results = false, .designReports = true}, [&](const Input& input) {
         const bool styled = attributes == Attributes::Always ||
                             (attributes == Attributes::Auto && ::isatty(STDOUT_FILENO) == 1);
-        const std::string text = renderText(report.lines, styled);
+        const std::string text = renderText(input.report.lines, styled);
         // A failed write may leave nothing for fflush to fail on: both count.
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         if (!written || std::fflush(stdout) != 0) {
@@ -90,33 +183,54 @@ int viewCommand(const std::string& path, Attributes attributes) {
 }
 
 int htmlCommand(const std::string& path, const std::string& out, const DiagramOptions& drawing) {
-    return run(path, [&](const ParsedReport& report) {
-        writeOutputFile(out, htmlPage(report, buildDiagrams(report, drawing)), path);
+    return run(path, {.command = "html", .results = false, .designReports = true}, [&](const Input& input) {
+        writeOutputFile(out, htmlPage(input.report, buildDiagrams(input.report, drawing)), path);
         return "wrote the web page " + quotedName(out);
     });
 }
 
 int csvCommand(const std::string& path, const std::string& folder) {
-    return run(path, [&](const ParsedReport& report) {
-        const std::vector<OutputFile> files = csvFiles(report);
+    const Reads reads{.command = "csv",
+                      .results = true,
+                      .designReports = false,
+                      .influence = {.lines = InfluenceWanted::Lines::All, .joints = {}}};
+    return run(path, reads, [&](const Input& input) {
+        std::vector<OutputFile> files = csvFiles(input.report);
+        if (input.results) {
+            for (OutputFile& file : influenceCsvFiles(*input.results)) files.push_back(std::move(file));
+        }
         writeOutputFolder(folder, files, path);
         return "wrote " + counted(files.size(), "CSV file", "CSV files") + " to " + quotedName(folder);
     });
 }
 
-int plotCommand(const std::string& path, const std::string& folder, const DiagramOptions& drawing) {
-    return run(path, [&](const ParsedReport& report) {
-        const std::vector<Diagram> diagrams = buildDiagrams(report, drawing);
+int plotCommand(const std::string& path, const std::string& folder, const DiagramOptions& drawing,
+                const std::vector<int>& influenceJoints) {
+    Reads reads{.command = "plot", .results = true, .designReports = false};
+    if (!influenceJoints.empty()) {
+        // Only the lines asked for are kept of what may be millions.
+        reads = {.command = "plot --influence",
+                 .results = true,
+                 .designReports = false,
+                 .reports = false,
+                 .influence = {.lines = InfluenceWanted::Lines::OfJoints, .joints = influenceJoints}};
+    }
+    return run(path, reads, [&](const Input& input) {
+        const std::vector<Diagram> diagrams = influenceJoints.empty() ? buildDiagrams(input.report, drawing)
+                                                                      : influenceOf(input, influenceJoints, drawing);
         writeOutputFolder(folder, diagramFiles(diagrams), path);
-        if (diagrams.empty()) return "wrote no diagram to " + quotedName(folder) + ": the report holds no table to draw";
+        if (diagrams.empty()) {
+            return "wrote no diagram to " + quotedName(folder) + ": the " +
+                   (input.results ? "results file" : "report") + " holds no table to draw";
+        }
         return "wrote " + counted(diagrams.size(), "diagram", "diagrams") + " to " + quotedName(folder) +
                ", each as SVG and PNG";
     });
 }
 
 int pdfCommand(const std::string& path, const std::string& out, Paper paper, const DiagramOptions& drawing) {
-    return run(path, [&](const ParsedReport& report) {
-        writeOutputFile(out, pdfDocument(report, buildDiagrams(report, drawing), paper), path);
+    return run(path, {.command = "pdf", .results = false, .designReports = true}, [&](const Input& input) {
+        writeOutputFile(out, pdfDocument(input.report, buildDiagrams(input.report, drawing), paper), path);
         return "wrote the PDF " + quotedName(out);
     });
 }

@@ -19,6 +19,14 @@ private:
     std::size_t lineNumber_;
 };
 
+// A results file the tool cannot take: the message names the item (a path
+// into the document, "trucks[1].moments.rows[3].maxMoment") or the byte
+// where the JSON breaks, and what was expected there.
+class ResultsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A file that cannot be read or written.
 class FileError : public std::runtime_error {
 public:

@@ -125,24 +125,6 @@ std::vector<ReportLine> decodeReport(const std::string& bytes) {
     return lines;
 }
 
-std::string readReportFile(const std::string& path) {
-    // Far above the report of the largest bridge the programs accept; a
-    // device that never ends (/dev/zero) is stopped here instead of filling memory.
-    constexpr std::size_t kLargestReport = std::size_t{512} << 20;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot open the report \"" + path + "\"");
-    std::string bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kLargestReport) {
-            throw FileError("\"" + path + "\" is larger than 512 MiB: not a report");
-        }
-    }
-    if (in.bad()) throw FileError("cannot read the report \"" + path + "\"");
-    return bytes;
-}
-
 std::size_t columnCount(const std::string& utf8) {
     std::size_t columns = 0;
     for (const char c : utf8) {

@@ -47,9 +47,6 @@ struct ReportLine {
 // character, an unknown printer sequence) stops it with the line's number.
 std::vector<ReportLine> decodeReport(const std::string& bytes);
 
-// Reads the whole file (FileError when it cannot).
-std::string readReportFile(const std::string& path);
-
 // The number of printed columns of a UTF-8 text (one per character).
 std::size_t columnCount(const std::string& utf8);
 

@@ -33,6 +33,12 @@ struct Table {
     std::size_t headingLine = 0;
     std::size_t firstRowLine = 0;
     std::vector<std::vector<std::string>> rows;
+    // The words of the banner of the part it belongs to; empty: told by its
+    // name, as in a program's report ("truck2_moments" is truck 2's).
+    std::string part;
+    // Its last row's line where the reader knows it (a design report's);
+    // else the outline finds it from the last row's values.
+    std::optional<std::size_t> lastRowLine;
 };
 
 // Which program wrote the report's first part: program A (trucks, then
@@ -60,6 +66,8 @@ struct BridgeFacts {
 
     int memberCount() const { return jointCount - 1; }
     bool isSupport(int joint) const;
+    // Spans run from support to support; an overhang at either end is a span.
+    void buildSpans();
 };
 
 struct TruckSection {
@@ -68,7 +76,13 @@ struct TruckSection {
     std::string direction;  // "LR" or "RL"
 };
 
+// Where a report's tables come from: a report's printed lines; a results
+// file (no lines, every value at the full precision it was written with);
+// a design report (lines of plain text, its tables for the pages only).
+enum class ReportSource { Report, Results, DesignReport };
+
 struct ParsedReport {
+    ReportSource source = ReportSource::Report;
     std::vector<ReportLine> lines;
     BridgeFacts bridge;
     std::vector<Table> tables;
@@ -78,7 +92,11 @@ struct ParsedReport {
     // the stop stand. The message is the stop line's, with the line that
     // explains it when there is one.
     std::optional<std::string> stopMessage;
-    std::size_t stopLine = 0;
+    std::size_t stopLine = 0;  // a report's; none for a results file
+
+    // Whether the cells hold the values as the report prints them (rounded
+    // to its columns), not at full precision.
+    bool printedValues() const { return source != ReportSource::Results; }
 
     const Table* find(std::string_view name) const;
 };

@@ -7,23 +7,28 @@ namespace bridge::report {
 
 namespace {
 
-// The part a table belongs to, by the name the reader gave it: "truck2",
-// "lane", "dead", "prestress", "settlement", or "" for the input echo.
-std::string partKey(const std::string& tableName) {
-    if (tableName.rfind("truck", 0) == 0) return tableName.substr(0, tableName.find('_'));
+// The part a table belongs to: the one its reader names, or by the name
+// the reader gave it: "truck2", "lane", "dead", "prestress", "settlement",
+// or "" for the input echo.
+std::string partKey(const Table& table) {
+    if (!table.part.empty()) return table.part;
+    const std::string& name = table.name;
+    if (name.rfind("truck", 0) == 0) return name.substr(0, name.find('_'));
     for (const char* key : {"lane", "dead", "prestress", "settlement"}) {
-        if (tableName.rfind(std::string(key) + "_", 0) == 0) return key;
+        if (name.rfind(std::string(key) + "_", 0) == 0) return key;
     }
     return "";
 }
 
-// The words a part's banner line begins with.
-const char* bannerWords(const std::string& key) {
+// The words a part's banner line begins with: a part its reader names
+// stands under a banner of its name.
+std::string bannerWords(const std::string& key) {
     if (key.rfind("truck", 0) == 0) return "LIVE LOAD";
     if (key == "lane") return "LANE LOADING";
     if (key == "dead") return "BRIDGE DEAD LOAD";
     if (key == "prestress") return "PRESTRESSING MOMENTS";
-    return "SETTLEMENT ANALYSIS";
+    if (key == "settlement") return "SETTLEMENT ANALYSIS";
+    return key;
 }
 
 // A banner's words without the blanks and "#" marks around them.
@@ -88,7 +93,7 @@ OutlineTable outlineTable(const ParsedReport& report, const Table& table) {
     for (std::size_t i = placed.titleLine; i < std::max(table.firstRowLine, placed.titleLine + 1); ++i) {
         if (i < report.lines.size() && !report.lines[i].text.empty()) placed.headingLines.push_back(i);
     }
-    placed.lastRowLine = std::max(lastRowLineOf(report, table), table.firstRowLine);
+    placed.lastRowLine = std::max(table.lastRowLine ? *table.lastRowLine : lastRowLineOf(report, table), table.firstRowLine);
     return placed;
 }
 
@@ -130,7 +135,7 @@ ReportOutline reportOutline(const ParsedReport& report) {
     std::string currentKey;
     std::size_t partEnd = outline.titleLine;  // the last line of the part before
     for (const Table& table : report.tables) {
-        const std::string key = partKey(table.name);
+        const std::string key = partKey(table);
         if (outline.parts.empty() || key != currentKey) {
             if (!outline.parts.empty()) partEnd = outline.parts.back().tables.back().lastRowLine;
             outline.parts.emplace_back();

@@ -185,6 +185,18 @@ std::optional<StopLines> stopAtEnd(const std::vector<ReportLine>& lines) {
 
 }  // namespace
 
+void BridgeFacts::buildSpans() {
+    spans.clear();
+    int first = 1;
+    for (const int joint : supportJoints) {
+        if (joint > first) {
+            spans.push_back({first, joint});
+            first = joint;
+        }
+    }
+    if (first < jointCount) spans.push_back({first, jointCount});
+}
+
 bool BridgeFacts::isSupport(int joint) const {
     for (const int s : supportJoints) {
         if (s == joint) return true;
