@@ -11,9 +11,6 @@ namespace bridge::report {
 
 namespace {
 
-constexpr unsigned kCriticalMaxColour = 0x7B1E12;  // a darker red than the maximum's
-constexpr unsigned kCriticalMinColour = 0x0B3D7A;  // a darker blue than the minimum's
-
 const char* const kDeflectionLabel = "deflection (mm)";
 const char* const kDeflectionConvention = "positive: upward; a sag is negative, drawn below the zero line";
 const char* const kShearConvention = "positive: up on left side";

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 
 #include "common/cp437.h"
 #include "design/design_report_headings.h"
@@ -156,9 +157,12 @@ private:
         return heading < report_.lines.size() && startsWith(report_.lines[heading].text, words);
     }
 
-    // A part's heading between two rules; returns the heading's line.
+    // A part's heading between two rules; returns the heading's line. The
+    // part's first table starts at the rule, so that a page does not end
+    // with a part's heading and nothing of it.
     std::size_t expectPartHeading(const std::string& heading) {
         cursor_.skipBlanks();
+        partStart_ = cursor_.index();
         cursor_.expectLine(kRule, "the rule above the part \"" + heading + "\"");
         const std::size_t line = cursor_.index();
         cursor_.expectLine(heading, "the part \"" + heading + "\"");
@@ -168,7 +172,8 @@ private:
 
     Table& startTable(const std::string& name, const std::string& title, std::size_t headingLine,
                       const std::string& part) {
-        Table table(name, title, {}, headingLine, cursor_.index());
+        Table table(name, title, {}, partStart_ ? *partStart_ : headingLine, cursor_.index());
+        partStart_.reset();
         table.part = part;
         report_.tables.push_back(std::move(table));
         return report_.tables.back();
@@ -291,6 +296,7 @@ private:
     ParsedReport& report_;
     LineCursor cursor_;
     std::vector<std::string> names_;  // of the combinations, in order
+    std::optional<std::size_t> partStart_;  // the line a part begins, until its first table
 };
 
 }  // namespace

@@ -124,7 +124,7 @@ const TableForm kCombinedReactions{"reactions", combinedColumns({{"joint", ""}, 
 
 // The item at a dotted path below `row` ("critical.atMax.shearLeft"); an
 // empty cell where an optional part is missing.
-std::string cellAt(const ResultsItem& row, const std::string& path, bool optional = false) {
+std::string cellAt(const ResultsItem& row, const std::string& path, bool optional, bool numeric) {
     ResultsItem item = row;
     std::size_t from = 0;
     while (true) {
@@ -135,7 +135,7 @@ std::string cellAt(const ResultsItem& row, const std::string& path, bool optiona
         if (dot == std::string::npos) break;
         from = dot + 1;
     }
-    return item.cell();
+    return numeric ? item.numberCell() : item.cell();
 }
 
 // A table of the form from the rows of a results table, cell by dotted key;
@@ -146,9 +146,12 @@ Table tableOf(const TableForm& form, const ResultsItem& source, const std::vecto
     const ResultsItem rows = source.rows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::vector<std::string> cells;
-        for (const std::string& key : keys) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const std::string& key = keys[k];
             const bool optional = !key.empty() && key.back() == '?';
-            cells.push_back(cellAt(rows.at(r), optional ? key.substr(0, key.size() - 1) : key, optional));
+            // A column with a unit holds numbers.
+            const bool numeric = k < table.columns.size() && !table.columns[k].unit.empty();
+            cells.push_back(cellAt(rows.at(r), optional ? key.substr(0, key.size() - 1) : key, optional, numeric));
         }
         table.rows.push_back(std::move(cells));
     }

@@ -174,12 +174,8 @@ std::vector<Wanted> wantedLabels(const Diagram& diagram) {
             if (s.y[i] > s.y[high]) high = i;
             if (s.y[i] < s.y[low]) low = i;
         }
-        for (const std::size_t i : {high, low}) {
-            if ((i == high && s.labels == Series::Labels::Lowest) || (i == low && s.labels == Series::Labels::Highest)) {
-                continue;
-            }
-            wanted.push_back({valueText(s, i) + " at " + placeText(s, i), s.colour, k, i});
-        }
+        if (s.labels != Series::Labels::Lowest) wanted.push_back({valueText(s, high) + " at " + placeText(s, high), s.colour, k, high});
+        if (s.labels != Series::Labels::Highest) wanted.push_back({valueText(s, low) + " at " + placeText(s, low), s.colour, k, low});
         if (s.style == Series::Style::Stems) {
             for (std::size_t i = 0; i < s.y.size(); ++i) {
                 if (i != high && i != low) wanted.push_back({valueText(s, i), s.colour, k, i});

@@ -14,6 +14,9 @@ namespace bridge::report {
 inline constexpr unsigned kMaxColour = 0xC0392B;    // red
 inline constexpr unsigned kMinColour = 0x1F5FA8;    // blue
 inline constexpr unsigned kValueColour = 0x2E7D32;  // green
+// The extremes with an axle on the point, beside the stepped ones.
+inline constexpr unsigned kCriticalMaxColour = 0x7B1E12;  // a darker red than the maximum's
+inline constexpr unsigned kCriticalMinColour = 0x0B3D7A;  // a darker blue than the minimum's
 
 inline constexpr const char* kMomentLabel = "moment (kN.m)";
 

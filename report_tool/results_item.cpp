@@ -98,4 +98,9 @@ std::string ResultsItem::cell() const {
     fail("a number, a text, true or false, or null");
 }
 
+std::string ResultsItem::numberCell() const {
+    if (!value_->is_null() && !value_->is_number()) fail("a number or null");
+    return cell();
+}
+
 }  // namespace bridge::report

@@ -37,6 +37,8 @@ public:
     // whole number, a text as it is, "true" or "false"; null as an empty
     // cell.
     std::string cell() const;
+    // The cell of a column with a unit: a number, or null (empty).
+    std::string numberCell() const;
 
     [[noreturn]] void fail(const std::string& expected) const;
 

@@ -16,9 +16,10 @@ struct Key {
     bool optional = false;
 };
 
-std::string cellOf(const ResultsItem& row, const Key& key) {
+// A column with a unit holds numbers.
+std::string cellOf(const ResultsItem& row, const Key& key, bool numeric) {
     if (key.optional && !row.has(key.name)) return "";
-    return row.at(key.name).cell();
+    return numeric ? row.at(key.name).numberCell() : row.at(key.name).cell();
 }
 
 // A table of the form from the rows of a results table, cell by key.
@@ -29,7 +30,9 @@ Table tableOf(const TableForm& form, const std::string& title, const ResultsItem
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const ResultsItem row = rows.at(r);
         std::vector<std::string> cells;
-        for (const Key& key : keys) cells.push_back(cellOf(row, key));
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            cells.push_back(cellOf(row, keys[k], k < table.columns.size() && !table.columns[k].unit.empty()));
+        }
         table.rows.push_back(std::move(cells));
     }
     return table;

@@ -11,16 +11,13 @@
 
 namespace report_tool_test {
 
-namespace {
-
-std::size_t countsOnThirdLine(const fs::path& input) {
+bool isProgramCInput(const fs::path& input) {
+    // Program C's input has four counts on its third line, no truck count.
     std::ifstream in(input);
     std::string line;
     for (int i = 0; i < 3; ++i) std::getline(in, line);
-    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+    return std::count(line.begin(), line.end(), ',') + 1 == 4;
 }
-
-}  // namespace
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,8 +62,7 @@ void RealReports::SetUpTestSuite() {
         const fs::path folder = work_ / input.stem();
         fs::create_directories(folder);
         fs::copy_file(input, folder / input.filename());
-        // Program C's input has four counts on its third line, no truck count.
-        const bool british = countsOnThirdLine(input) == 4;
+        const bool british = isProgramCInput(input);
 #ifdef ORVALDB_PATH
         const std::string program = british ? ORVALDB_PATH : ORVALDA1_PATH;
 #else

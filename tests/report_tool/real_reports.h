@@ -26,6 +26,9 @@ int shell(const std::string& command);
 
 bool haveCommand(const std::string& name);
 
+// Whether an input data file is program C's (ORVALDB's layout).
+bool isProgramCInput(const fs::path& input);
+
 // The tool's path, quoted for the shell.
 std::string tool();
 

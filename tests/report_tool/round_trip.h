@@ -9,7 +9,8 @@
 
 namespace report_tool_test {
 
-// Reads a CSV file of plain cells (the tool quotes none of its values).
+// Reads a CSV file (a cell in quotes may hold commas and doubled quotes:
+// the tool quotes a results file's texts of what a combination took).
 std::vector<std::vector<std::string>> csvRows(const std::string& text);
 
 // Checks every table given (file name -> CSV text) against the report's
