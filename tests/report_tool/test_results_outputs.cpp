@@ -149,9 +149,10 @@ TEST_F(ResultsRuns, EveryTableOfTheReportReadsTheSameFromTheResultsFileWithinThe
                     const std::string& v = values[r][c];
                     const std::string where = name + " " + file + " row " + std::to_string(r) + " column " +
                                               rows.front()[c] + ": printed " + p + ", results " + v;
+                    const std::string digits = !p.empty() && p[0] == '%' ? p.substr(1) : p;
                     char* end = nullptr;
-                    const double number = std::strtod((!p.empty() && p[0] == '%' ? p.substr(1) : p).c_str(), &end);
-                    const bool numeric = !p.empty() && *end == '\0';
+                    const double number = std::strtod(digits.c_str(), &end);
+                    const bool numeric = !digits.empty() && *end == '\0';
                     if (!numeric) {
                         EXPECT_EQ(v, p) << where;
                         continue;

@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "report_tool/csv_export.h"
+#include "png_pixels.h"
 #include "report_tool/design_diagrams.h"
+#include "report_tool/diagram_parts.h"
 #include "report_tool/diagrams.h"
 #include "report_tool/influence_diagrams.h"
 #include "report_tool/report_error.h"
@@ -305,6 +307,14 @@ TEST(ResultsReading, DesignDiagramsDrawTheCriticalExtremesWhereTheyDifferDeflect
     };
     EXPECT_TRUE(labelled("249.00 at 5.00 m"));
     EXPECT_TRUE(labelled("250.00 at 5.00 m"));
+    // The marker is drawn there, in its own colour.
+    cairo_surface_t* image = pixel_test::pngImage(diagramPng(moments));
+    const auto pixel = [](double points) { return static_cast<int>(std::lround(points * kPngScale)); };
+    const double x = layout.px(5);
+    const double y = layout.py(250);
+    EXPECT_GT(pixel_test::pixelsNear(image, kCriticalMaxColour, 30, pixel(y - 6), pixel(y + 6), pixel(x - 6), pixel(x + 6)).count,
+              10u);
+    cairo_surface_destroy(image);
 
     // Deflections in mm, a sag below the zero line.
     const Diagram& deflections = named(diagrams, "truck1_deflections");
