@@ -78,8 +78,10 @@ public:
     // The run's design options, as "options" of the document's "run".
     void recordOptions(ResultsJson options);
     // The document as it stands, for what is made from it (combinations,
-    // the design report).
+    // the design report), and for what adds to it beside the current
+    // section (the conventions of the design values).
     const ResultsJson& document() const { return document_; }
+    ResultsJson& document() { return document_; }
 
     // The document as it stands, for the hand-over to program B: CBOR (RFC
     // 8949) as the library writes it, which keeps every real's bits and

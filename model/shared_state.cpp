@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/input_reader.h"
+
 namespace bridge {
 
 namespace {
@@ -499,8 +501,9 @@ void restoreBridgeModel(const SharedState& s, BridgeModel& model) {
     model.dofCount = static_cast<Int16>(2 * s.jointCount);
     model.bandWidth = kBandWidth;
     model.pointCount = static_cast<Int16>(s.intermediatePoints * model.memberCount + s.jointCount);
-    // Titles, truckCount, springFlag, the shear point count and the total
-    // length are not handed over and stay empty.
+    model.shearPointCount = shearPointCountOf(model);
+    // Titles, truckCount, springFlag and the total length are not handed
+    // over and stay empty.
 }
 
 std::string describeSharedState(const SharedState& s) {

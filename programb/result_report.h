@@ -36,10 +36,19 @@ void printResults(ReportChannel& report, const BridgeModel& model, const Members
                   const EngineResults<Real>& results, const DisplacementFlags& flags,
                   RunResults* recorded = nullptr);
 
+// Which of the tables came from double precision.
+struct TablesFromDouble {
+    bool displacements = false;
+    bool endForces = false;
+    bool reactions = false;
+
+    bool any() const { return displacements || endForces || reactions; }
+};
+
 // The same tables from the load case solved in both types: each table from
 // single precision where it is accurate, else from double precision under
 // the precision guard's note.
-void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+TablesFromDouble printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
                          const EngineResults<float>& single, const EngineResults<double>& exact,
                          const DisplacementFlags& flags, RunResults* recorded = nullptr);
 
