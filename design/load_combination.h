@@ -1,0 +1,43 @@
+#pragma once
+// Load combinations, from the load effects in a run's results document: at
+// every moment point, shear point and support, the greatest and smallest
+// sum of the permanent effects (dead load, prestress secondary effects,
+// settlement), each with the factor of its pair that makes the sum greater
+// or smaller, and the live load, factor x (1 + dynamic allowance) x the
+// greatest maximum (smallest minimum) of the trucks (their critical extremes
+// where the run has them) and the lane loading, as the combination's live
+// load source allows. Each combined extreme lists what it took.
+//
+// The effects are read where the programs record them: trucks[t].moments,
+// .shears and .reactions; laneLoading.pointEnvelopes; deadLoad, prestress
+// and settlement .pointEffects (programb/point_effects.h). An effect that is
+// not there was not analysed: a combination that names it (a factor other
+// than 0) is computed without it and lists it under "notAnalysed".
+
+#include <string>
+#include <vector>
+
+#include "common/run_results.h"
+#include "design/combination_file.h"
+#include "design/result_points.h"
+
+namespace bridge {
+
+// The load effects a combination can name, as notAnalysed and the takes
+// call them: "deadLoad", "prestress", "settlement", "trucks", "lane".
+std::vector<std::string> effectsNotAnalysed(const ResultsJson& document, const CombinationDefinition& combination);
+
+// How the design report and the console name an effect: "dead load",
+// "prestress", "settlement", "trucks", "lane loading".
+std::string effectDescription(const std::string& effect);
+
+// The combination as the results document records it: combinationRecord,
+// then "notAnalysed", then the tables "moments" (rows per moment point
+// {"point", "joint", "x", "maxMoment", "maxTakes", "minMoment",
+// "minTakes"}), "shears" (per shear point {"joint", "side", "x",
+// "maxShear", ...}) and "reactions" (per support {"joint", "x",
+// "maxReaction", ...}); positions in m from `points` (metres).
+ResultsJson combineLoadEffects(const ResultsJson& document, const CombinationDefinition& combination,
+                               const ResultPoints& points);
+
+}  // namespace bridge
