@@ -1,6 +1,7 @@
 #include "programa/program_a.h"
 
 #include "common/run_stop.h"
+#include "design/design_values.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_guard.h"
 #include "model/hand_over.h"
@@ -80,7 +81,7 @@ int runProgramA(Console& console, const BatchAnswers& answers, const std::string
     ProgramRun run(console, "ORVALDA1", answers);
     // A normal end does not return: ORVALDA2 replaces this program.
     return runStoppable(run, [&run, &handOverDump] {
-        openRun(run, kProgramAScreen);                      // 2.-7.
+        openDesignRun(run, kProgramAScreen);                // 2.-7.
         readRunModel(run, ModelReadingStyle{});             // 8. kN and feet
         requireNodalMomentsAnswer(run);
         if (chooseRealType(run) == RealType::kDouble) {     // 9., 10., 11.

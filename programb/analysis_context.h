@@ -24,6 +24,9 @@ struct ProgramBContext {
     const ProgramBCounts& counts;
     DisplacementFlags& flags;
     RunResults* results = nullptr;  // null: the tables are only printed
+    // The effects at every result point go to the results too (for load
+    // combinations and deflections).
+    bool pointEffects = false;
 };
 
 // The engines of the analyses in kN and metres, both set up once. A run in

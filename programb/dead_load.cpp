@@ -9,6 +9,7 @@
 #include "common/run_results.h"
 #include "common/template_format.h"
 #include "model/report_marks.h"
+#include "programb/point_effects.h"
 #include "programb/program_b_templates.h"
 #include "model/section_reading.h"
 
@@ -317,11 +318,13 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
         solveDeadLoad(*engines.exact, c.model, c.members, section);
         if (engines.single == nullptr) {
             printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
+            recordPointEffectsOf(c, "deadLoad", engines, true);
             return;
         }
         solveDeadLoad(*engines.single, c.model, c.members, section);
-        printCheckedResults(c.report, c.model, c.members, engines.single->results(),
-                            engines.exact->results(), c.flags, c.results);
+        const TablesFromDouble fromDouble = printCheckedResults(
+            c.report, c.model, c.members, engines.single->results(), engines.exact->results(), c.flags, c.results);
+        recordPointEffectsOf(c, "deadLoad", engines, fromDouble.any());
     });
 }
 

@@ -9,6 +9,7 @@
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_guard.h"
+#include "design/design_values.h"
 #include "model/bridge_model.h"
 #include "model/hand_over.h"
 #include "model/members_file.h"
@@ -86,6 +87,8 @@ void runLaneOnHandedFactor(ProgramRun& run, ProgramBState& b, const Table2<Real>
                         run.report,  run.console, b.counts,
                         run.answers.active ? run.answers.nodalMoments : kAskAtConsole,
                         run.recorder()};
+    context.pointEnvelopes = wantsPointEffects(run.answers.design);
+    context.pointDeflections = run.answers.design.deflections;
     runLaneLoading(context, engine);
 }
 
@@ -154,6 +157,7 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed,
     setUpMetricStiffness(run, b, single, exact, engines);
     ProgramBContext context{run.model,   run.members, run.input, run.report,
                             run.console, b.counts,    b.flags,   run.recorder()};
+    context.pointEffects = wantsPointEffects(run.answers.design);
     if (selected(run.model.deadLoadFlag) || selected(run.model.settlementFlag)) {
         printSignConvention(run.report);                                // 9.
     }
@@ -171,6 +175,7 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed,
             return closeProgramB(run, kExitBadInput, kSettlementNotASupport);
         }
     }
+    finishDesignValues(run);
     warnInputLeftUnread(run.input, run.console);
     return closeProgramB(run, kExitDone);                               // 13.-15.
 }

@@ -4,6 +4,7 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "model/section_reading.h"
+#include "programb/point_effects.h"
 #include "programb/precision_choice.h"
 
 namespace bridge {
@@ -168,9 +169,11 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
         }
         if (single == nullptr) {
             printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
+            recordPointEffectsOf(c, "settlement", engines, true);
         } else {
-            printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
-                                c.flags, c.results);
+            const TablesFromDouble fromDouble = printCheckedResults(
+                c.report, c.model, c.members, single->results(), engines.exact->results(), c.flags, c.results);
+            recordPointEffectsOf(c, "settlement", engines, fromDouble.any());
         }
     });
     return true;

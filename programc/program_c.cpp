@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design/design_values.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_guard.h"
 #include "model/program_run.h"
@@ -109,8 +110,9 @@ void analyse(ProgramRun& run) {
     }
 }
 
-// The console says the program ends; the run closes.
+// The design values; the console says the program ends; the run closes.
 int endRun(ProgramRun& run) {
+    finishDesignValues(run);
     warnInputLeftUnread(run.input, run.console);
     for (int i = 0; i < 6; ++i) run.console.endLine();
     run.console.writeLine("EXIT PROGRAM");
@@ -142,7 +144,7 @@ const ProgramUsage& programCUsage() {
 int runProgramC(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDB", answers);
     return runStoppable(run, [&run] {
-        openRun(run, kProgramCScreen);                      // start-up and questions
+        openDesignRun(run, kProgramCScreen);                // start-up and questions
         readRunModel(run, programCReading());               // reading and echo, kN and m
         if (chooseRealType(run) == RealType::kDouble) {     // stiffness, British loading
             analyse<double>(run);

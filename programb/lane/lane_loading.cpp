@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/free_form.h"
+#include "programb/lane/lane_point_envelopes.h"
 #include "programb/lane/lane_report.h"
 #include "programb/lane/lane_run.h"
 
@@ -218,7 +219,9 @@ void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
         solveInteriorSupports(run);                       // 7.
         solveEndSupports(run);                            // 8.
         printLaneEnvelopes(context.report, run);          // 9.
-        if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);  // 10.
+        const bool nodalMoments = nodalMomentsWanted(context.console, context.nodalMomentsAnswer);  // 10.
+        if (nodalMoments) runLaneNodalMoments(run);
+        recordLanePointEnvelopes(run, engine, nodalMoments);  // for the design values
     });
 }
 
