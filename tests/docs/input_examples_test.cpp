@@ -3,7 +3,9 @@
 // one program's layout and runs through the real program in batch mode to
 // a complete report. The complete examples shown in docs/input-format.md
 // are the files of docs/examples/, line for line, and every line of them is
-// explained there; so the reference cannot drift from the reader.
+// explained there; so the reference cannot drift from the reader. The
+// example combinations file (examples/combinations.json) is the one
+// docs/combinations.md shows, and runs with every example bridge.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -22,6 +24,7 @@
 
 #include "common/input_channel.h"
 #include "common/report_channel.h"
+#include "design/combination_file.h"
 #include "model/bridge_model.h"
 #include "model/input_reader.h"
 #include "model/members_file.h"
@@ -164,7 +167,7 @@ struct BatchRun {
     std::vector<std::string> leftOver;  // files in the run's folder besides input, report and console
 };
 
-BatchRun runBatch(Program program, const fs::path& file) {
+BatchRun runBatch(Program program, const fs::path& file, const std::string& options = std::string()) {
     std::string dir = ::testing::TempDir() + "input_examples_XXXXXX";
     BatchRun run;
     if (::mkdtemp(dir.data()) == nullptr) return run;
@@ -172,7 +175,7 @@ BatchRun runBatch(Program program, const fs::path& file) {
     fs::copy_file(file, fs::path(dir) / name);
     const std::string command =
         "cd '" + dir + "' && '" + kBin + (program == Program::A ? "/ORVALDA1' --nodal-moments yes" : "/ORVALDB'") +
-        " --input '" + name + "' --report report.txt > console.txt 2>&1 < /dev/null";
+        " --input '" + name + "' --report report.txt " + options + " > console.txt 2>&1 < /dev/null";
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.report = readFile(fs::path(dir) / "report.txt");
@@ -261,6 +264,27 @@ TEST(InputFormatReference, ExplainsEveryLineOfEachExampleInOrder) {
             EXPECT_EQ(quoted, example.lines[static_cast<std::size_t>(number - 1)])
                 << example.name << ", line " << number << ": the table quotes another line";
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The example combinations file
+
+// It is the file docs/combinations.md shows, the programs' reader takes it,
+// and every example bridge of examples/ runs with it to a design report.
+TEST(ExampleCombinationsFile, IsTheOneTheReferenceShowsAndEveryExampleBridgeRunsWithIt) {
+    const fs::path file = kSource / "examples" / "combinations.json";
+    const std::string shown = "```json\n" + readFile(file) + "```\n";
+    EXPECT_NE(readFile(kSource / "docs" / "combinations.md").find(shown), std::string::npos)
+        << "docs/combinations.md does not show examples/combinations.json as it is";
+    EXPECT_EQ(readCombinationsFile(file.string()).size(), 2u);
+    for (const fs::path& bridge : exampleFilesIn(kSource / "examples")) {
+        const std::optional<Program> program = programOf(bridge);
+        if (!program) continue;
+        const BatchRun run =
+            runBatch(*program, bridge, "--combinations '" + file.string() + "' --design-report design.txt");
+        EXPECT_EQ(run.status, 0) << bridge << "\n" << run.console;
+        EXPECT_EQ(run.leftOver, std::vector<std::string>{"design.txt"}) << bridge;
     }
 }
 
