@@ -54,6 +54,12 @@ public:
     // The unit of a key beyond the columns (the keys of the rows' objects).
     void addUnit(const std::string& key, const std::string& unit);
     const ResultsJson& json() const { return table_; }
+    // For a table of many rows filled key by key: room for `rows` rows, an
+    // empty row with room for `keys` keys, and the table moved out once
+    // filled (nothing remains in it).
+    void reserve(std::size_t rows);
+    ResultsJson& addEmpty(std::size_t keys);
+    ResultsJson release() { return std::move(table_); }
 
 private:
     ResultsJson table_;

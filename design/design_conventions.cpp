@@ -60,8 +60,10 @@ const char* textOf(DesignConvention which) {
                    "or smallest minimum (for min) over the trucks (each truck's critical extreme where "
                    "--critical-placement gave one, else its stepped extreme) and the lane loading, as "
                    "liveLoadFrom allows, the first of equal ones in that order. A take names its effect, "
-                   "the factor used, its value as analysed and its contribution to the sum; a truck's "
-                   "take its truck, the front axle's position (m) and whether it is the critical extreme, "
+                   "the factor used and its value as analysed (the table's unit), so that the extreme "
+                   "is the sum of factor x value over its takes, the live load's times 1 + "
+                   "dynamicAllowance; a truck's take its truck, the front axle's position (m), whether "
+                   "it is the critical extreme and then which axle stands on the point (axleOnPoint), "
                    "the lane's the knife-edge load's place (m). A shear point takes the permanent "
                    "effects' shear on its side of the joint";
         case DesignConvention::liveLoadDeflections:

@@ -48,8 +48,9 @@ void warnNotAnalysed(Console& console, const ResultsJson& combined) {
 void recordCombinations(ProgramRun& run, const ResultPoints& points) {
     ResultsJson& document = run.results->document();
     const CombinationSet combinations = recordedCombinations(document);
+    const LoadEffects effects = loadEffectsOf(document);
     ResultsJson combined = ResultsJson::array();
-    for (const CombinationDefinition& c : combinations) combined.push_back(combineLoadEffects(document, c, points));
+    for (const CombinationDefinition& c : combinations) combined.push_back(combineLoadEffects(effects, c, points));
     document.erase("combinations");
     document["combinations"] = std::move(combined);
     addDesignConvention(*run.results, DesignConvention::combinations);

@@ -23,9 +23,40 @@
 
 namespace bridge {
 
+// One quantity of one effect at every place (a moment point, a shear point
+// or a support): its greatest and smallest value (the same one for a
+// permanent effect), with the position of the load that gave each, NaN
+// where there is none.
+struct EffectColumn {
+    std::vector<float> max, min;
+    std::vector<float> maxAt, minAt;  // a truck's front axle, the lane's knife-edge load (m)
+    // A truck's extreme with an axle on the point, and which axle (0: none).
+    std::vector<bool> maxCritical, minCritical;
+    std::vector<int> maxAxle, minAxle;
+};
+
+// The three quantities of one effect.
+struct EffectTables {
+    bool analysed = false;
+    EffectColumn moments;    // a permanent effect: the moment at each moment point
+    EffectColumn shearLeft;  // a permanent effect: the shears beside each moment point
+    EffectColumn shearRight;
+    EffectColumn shears;     // a live load: at each shear point
+    EffectColumn reactions;
+};
+
+// The load effects of a results document, read once for every combination.
+struct LoadEffects {
+    EffectTables deadLoad, prestress, settlement;
+    std::vector<EffectTables> trucks;  // in order
+    EffectTables lane;
+};
+
+LoadEffects loadEffectsOf(const ResultsJson& document);
+
 // The load effects a combination can name, as notAnalysed and the takes
 // call them: "deadLoad", "prestress", "settlement", "trucks", "lane".
-std::vector<std::string> effectsNotAnalysed(const ResultsJson& document, const CombinationDefinition& combination);
+std::vector<std::string> effectsNotAnalysed(const LoadEffects& effects, const CombinationDefinition& combination);
 
 // How the design report and the console name an effect: "dead load",
 // "prestress", "settlement", "trucks", "lane loading".
@@ -36,8 +67,12 @@ std::string effectDescription(const std::string& effect);
 // {"point", "joint", "x", "maxMoment", "maxTakes", "minMoment",
 // "minTakes"}), "shears" (per shear point {"joint", "side", "x",
 // "maxShear", ...}) and "reactions" (per support {"joint", "x",
-// "maxReaction", ...}); positions in m from `points` (metres).
-ResultsJson combineLoadEffects(const ResultsJson& document, const CombinationDefinition& combination,
+// "maxReaction", ...}); positions in m from `points` (metres). A take is
+// {"effect", "factor", "value"} for a permanent effect, with "truck",
+// "frontAxle", "critical" (and "axleOnPoint") or "knifeEdge", and
+// "dynamicAllowance" for the live load; the extreme is the sum of the
+// factors times the values (and 1 + dynamicAllowance for the live load).
+ResultsJson combineLoadEffects(const LoadEffects& effects, const CombinationDefinition& combination,
                                const ResultPoints& points);
 
 }  // namespace bridge

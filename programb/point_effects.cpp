@@ -22,16 +22,19 @@ ResultsJson real(Real value) {
 
 ResultsJson jointOf(const MomentPoint& p) { return p.joint == 0 ? ResultsJson(nullptr) : ResultsJson(p.joint); }
 
-ResultTable pointTable(bool withDeflection) {
+ResultTable pointTable(bool withDeflection, std::size_t rows) {
     std::vector<ResultColumn> columns{{"point", ""},        {"joint", ""},      {"x", "m"}, {"moment", "kN.m"},
                                       {"shearLeft", "kN"}, {"shearRight", "kN"}};
     if (withDeflection) columns.push_back({"deflection", "mm"});
-    return ResultTable(columns);
+    ResultTable table(columns);
+    table.reserve(rows);
+    return table;
 }
 
 template <class Real>
 void addPointRow(ResultTable& table, const MomentPoint& p, const PointValues<Real>& v, bool withDeflection) {
-    ResultsJson& row = table.add({static_cast<long>(p.point)});
+    ResultsJson& row = table.addEmpty(7);
+    row["point"] = p.point;
     row["joint"] = jointOf(p);
     row["x"] = p.x;
     row["moment"] = real(v.moment);
@@ -40,11 +43,10 @@ void addPointRow(ResultTable& table, const MomentPoint& p, const PointValues<Rea
     if (withDeflection) row["deflection"] = real(v.deflection * Real(kMillimetresPerMetre));
 }
 
-void putPointEffects(RunResults& results, const std::string& section, const ResultTable& points,
-                     const ResultTable& supports) {
+void putPointEffects(RunResults& results, const std::string& section, ResultTable& points, ResultTable& supports) {
     ResultsJson& effects = results.enter(section)["pointEffects"];
-    effects = points.json();
-    effects["supports"] = supports.json();
+    effects = points.release();
+    effects["supports"] = supports.release();
     addDesignConvention(results, DesignConvention::pointEffects);
 }
 
@@ -55,7 +57,7 @@ void recordPointEffects(RunResults& results, const std::string& section, const B
                         const MembersFile& members, const AnalysisEngine<Real>& engine) {
     const EngineResults<Real>& r = engine.results();
     const ResultPoints points = resultPointsOf(model);
-    ResultTable table = pointTable(true);
+    ResultTable table = pointTable(true, points.moments.size());
     MemberLoads<Real> loads;
     MemberEnds<Real> ends;
     int member = 0;
@@ -86,7 +88,7 @@ void recordPrestressPointEffects(RunResults& results, const BridgeModel& model, 
     for (int m = 1; m <= model.memberCount; ++m) {
         shear(m) = (secondary(m + 1) - secondary(m)) / (Real(model.jointX(m + 1)) - Real(model.jointX(m)));
     }
-    ResultTable table = pointTable(false);
+    ResultTable table = pointTable(false, points.moments.size());
     for (const MomentPoint& p : points.moments) {
         PointValues<Real> v;
         if (p.joint != 0) {

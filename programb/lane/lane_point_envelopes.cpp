@@ -1,13 +1,17 @@
 #include "programb/lane/lane_point_envelopes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/run_results.h"
 #include "design/design_conventions.h"
 #include "design/result_points.h"
+#include "engine/hinge_geometry.h"
 #include "engine/member_curve.h"
 #include "programb/point_values.h"
 
@@ -15,65 +19,9 @@ namespace bridge {
 
 namespace {
 
-// One quantity's influence line as the scan walks it, and what the lane
-// loading takes from it.
-template <class Real>
-struct InfluenceSum {
-    Real positiveArea = Real(0);   // of the ordinates, ft x ordinate
-    Real negativeArea = Real(0);
-    Real largest = Real(0);        // the largest positive ordinate, and where (ft)
-    Real largestX = std::numeric_limits<Real>::quiet_NaN();
-    Real smallest = Real(0);       // the smallest negative one
-    Real smallestX = std::numeric_limits<Real>::quiet_NaN();
-    // Along the member being scanned: the areas of each sign, the largest
-    // and smallest ordinate.
-    Real memberPositive = Real(0);
-    Real memberNegative = Real(0);
-    Real memberLargest = Real(0);
-    Real memberSmallest = Real(0);
-    bool started = false;
-    Real previous = Real(0);
-    Real previousX = Real(0);
-};
-
-template <class Real>
-void addTrapezoid(InfluenceSum<Real>& q, Real x0, Real y0, Real x1, Real y1) {
-    const Real h = x1 - x0;
-    const auto add = [&q](Real area, Real ordinate) {
-        if (ordinate > Real(0)) q.memberPositive += area;
-        if (ordinate < Real(0)) q.memberNegative += area;
-    };
-    if ((y0 >= Real(0) && y1 >= Real(0)) || (y0 <= Real(0) && y1 <= Real(0))) {
-        add(h * (y0 + y1) / Real(2), y0 + y1);
-        return;
-    }
-    // The crossing, on the straight line between the two ordinates.
-    const Real crossing = h * y0 / (y0 - y1);
-    add(crossing * y0 / Real(2), y0);
-    add((h - crossing) * y1 / Real(2), y1);
-}
-
-// The ordinate with the unit load at x (ft).
-template <class Real>
-void sample(InfluenceSum<Real>& q, Real x, Real ordinate) {
-    if (ordinate > q.largest) {
-        q.largest = ordinate;
-        q.largestX = x;
-    }
-    if (ordinate < q.smallest) {
-        q.smallest = ordinate;
-        q.smallestX = x;
-    }
-    q.memberLargest = std::max(q.memberLargest, ordinate);
-    q.memberSmallest = std::min(q.memberSmallest, ordinate);
-    if (q.started) addTrapezoid(q, q.previousX, q.previous, x, ordinate);
-    q.started = true;
-    q.previous = ordinate;
-    q.previousX = x;
-}
-
-// An ordinate this small against the largest of its line is round-off (a
-// load on a rigid support moves nothing): it counts as 0.
+// An ordinate this small against the largest of its line (or of one piece
+// of it) is round-off (a load on a rigid support moves nothing): it counts
+// as 0.
 template <class Real>
 inline constexpr Real kRoundOff = Real(1e-5);
 
@@ -82,21 +30,185 @@ bool beyondRoundOff(Real ordinate, Real largestMagnitude) {
     return std::fabs(ordinate) > kRoundOff<Real> * largestMagnitude;
 }
 
-// The member is scanned; `exactArea` is the quantity under a unit load over
-// all of it, which counts whole where the ordinates keep one sign.
+// One piece of an influence line: over a stretch of one member without a
+// joint, a hinge or the quantity's own point inside it, the quantity under
+// a unit load at d is a cubic in d (the member's fixed-end actions are
+// cubic in d, and everything else is linear in them). It is fitted through
+// its ordinates at the stretch's ends and thirds: in u = 0..3 from its
+// start, x = start + u * step, p(u) = c0 + c1 u + c2 u^2 + c3 u^3 (Newton's
+// forward differences).
 template <class Real>
-void finishMember(InfluenceSum<Real>& q, Real exactArea) {
-    const Real largest = std::max(q.memberLargest, -q.memberSmallest);
-    if (beyondRoundOff(q.memberLargest, largest) && beyondRoundOff(q.memberSmallest, largest)) {
-        q.positiveArea += q.memberPositive;
-        q.negativeArea += q.memberNegative;
-    } else if (exactArea > Real(0)) {
-        q.positiveArea += exactArea;
-    } else {
-        q.negativeArea += exactArea;
+struct PieceCubic {
+    Real c0 = Real(0), c1 = Real(0), c2 = Real(0), c3 = Real(0);
+    Real start = Real(0);  // ft along the bridge
+    Real step = Real(0);   // a third of the stretch
+
+    Real at(Real u) const { return c0 + u * (c1 + u * (c2 + u * c3)); }
+    // The integral over x from u0 to u1.
+    Real area(Real u0, Real u1) const {
+        const auto primitive = [this](Real u) {
+            return u * (c0 + u * (c1 / Real(2) + u * (c2 / Real(3) + u * c3 / Real(4))));
+        };
+        return (primitive(u1) - primitive(u0)) * step;
     }
-    q.memberPositive = q.memberNegative = q.memberLargest = q.memberSmallest = Real(0);
-    q.started = false;
+};
+
+template <class Real>
+PieceCubic<Real> throughFourOrdinates(const Real (&y)[4], Real start, Real length) {
+    const Real d1 = y[1] - y[0];
+    const Real d2 = y[2] - Real(2) * y[1] + y[0];
+    const Real d3 = y[3] - Real(3) * y[2] + Real(3) * y[1] - y[0];
+    PieceCubic<Real> p;
+    p.c0 = y[0];
+    p.c1 = d1 - d2 / Real(2) + d3 / Real(3);
+    p.c2 = d2 / Real(2) - d3 / Real(2);
+    p.c3 = d3 / Real(6);
+    p.start = start;
+    p.step = length / Real(3);
+    return p;
+}
+
+// One quantity's influence line as the pieces come in, left to right, and
+// what the lane loading takes from it.
+template <class Real>
+struct InfluenceSum {
+    Real positiveArea = Real(0);  // ft x ordinate
+    Real negativeArea = Real(0);
+    Real largest = Real(0);       // the largest positive ordinate, and where (ft)
+    Real largestX = std::numeric_limits<Real>::quiet_NaN();
+    Real smallest = Real(0);      // the smallest negative one
+    Real smallestX = std::numeric_limits<Real>::quiet_NaN();
+};
+
+// A crossing of zero between u0 and u1, where the piece is monotonic and
+// strictly of the other sign at either end.
+template <class Real>
+Real crossingOf(const PieceCubic<Real>& p, Real u0, Real u1) {
+    const bool risesThere = p.at(u0) < Real(0);
+    for (int i = 0; i < 60 && u1 - u0 > Real(0); ++i) {
+        const Real middle = (u0 + u1) / Real(2);
+        if (middle <= u0 || middle >= u1) break;
+        ((p.at(middle) < Real(0)) == risesThere ? u0 : u1) = middle;
+    }
+    return (u0 + u1) / Real(2);
+}
+
+// Where p'(u) = c1 + 2 c2 u + 3 c3 u^2 is 0 inside (0, 3), in order; most
+// pieces have no such place, found without a root.
+template <class Real>
+int turningPoints(const PieceCubic<Real>& p, Real (&at)[2]) {
+    const Real a = Real(3) * p.c3;
+    const Real b = Real(2) * p.c2;
+    const Real c = p.c1;
+    const Real atStart = c;
+    const Real atEnd = c + Real(3) * (b + Real(3) * a);
+    const bool oneBetween = (atStart < Real(0)) != (atEnd < Real(0));
+    if (!oneBetween) {
+        // Two turning points or none: the slope's own extreme must lie inside
+        // and have the other sign.
+        if (a == Real(0)) return 0;
+        const Real vertex = -b / (Real(2) * a);
+        if (!(vertex > Real(0) && vertex < Real(3))) return 0;
+        const Real slope = c + vertex * (b + vertex * a);
+        if ((slope < Real(0)) == (atStart < Real(0)) || slope == Real(0)) return 0;
+    }
+    int count = 0;
+    if (a == Real(0)) {
+        at[count++] = -c / b;
+    } else {
+        const Real r = std::sqrt(std::max(b * b - Real(4) * a * c, Real(0)));
+        Real u0 = (-b - r) / (Real(2) * a);
+        Real u1 = (-b + r) / (Real(2) * a);
+        if (u0 > u1) std::swap(u0, u1);
+        if (u0 > Real(0) && u0 < Real(3)) at[count++] = u0;
+        if (u1 > Real(0) && u1 < Real(3)) at[count++] = u1;
+    }
+    return count;
+}
+
+// The piece joins its line: its extremes (at its ends or where it turns) and
+// its areas of each sign, split where it crosses zero. `y` are its
+// ordinates at the four nodes it was fitted through.
+template <class Real>
+void addPiece(InfluenceSum<Real>& q, const PieceCubic<Real>& p, const Real (&y)[4]) {
+    Real turning[2];
+    const int turns = turningPoints(p, turning);
+    if (turns == 0) {
+        // Monotonic: its extremes at its ends, a crossing only between them.
+        const Real x0 = p.start;
+        const Real x3 = p.start + Real(3) * p.step;
+        if (y[0] > q.largest) {
+            q.largest = y[0];
+            q.largestX = x0;
+        }
+        if (y[3] > q.largest) {
+            q.largest = y[3];
+            q.largestX = x3;
+        }
+        if (y[0] < q.smallest) {
+            q.smallest = y[0];
+            q.smallestX = x0;
+        }
+        if (y[3] < q.smallest) {
+            q.smallest = y[3];
+            q.smallestX = x3;
+        }
+        const Real largest = std::max(std::fabs(y[0]), std::fabs(y[3]));
+        const auto add = [&q](Real area) { (area > Real(0) ? q.positiveArea : q.negativeArea) += area; };
+        if (beyondRoundOff(y[0], largest) && beyondRoundOff(y[3], largest) && (y[0] < Real(0)) != (y[3] < Real(0))) {
+            const Real zero = crossingOf(p, Real(0), Real(3));
+            add(p.area(Real(0), zero));
+            add(p.area(zero, Real(3)));
+        } else {
+            // Simpson's three-eighths rule, exact for a cubic.
+            add(Real(3) * p.step / Real(8) * (y[0] + Real(3) * (y[1] + y[2]) + y[3]));
+        }
+        return;
+    }
+    Real breaks[4] = {Real(0)};
+    Real values[4] = {y[0]};
+    int count = 1;
+    for (int i = 0; i < turns; ++i) {
+        breaks[count] = turning[i];
+        values[count++] = p.at(turning[i]);
+    }
+    breaks[count] = Real(3);
+    values[count++] = y[3];
+    Real largest = Real(0);
+    for (int i = 0; i < count; ++i) {
+        largest = std::max(largest, std::fabs(values[i]));
+        if (values[i] > q.largest) {
+            q.largest = values[i];
+            q.largestX = p.start + breaks[i] * p.step;
+        }
+        if (values[i] < q.smallest) {
+            q.smallest = values[i];
+            q.smallestX = p.start + breaks[i] * p.step;
+        }
+    }
+    const auto add = [&q](Real area) { (area > Real(0) ? q.positiveArea : q.negativeArea) += area; };
+    bool crosses = false;
+    for (int i = 0; i + 1 < count; ++i) {
+        crosses = crosses || (beyondRoundOff(values[i], largest) && beyondRoundOff(values[i + 1], largest) &&
+                              (values[i] < Real(0)) != (values[i + 1] < Real(0)));
+    }
+    if (!crosses) {
+        // Simpson's three-eighths rule, exact for a cubic.
+        add(Real(3) * p.step / Real(8) * (y[0] + Real(3) * (y[1] + y[2]) + y[3]));
+        return;
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        const Real u0 = breaks[i];
+        const Real u1 = breaks[i + 1];
+        if (beyondRoundOff(values[i], largest) && beyondRoundOff(values[i + 1], largest) &&
+            (values[i] < Real(0)) != (values[i + 1] < Real(0))) {
+            const Real zero = crossingOf(p, u0, u1);
+            add(p.area(u0, zero));
+            add(p.area(zero, u1));
+        } else {
+            add(p.area(u0, u1));
+        }
+    }
 }
 
 // The quantities in one row: the moment at every moment point, then the
@@ -114,39 +226,76 @@ struct QuantityLayout {
     int count() const { return moments + shears + reactions + deflections; }
 };
 
+// Member m's end forces, end displacements and rotations, as MemberEnds
+// holds them, in one array.
+constexpr int kEndValues = 8;
 template <class Real>
-class LaneInfluenceScan {
+using EndValues = std::array<Real, kEndValues>;
+
+template <class Real>
+EndValues<Real> endValuesOf(const MemberEnds<Real>& e) {
+    return {e.startShear,       e.startMoment,   e.endShear,        e.endMoment,
+            e.startDisplacement, e.startRotation, e.endDisplacement, e.endRotation};
+}
+
+template <class Real>
+void setEndValues(MemberEnds<Real>& e, const EndValues<Real>& v) {
+    e.startShear = v[0];
+    e.startMoment = v[1];
+    e.endShear = v[2];
+    e.endMoment = v[3];
+    e.startDisplacement = v[4];
+    e.startRotation = v[5];
+    e.endDisplacement = v[6];
+    e.endRotation = v[7];
+}
+
+template <class Real>
+Real dot(const EndValues<Real>& weights, const EndValues<Real>& values) {
+    Real sum = Real(0);
+    for (int i = 0; i < kEndValues; ++i) sum += weights[static_cast<std::size_t>(i)] * values[static_cast<std::size_t>(i)];
+    return sum;
+}
+
+// Every influence line of the bridge, member by member: for each stretch of
+// a member between its ends and its hinge, the unit load at the stretch's
+// ends and thirds (one solve each) gives every quantity's cubic there. A
+// quantity of a point between the joints is, under no load on its member,
+// linear in its member's end values: its weights come once from the
+// member's curve, its ordinates at each node from the member's end values
+// there. On its own member its line has its own point as a further break:
+// its pieces come from the member's end values, cubic in the same way, and
+// the member's curve under the unit load.
+template <class Real>
+class LaneInfluenceLines {
 public:
-    LaneInfluenceScan(LaneRun<Real>& run, const ResultPoints& points, bool deflections)
-        : run_(run), points_(points), sums_() {
+    LaneInfluenceLines(LaneRun<Real>& run, const ResultPoints& points, bool deflections)
+        : run_(run), points_(points) {
         layout_.moments = static_cast<int>(points.moments.size());
         layout_.shears = static_cast<int>(points.shears.size());
         layout_.reactions = static_cast<int>(points.supports.size());
         layout_.deflections = deflections ? layout_.moments : 0;
         sums_.assign(static_cast<std::size_t>(layout_.count()), InfluenceSum<Real>{});
-        ordinates_.assign(sums_.size(), Real(0));
-        ends_.resize(run.context.model.memberCount);
+        for (auto& node : ordinates_) node.assign(sums_.size(), Real(0));
+        const int members = run.context.model.memberCount;
+        for (auto& node : endsAt_) node.resize(members);
+        statics_.resize(members);
+        for (int m = 1; m <= members; ++m) {
+            statics_(m) = memberEnds(run.context.model, run.context.members, run_.solver.results(), m);
+            setEndValues(statics_(m), EndValues<Real>{});
+        }
+        weighPoints();
     }
 
-    // Every member in turn: the unit load at each of its places, then over
-    // all of it.
     void scan() {
-        for (int m = 1; m <= run_.context.model.memberCount; ++m) {
-            const Real start = run_.geometry.jointX(m);
-            for (const Real d : placesOn(m)) {
-                run_.solver.solvePointLoad(MemberPlace<Real>{m, d}, Real(-1));
-                loads_.pointCount = 1;
-                loads_.uniformCount = 0;
-                loads_.points[0] = {Real(-1), d};
-                workOutOrdinates(m);
-                for (std::size_t q = 0; q < sums_.size(); ++q) sample(sums_[q], start + d, ordinates_[q]);
-            }
-            run_.solver.solveMemberLoaded(m);
-            loads_.pointCount = 0;
-            loads_.uniformCount = 1;
-            loads_.uniforms[0] = {Real(-1), Real(0), run_.geometry.memberLength(m)};
-            workOutOrdinates(m);
-            for (std::size_t q = 0; q < sums_.size(); ++q) finishMember(sums_[q], ordinates_[q]);
+        const BridgeModel& model = run_.context.model;
+        for (int m = 1; m <= model.memberCount; ++m) {
+            const Real length = run_.geometry.memberLength(m);
+            const int hinge = firstHingeOf(model, m);
+            const Real split =
+                hinge == 0 ? length : hingeGeometry(Real(model.hingeRatio(hinge)), length).hingeDistance;
+            if (split > Real(0)) scanStretch(m, Real(0), split);
+            if (split < length) scanStretch(m, split, length);
         }
     }
 
@@ -154,54 +303,144 @@ public:
     const InfluenceSum<Real>& sum(int q) const { return sums_[static_cast<std::size_t>(q)]; }
 
 private:
-    // From the member's start: its ends, every whole foot from its span's
-    // left end strictly inside it, and its intermediate points; in order,
-    // each once.
-    std::vector<Real> placesOn(int m) const {
-        const Real start = run_.geometry.jointX(m);
-        const Real length = run_.geometry.memberLength(m);
-        std::vector<Real> places{Real(0), length};
-        for (int s = 1; s <= run_.geometry.spanCount(); ++s) {
-            const LaneSpan<Real>& span = run_.geometry.span(s);
-            if (m < span.firstMember() || m > span.lastMember()) continue;
-            for (int k = static_cast<int>(std::floor(start - span.leftX)) + 1;; ++k) {
-                const Real d = span.leftX + Real(k) - start;
-                if (d >= length) break;
-                if (d > Real(0)) places.push_back(d);
+    // The weights of each point between the joints: its moment (of the
+    // start's shear and moment alone) and its deflection under no load on
+    // its member, from its member's end values.
+    void weighPoints() {
+        momentWeights_.assign(points_.moments.size(), std::array<Real, 2>{});
+        deflectionWeights_.assign(points_.moments.size(), EndValues<Real>{});
+        for (const MomentPoint& p : points_.moments) {
+            if (p.joint != 0) continue;
+            const auto i = static_cast<std::size_t>(p.point - 1);
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kEndValues); ++k) {
+                EndValues<Real> unit{};
+                unit[k] = Real(1);
+                MemberEnds<Real> e = statics_(p.member);
+                setEndValues(e, unit);
+                if (k < 2) momentWeights_[i][k] = memberMomentAt(e, noLoads_, Real(p.distance));
+                deflectionWeights_[i][k] = memberDeflectionAt(e, noLoads_, Real(p.distance));
             }
         }
-        for (const MomentPoint& p : points_.moments) {
-            if (p.member == m) places.push_back(Real(p.distance));
-        }
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
-        return places;
     }
 
-    // Every quantity of the case just solved, member `loaded` carrying loads_.
-    void workOutOrdinates(int loaded) {
-        const BridgeModel& model = run_.context.model;
-        const EngineResults<Real>& r = run_.solver.results();
-        for (int m = 1; m <= model.memberCount; ++m) ends_(m) = memberEnds(model, run_.context.members, r, m);
-        const MemberLoads<Real>& none = noLoads_;
+    // The unit load at the four nodes of the stretch a..b of member m.
+    void scanStretch(int m, Real a, Real b) {
+        for (int k = 0; k < 4; ++k) {
+            const Real d = k == 3 ? b : a + (b - a) * Real(k) / Real(3);
+            run_.solver.solvePointLoad(MemberPlace<Real>{m, d}, Real(-1));
+            workOutOrdinates(static_cast<std::size_t>(k), m);
+        }
+        const Real start = run_.geometry.jointX(m) + a;
+        Real y[4];
         for (const MomentPoint& p : points_.moments) {
             const auto i = static_cast<std::size_t>(p.point - 1);
-            PointValues<Real> v;
             if (p.joint != 0) {
-                v = jointValues(model, r, p.joint);
-            } else {
-                const MemberLoads<Real>& loads = p.member == loaded ? loads_ : none;
-                v.moment = memberMomentAt(ends_(p.member), loads, Real(p.distance));
-                if (layout_.deflections > 0) v.deflection = memberDeflectionAt(ends_(p.member), loads, Real(p.distance));
+                // A joint's moment is the nodal moment table's; its deflection is worked out.
+                if (layout_.deflections > 0) addWorkedOut(static_cast<std::size_t>(layout_.deflection(p.point - 1)), start, b - a);
+                continue;
             }
-            ordinates_[i] = v.moment;
-            if (layout_.deflections > 0) ordinates_[static_cast<std::size_t>(layout_.deflection(p.point - 1))] = v.deflection;
+            if (p.member == m) continue;  // its own member: scanOwnPoints
+            for (std::size_t k = 0; k < 4; ++k) {
+                // The moment needs only the start's shear and moment.
+                const EndValues<Real>& ends = endsAt_[k](p.member);
+                y[k] = momentWeights_[i][0] * ends[0] + momentWeights_[i][1] * ends[1];
+            }
+            addPiece(sums_[i], throughFourOrdinates(y, start, b - a), y);
+            if (layout_.deflections == 0) continue;
+            for (std::size_t k = 0; k < 4; ++k) y[k] = dot(deflectionWeights_[i], endsAt_[k](p.member));
+            const auto q = static_cast<std::size_t>(layout_.deflection(p.point - 1));
+            addPiece(sums_[q], throughFourOrdinates(y, start, b - a), y);
+        }
+        for (int q = layout_.shear(0); q < layout_.deflection(0); ++q) {
+            addWorkedOut(static_cast<std::size_t>(q), start, b - a);
+        }
+        scanOwnPoints(m, a, b);
+    }
+
+    // A quantity whose ordinates the nodes worked out.
+    void addWorkedOut(std::size_t q, Real start, Real length) {
+        Real y[4];
+        for (std::size_t k = 0; k < 4; ++k) y[k] = ordinates_[k][q];
+        addPiece(sums_[q], throughFourOrdinates(y, start, length), y);
+    }
+
+    // The intermediate points of member m on the stretch a..b: each line in
+    // two pieces, split at its own point, from the member's end values and
+    // its curve under the unit load.
+    void scanOwnPoints(int m, Real a, Real b) {
+        PieceCubic<Real> endCubics[kEndValues];
+        for (std::size_t v = 0; v < static_cast<std::size_t>(kEndValues); ++v) {
+            const Real y[4] = {endsAt_[0](m)[v], endsAt_[1](m)[v], endsAt_[2](m)[v], endsAt_[3](m)[v]};
+            endCubics[v] = throughFourOrdinates(y, a, b - a);
+        }
+        for (const MomentPoint& p : points_.moments) {
+            if (p.member != m) continue;
+            const Real own = Real(p.distance);
+            if (own > a && own < b) {
+                addOwnPiece(p, m, a, own, endCubics);
+                addOwnPiece(p, m, own, b, endCubics);
+            } else {
+                addOwnPiece(p, m, a, b, endCubics);
+            }
+        }
+    }
+
+    void addOwnPiece(const MomentPoint& p, int m, Real from, Real to, const PieceCubic<Real> (&endCubics)[kEndValues]) {
+        const bool deflections = layout_.deflections > 0;
+        MemberEnds<Real> e = statics_(m);
+        load_.pointCount = 1;
+        Real moments[4];
+        Real deflectionsAt[4];
+        const Real a = endCubics[0].start;
+        for (int k = 0; k < 4; ++k) {
+            const Real d = k == 3 ? to : from + (to - from) * Real(k) / Real(3);
+            EndValues<Real> v;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kEndValues); ++i) {
+                v[i] = endCubics[i].at((d - a) / endCubics[i].step);
+            }
+            setEndValues(e, v);
+            load_.points[0] = {Real(-1), d};
+            moments[k] = memberMomentAt(e, load_, Real(p.distance));
+            if (deflections) deflectionsAt[k] = memberDeflectionAt(e, load_, Real(p.distance));
+        }
+        const Real start = run_.geometry.jointX(m) + from;
+        addPiece(sums_[static_cast<std::size_t>(p.point - 1)], throughFourOrdinates(moments, start, to - from),
+                 moments);
+        if (deflections) {
+            addPiece(sums_[static_cast<std::size_t>(layout_.deflection(p.point - 1))],
+                     throughFourOrdinates(deflectionsAt, start, to - from), deflectionsAt);
+        }
+    }
+
+    // The case just solved at node k: every member's end values, the
+    // joints' deflections, the shears and the reactions.
+    void workOutOrdinates(std::size_t k, int loaded) {
+        const BridgeModel& model = run_.context.model;
+        const EngineResults<Real>& r = run_.solver.results();
+        std::vector<Real>& ordinates = ordinates_[k];
+        // Without deflections a moment needs only the start's shear and moment
+        // (the loaded member's ends go on to its own points whole).
+        const bool whole = layout_.deflections > 0;
+        for (int m = 1; m <= model.memberCount; ++m) {
+            if (whole || m == loaded) {
+                endsAt_[k](m) = endValuesOf(memberEnds(model, run_.context.members, r, m));
+            } else {
+                endsAt_[k](m)[0] = r.startShear(m);
+                endsAt_[k](m)[1] = r.startMoment(m);
+            }
+        }
+        if (layout_.deflections > 0) {
+            for (const MomentPoint& p : points_.moments) {
+                if (p.joint == 0) continue;
+                ordinates[static_cast<std::size_t>(layout_.deflection(p.point - 1))] =
+                    jointValues(model, r, p.joint).deflection;
+            }
         }
         for (const ShearPoint& s : points_.shears) {
-            ordinates_[static_cast<std::size_t>(layout_.shear(s.point - 1))] = shearAtPoint(model, r, s);
+            ordinates[static_cast<std::size_t>(layout_.shear(s.point - 1))] = shearAtPoint(model, r, s);
         }
         for (const SupportPoint& s : points_.supports) {
-            ordinates_[static_cast<std::size_t>(layout_.reaction(s.support - 1))] = r.jointReaction(s.joint);
+            ordinates[static_cast<std::size_t>(layout_.reaction(s.support - 1))] = r.jointReaction(s.joint);
         }
     }
 
@@ -209,9 +448,12 @@ private:
     const ResultPoints& points_;
     QuantityLayout layout_;
     std::vector<InfluenceSum<Real>> sums_;
-    std::vector<Real> ordinates_;
-    Table1<MemberEnds<Real>> ends_;
-    MemberLoads<Real> loads_;
+    std::vector<Real> ordinates_[4];                  // by node of the stretch, by quantity
+    Table1<EndValues<Real>> endsAt_[4];                // by node, by member
+    Table1<MemberEnds<Real>> statics_;                 // each member's length, rigidity and split
+    std::vector<std::array<Real, 2>> momentWeights_;   // by moment point
+    std::vector<EndValues<Real>> deflectionWeights_;
+    MemberLoads<Real> load_;
     const MemberLoads<Real> noLoads_{};
 };
 
@@ -283,20 +525,27 @@ float recorded(Real value, LaneUnit unit) {
     return static_cast<float>(value);
 }
 
+// The keys of one quantity's extremes: "maxMoment", "minMoment", ...
+struct ExtremeKeys {
+    std::string max, min;
+    explicit ExtremeKeys(const char* quantity) : max(std::string("max") + quantity), min(std::string("min") + quantity) {}
+};
+
 template <class Real>
-void addExtremes(ResultsJson& row, const char* quantity, const LaneExtremes<Real>& e, LaneUnit unit,
+void addExtremes(ResultsJson& row, const ExtremeKeys& keys, const LaneExtremes<Real>& e, LaneUnit unit,
                  const char* rule) {
-    row[std::string("max") + quantity] = resultReal(recorded(e.max, unit));
+    row[keys.max] = resultReal(recorded(e.max, unit));
     row["knifeEdgeAtMax"] = resultReal(feetToMetres(e.maxX));
-    row[std::string("min") + quantity] = resultReal(recorded(e.min, unit));
+    row[keys.min] = resultReal(recorded(e.min, unit));
     row["knifeEdgeAtMin"] = resultReal(feetToMetres(e.minX));
     row["rule"] = rule;
 }
 
-ResultTable envelopeTable(const char* quantity, const char* unit) {
-    ResultTable table({{"x", "m"}, {std::string("max") + quantity, unit}, {std::string("min") + quantity, unit}});
+ResultTable envelopeTable(const ExtremeKeys& keys, const char* unit, std::size_t rows) {
+    ResultTable table({{"x", "m"}, {keys.max, unit}, {keys.min, unit}});
     table.addUnit("knifeEdgeAtMax", "m");
     table.addUnit("knifeEdgeAtMin", "m");
+    table.reserve(rows);
     return table;
 }
 
@@ -309,58 +558,63 @@ template <class Real>
 void recordLanePointEnvelopes(LaneRun<Real>& run, AnalysisEngine<Real>& engine, bool nodalMomentsDone) {
     LaneContext& c = run.context;
     if (!c.pointEnvelopes || c.results == nullptr) return;
-    const LaneTables<Real> nodal = nodalMomentsDone ? run.tables : nodalMomentsUnprinted(run, engine);
+    std::optional<LaneTables<Real>> unprinted;
+    if (!nodalMomentsDone) unprinted.emplace(nodalMomentsUnprinted(run, engine));
+    const LaneTables<Real>& nodal = nodalMomentsDone ? run.tables : *unprinted;
     const ResultPoints points = resultPointsOf(c.model);
-    LaneInfluenceScan<Real> scan(run, points, c.pointDeflections);
+    LaneInfluenceLines<Real> scan(run, points, c.pointDeflections);
     scan.scan();
     const QuantityLayout& layout = scan.layout();
     const Real w = run.w();
     const Real p = run.p();
 
-    ResultTable moments = envelopeTable("Moment", "kN.m");
-    ResultTable deflections = envelopeTable("Deflection", "mm");
+    const ExtremeKeys moment("Moment"), deflection("Deflection"), shear("Shear"), reaction("Reaction");
+    ResultTable moments = envelopeTable(moment, "kN.m", points.moments.size());
+    ResultTable deflections = envelopeTable(deflection, "mm", layout.deflections > 0 ? points.moments.size() : 0);
     for (const MomentPoint& point : points.moments) {
-        ResultsJson& row = moments.add({});
+        const ResultsJson joint = point.joint == 0 ? ResultsJson(nullptr) : ResultsJson(point.joint);
+        const float x = feetToMetres(Real(point.x));
+        ResultsJson& row = moments.addEmpty(8);
         row["point"] = point.point;
-        row["joint"] = point.joint == 0 ? ResultsJson(nullptr) : ResultsJson(point.joint);
-        row["x"] = feetToMetres(Real(point.x));
+        row["joint"] = joint;
+        row["x"] = x;
         if (point.joint != 0) {
             const LaneExtremes<Real> e{nodal.laneNodalMoment(point.joint, 1), nodal.nodalKnifeEdgeX(point.joint, 1),
                                        nodal.laneNodalMoment(point.joint, 2), nodal.nodalKnifeEdgeX(point.joint, 2)};
-            addExtremes(row, "Moment", e, LaneUnit::moment, kNodalRule);
+            addExtremes(row, moment, e, LaneUnit::moment, kNodalRule);
         } else {
-            addExtremes(row, "Moment", laneExtremes(scan.sum(point.point - 1), w, p), LaneUnit::moment,
-                        kInfluenceRule);
+            addExtremes(row, moment, laneExtremes(scan.sum(point.point - 1), w, p), LaneUnit::moment, kInfluenceRule);
         }
         if (layout.deflections == 0) continue;
-        ResultsJson& deflection = deflections.add({});
-        deflection["point"] = point.point;
-        deflection["joint"] = row["joint"];
-        deflection["x"] = row["x"];
-        addExtremes(deflection, "Deflection", laneExtremes(scan.sum(layout.deflection(point.point - 1)), w, p),
+        ResultsJson& d = deflections.addEmpty(8);
+        d["point"] = point.point;
+        d["joint"] = joint;
+        d["x"] = x;
+        addExtremes(d, deflection, laneExtremes(scan.sum(layout.deflection(point.point - 1)), w, p),
                     LaneUnit::deflection, kInfluenceRule);
     }
-    ResultTable shears = envelopeTable("Shear", "kN");
+    ResultTable shears = envelopeTable(shear, "kN", points.shears.size());
     for (const ShearPoint& s : points.shears) {
-        ResultsJson& row = shears.add({});
+        ResultsJson& row = shears.addEmpty(8);
         row["joint"] = s.joint;
         row["side"] = sideMark(s.side);
         row["x"] = feetToMetres(Real(s.x));
-        addExtremes(row, "Shear", laneExtremes(scan.sum(layout.shear(s.point - 1)), w, p), LaneUnit::force, kInfluenceRule);
+        addExtremes(row, shear, laneExtremes(scan.sum(layout.shear(s.point - 1)), w, p), LaneUnit::force,
+                    kInfluenceRule);
     }
-    ResultTable reactions = envelopeTable("Reaction", "kN");
+    ResultTable reactions = envelopeTable(reaction, "kN", points.supports.size());
     for (const SupportPoint& s : points.supports) {
-        ResultsJson& row = reactions.add({});
+        ResultsJson& row = reactions.addEmpty(7);
         row["joint"] = s.joint;
         row["x"] = feetToMetres(Real(s.x));
-        addExtremes(row, "Reaction", laneExtremes(scan.sum(layout.reaction(s.support - 1)), w, p),
-                    LaneUnit::force, kInfluenceRule);
+        addExtremes(row, reaction, laneExtremes(scan.sum(layout.reaction(s.support - 1)), w, p), LaneUnit::force,
+                    kInfluenceRule);
     }
     ResultsJson& envelopes = c.results->enter("laneLoading")["pointEnvelopes"];
-    envelopes["moments"] = moments.json();
-    envelopes["shears"] = shears.json();
-    envelopes["reactions"] = reactions.json();
-    if (layout.deflections > 0) envelopes["deflections"] = deflections.json();
+    envelopes["moments"] = moments.release();
+    envelopes["shears"] = shears.release();
+    envelopes["reactions"] = reactions.release();
+    if (layout.deflections > 0) envelopes["deflections"] = deflections.release();
     addDesignConvention(*c.results, DesignConvention::lanePointEnvelopes);
 }
 

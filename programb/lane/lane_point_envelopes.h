@@ -12,15 +12,16 @@
 // stretch where the ordinate has the sign sought, plus the knife-edge load
 // P at the largest ordinate of that sign.
 //
-// The influence lines come from one scan of a unit load (1 kN down) along
-// every member: at its start and its end (so that each joint is loaded just
-// right and just left of it, where a shear's line jumps), at every whole
-// foot from its span's left end and at every intermediate point (where a
-// moment's line has its peak). W's part over a member whose ordinates keep
-// one sign is exact: the effect of a unit load over the whole member,
-// solved. In a member where they change sign it is the trapezoidal rule on
-// the ordinates either side of the crossing, interpolated linearly. An
-// ordinate below 1e-5 of the largest of its line (or member) is round-off,
+// The influence lines are found exactly: over a stretch of a member
+// between its ends and its hinge, every quantity under a unit load at d is
+// a cubic in d (the member's fixed-end actions are cubic in d; displacements,
+// end forces and reactions are linear in them), so the unit load at the
+// stretch's ends and thirds (four solves) gives each line there. A point's
+// own line has a further break at the point itself, where it has its peak:
+// its two pieces follow from the member's end values, cubic in the same
+// way, and the member's curve under the load. On each piece the ordinate's
+// extremes, its zeros and its areas of either sign are those of the cubic.
+// An ordinate below 1e-5 of the largest of its line (or piece) is round-off,
 // as under a load on a rigid support, and has no sign.
 //
 // kN and feet inside, like all of lane loading; recorded in kN, kN.m, m and

@@ -74,7 +74,7 @@ ResultsJson reportedDocument() {
     c.settlement = {1.0f, 1.0f};
     c.dynamicAllowance = 0.2f;
     const BridgeModel model = twoSpanModel();
-    d["combinations"] = ResultsJson::array({combineLoadEffects(d, c, resultPointsOf(model))});
+    d["combinations"] = ResultsJson::array({combineLoadEffects(loadEffectsOf(d), c, resultPointsOf(model))});
     d["liveLoadDeflections"]["rows"] = ResultsJson::array(
         {{{"span", 1}, {"firstJoint", 1}, {"lastJoint", 2}, {"length", 10.0f}, {"deflection", -12.5f}, {"x", 5.0f},
           {"from", {{"effect", "truck"}, {"truck", 1}, {"frontAxle", 3.0f}}}, {"ratio", 800}, {"ratioText", "L/800"}}});

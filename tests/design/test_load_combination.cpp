@@ -52,7 +52,7 @@ const ResultsJson& momentRow(const ResultsJson& combined, int point) {
 TEST(LoadCombination, EachPermanentEffectTakesTheFactorThatMakesTheExtreme) {
     const ResultsJson d = withDeadLoad();
     const ResultsJson c =
-        combineLoadEffects(d, combination({1.25f, 0.9f}, {0, 0}, 0), resultPointsOf(twoSpanModel()));
+        combineLoadEffects(loadEffectsOf(d), combination({1.25f, 0.9f}, {0, 0}, 0), resultPointsOf(twoSpanModel()));
     // Sagging 100: the maximum takes 1.25 (125), the minimum 0.9 (90).
     EXPECT_FLOAT_EQ(momentRow(c, 2).at("maxMoment").get<float>(), 125.0f);
     EXPECT_FLOAT_EQ(momentRow(c, 2).at("minMoment").get<float>(), 90.0f);
@@ -64,7 +64,6 @@ TEST(LoadCombination, EachPermanentEffectTakesTheFactorThatMakesTheExtreme) {
     EXPECT_EQ(take.at("effect"), "deadLoad");
     EXPECT_EQ(take.at("factor").get<float>(), 1.25f);
     EXPECT_EQ(take.at("value").get<float>(), -50.0f);
-    EXPECT_FLOAT_EQ(take.at("contribution").get<float>(), -62.5f);
     // The rows name their points as the truck tables do.
     EXPECT_TRUE(momentRow(c, 2).at("joint").is_null());
     EXPECT_EQ(momentRow(c, 3).at("joint"), 2);
@@ -90,7 +89,8 @@ TEST(LoadCombination, TheLiveLoadIsTheGreatestMaximumAndTheSmallestMinimumOfWhat
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(liveLoadSourceName(k.source));
-        const ResultsJson c = combineLoadEffects(d, combination({1.25f, 0.9f}, {1.75f, 1.75f}, 0.33f, k.source), points);
+        const ResultsJson c =
+            combineLoadEffects(loadEffectsOf(d), combination({1.25f, 0.9f}, {1.75f, 1.75f}, 0.33f, k.source), points);
         const ResultsJson& row = momentRow(c, 2);
         EXPECT_NEAR(row.at("maxMoment").get<float>(), k.max, 1e-4);
         EXPECT_NEAR(row.at("minMoment").get<float>(), k.min, 1e-4);
@@ -102,13 +102,12 @@ TEST(LoadCombination, TheLiveLoadIsTheGreatestMaximumAndTheSmallestMinimumOfWhat
         EXPECT_EQ(maxLive.at("dynamicAllowance").get<float>(), 0.33f);
         EXPECT_TRUE(c.at("notAnalysed").empty());
     }
-    const ResultsJson c = combineLoadEffects(d, combination({1.25f, 0.9f}, {1.75f, 1.75f}, 0.33f), points);
+    const ResultsJson c = combineLoadEffects(loadEffectsOf(d), combination({1.25f, 0.9f}, {1.75f, 1.75f}, 0.33f), points);
     const ResultsJson& truck = momentRow(c, 2).at("maxTakes").at(1);
     EXPECT_EQ(truck.at("truck"), 2);
     EXPECT_EQ(truck.at("frontAxle").get<float>(), 7.0f);
     EXPECT_EQ(truck.at("critical"), false);
     EXPECT_EQ(truck.at("value").get<float>(), 60.0f);
-    EXPECT_NEAR(truck.at("contribution").get<float>(), 139.65f, 1e-4);  // 2.3275 x 60
     const ResultsJson& lane = momentRow(c, 2).at("minTakes").at(1);
     EXPECT_EQ(lane.at("knifeEdge").get<float>(), 5.0f);
 }
@@ -117,7 +116,7 @@ TEST(LoadCombination, EqualLiveExtremesGoToTheFirstTruckThenToTheLane) {
     ResultsJson d = emptyDocument();
     addLiveLoads(d);
     // Point 1's maxima are 0 for every source; point 4's are 2 for every source.
-    const ResultsJson c = combineLoadEffects(d, combination({0, 0}, {1, 1}, 0), resultPointsOf(twoSpanModel()));
+    const ResultsJson c = combineLoadEffects(loadEffectsOf(d), combination({0, 0}, {1, 1}, 0), resultPointsOf(twoSpanModel()));
     for (int point : {1, 4}) {
         const ResultsJson& take = momentRow(c, point).at("maxTakes").at(0);
         EXPECT_EQ(take.at("effect"), "truck");
@@ -133,7 +132,7 @@ TEST(LoadCombination, ATrucksCriticalExtremeStandsInForItsSteppedOne) {
     ResultsJson& row = d["trucks"][0]["moments"]["rows"][1];
     row["critical"] = {{"maxMoment", 70.0f}, {"maxFrontAxle", 4.5f}, {"maxAxleOnPoint", 1},
                        {"minMoment", -12.0f}, {"minFrontAxle", 16.0f}, {"minAxleOnPoint", 1}};
-    const ResultsJson c = combineLoadEffects(d, combination({0, 0}, {1, 1}, 0), resultPointsOf(twoSpanModel()));
+    const ResultsJson c = combineLoadEffects(loadEffectsOf(d), combination({0, 0}, {1, 1}, 0), resultPointsOf(twoSpanModel()));
     const ResultsJson& take = momentRow(c, 2).at("maxTakes").at(0);
     EXPECT_EQ(momentRow(c, 2).at("maxMoment").get<float>(), 70.0f);
     EXPECT_EQ(take.at("truck"), 1);
@@ -147,7 +146,7 @@ TEST(LoadCombination, ATrucksCriticalExtremeStandsInForItsSteppedOne) {
 TEST(LoadCombination, ShearsTakeThePermanentShearOnTheirSideAndReactionsTheReactions) {
     ResultsJson d = withDeadLoad();
     addLiveLoads(d);
-    const ResultsJson c = combineLoadEffects(d, combination({1, 1}, {1, 1}, 0), resultPointsOf(twoSpanModel()));
+    const ResultsJson c = combineLoadEffects(loadEffectsOf(d), combination({1, 1}, {1, 1}, 0), resultPointsOf(twoSpanModel()));
     const ResultsJson& shears = c.at("shears").at("rows");
     // Shear point 2, left of joint 2: -75 plus the live -9 (truck 2) or +1.
     EXPECT_EQ(shears.at(1).at("side"), "L");
@@ -175,7 +174,7 @@ TEST(LoadCombination, AnEffectTheRunDidNotAnalyseIsLeftOutAndNamed) {
     CombinationDefinition c = combination({1, 1}, {1.5f, 1.5f}, 0.2f);
     c.settlement = {1, 1};
     const ResultPoints points = resultPointsOf(twoSpanModel());
-    const ResultsJson combined = combineLoadEffects(d, c, points);
+    const ResultsJson combined = combineLoadEffects(loadEffectsOf(d), c, points);
     EXPECT_EQ(combined.at("notAnalysed"), ResultsJson::array({"settlement", "trucks", "lane"}));
     // Computed without them: the dead load alone.
     EXPECT_EQ(momentRow(combined, 2).at("maxMoment").get<float>(), 100.0f);
@@ -183,9 +182,9 @@ TEST(LoadCombination, AnEffectTheRunDidNotAnalyseIsLeftOutAndNamed) {
     // A factor of 0 names nothing; a live load from the lane alone names only the lane.
     c.settlement = {0, 0};
     c.liveLoadFrom = LiveLoadSource::lane;
-    EXPECT_EQ(effectsNotAnalysed(d, c), std::vector<std::string>{"lane"});
+    EXPECT_EQ(effectsNotAnalysed(loadEffectsOf(d), c), std::vector<std::string>{"lane"});
     c.liveLoad = {0, 0};
-    EXPECT_TRUE(effectsNotAnalysed(d, c).empty());
+    EXPECT_TRUE(effectsNotAnalysed(loadEffectsOf(d), c).empty());
 }
 
 }  // namespace

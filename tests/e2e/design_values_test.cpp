@@ -153,7 +153,9 @@ TEST(DesignValues, TwoSpansUnderFactoredDeadLoadAndTruckMatchTheHandCombination)
     EXPECT_EQ(takes.at(1).at("truck"), 1);
     EXPECT_NEAR(number(takes.at(1).at("frontAxle")), 15.24, 1e-4);
     EXPECT_NEAR(number(takes.at(1).at("value")), 619.125, 619.125 * tolerance);
-    EXPECT_NEAR(number(takes.at(1).at("contribution")), 1441.013, 1441.013 * tolerance);
+    EXPECT_NEAR(number(takes.at(1).at("factor")) * (1.0 + number(takes.at(1).at("dynamicAllowance"))) *
+                    number(takes.at(1).at("value")),
+                1441.013, 1441.013 * tolerance);
     // The support minimum's axle stands 58 ft = 17.678 m from the left end.
     EXPECT_NEAR(number(support.at("minTakes").at(1).at("frontAxle")), 58.0 / 3.28084, 1e-4);
 }
