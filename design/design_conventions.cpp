@@ -43,11 +43,12 @@ const char* textOf(DesignConvention which) {
                    "as the table works them out (also when it was not asked for). rule \"influence "
                    "line\": the uniform load over every stretch of the bridge where the influence "
                    "ordinate of the quantity has the sign sought, plus the knife-edge load at the "
-                   "largest ordinate of that sign. The ordinates are those of a unit load at every whole "
-                   "foot from each span's left end, just left and just right of every joint and at every "
-                   "intermediate point; the uniform load's part is exact over a member whose ordinates "
-                   "keep one sign, and taken by the trapezoidal rule either side of the crossing "
-                   "(interpolated linearly) in a member where they change sign";
+                   "largest ordinate of that sign. The influence lines are exact: between two joints "
+                   "(and a member's hinge, and the point itself) a quantity under a unit load is a "
+                   "cubic in the load's place, found from the unit load at the stretch's ends and "
+                   "thirds, and the stretches of each sign, their areas and the peak are the cubics'. "
+                   "An ordinate below 1e-5 of the largest of its line is round-off and has no sign; "
+                   "a knife-edge load at the support face takes the ordinate on the side of its shear";
         case DesignConvention::combinations:
             return "combinations: for each combination of the combinations file its factors as "
                    "{max, min} pairs, its live load source and dynamic allowance, the effects it names "

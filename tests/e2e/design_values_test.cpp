@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -110,15 +111,15 @@ const std::string kUltimate =
 //   R_A L/2 - w L^2/8 with R_A = 3 w L / 8: w L^2 / 16 = 1161.288 kN.m;
 //   R_B = 10 w L / 8 = 762 kN.
 //   One axle P = 100 kN at a (ft) in span 1, L = 100 ft (three-moment
-//   equation): M_B = -P a (L^2 - a^2) / (4 L^2); the same with b from B for
-//   an axle in span 2. The moment at midspan of span 1 is its simple-span
-//   moment plus M_B / 2.
+//   equation): M_B = -P a (L^2 - a^2) / (4 L^2); the same with c from the
+//   far end C for an axle in span 2. The moment at midspan of span 1 is its
+//   simple-span moment plus M_B / 2.
 //   - midspan maximum, axle on the point (a = 50): P L/4 + M_B/2 =
 //     P (25 - 9.375) = 13 P L / 64 = 2031.25 kN.ft = 619.125 kN.m;
-//   - midspan minimum, axle in span 2 at the whole foot where b (L^2 - b^2)
-//     is largest, b = 58 (58 x 6636 = 384888 against 384807 at 57 and
-//     384621 at 59): M_B / 2 = -P 384888 / 80000 = -481.11 kN.ft =
-//     -146.642 kN.m;
+//   - midspan minimum, axle in span 2 at the whole foot where c (L^2 - c^2)
+//     is largest, c = 58 (58 x 6636 = 384888 against 384807 at 57 and
+//     384621 at 59; 142 ft from the left end): M_B / 2 = -P 384888 / 80000
+//     = -481.11 kN.ft = -146.642 kN.m;
 //   - support minimum, a = 58 in span 1: -962.22 kN.ft = -293.285 kN.m;
 //   - support maximum 0 (every axle position hogs the support or is off
 //     the bridge); reaction at B with the axle on it: P = 100 kN.
@@ -327,6 +328,76 @@ TEST(DesignValues, LaneLoadingOnASimpleSpanIsTheUniformLoadEverywhereAndTheKnife
     const long ratio = static_cast<long>(std::floor(l * 1000.0 / std::fabs(number(span.at("deflection")))));
     EXPECT_EQ(span.at("ratio"), ratio);
     EXPECT_EQ(span.at("ratioText"), "L/" + std::to_string(ratio));
+}
+
+// A point whose influence line changes sign inside its own member: two
+// equal spans L = 100 ft (30.48 m), one member each, nine intermediate
+// points, the point at x = 0.9 L (point 10). With a unit load at a in span
+// 1 (three-moment equation) M_B(a) = -a (L^2 - a^2) / (4 L^2) and
+//   M_x(a) = a (L - x) / L + (x / L) M_B(a)   for a <= x,
+//            x (L - a) / L + (x / L) M_B(a)   for a >= x;
+// with it at c from the far end C in span 2, M_x = (x / L) M_B(c) < 0 (its
+// peak at c = L / sqrt(3), 17.60 m from C, 43.36 m from A). Near both ends of
+// span 1 the hogging part wins: the line is negative there and positive
+// around the point. The lane's extremes are W times the areas of each sign
+// plus P at the peak of that sign, here integrated from these closed forms
+// by Simpson's rule on a fine grid with the zeros found by bisection.
+namespace twoSpans {
+
+const double L = 30.48;
+const double x = 0.9 * L;
+
+double mB(double a) { return -a * (L * L - a * a) / (4.0 * L * L); }
+double inSpan1(double a) { return (a <= x ? a * (L - x) / L : x * (L - a) / L) + x / L * mB(a); }
+double inSpan2(double c) { return x / L * mB(c); }
+
+// The areas of each sign of f over 0..L, and its greatest and least value.
+struct Line {
+    double positive = 0, negative = 0, largest = 0, smallest = 0;
+};
+
+void integrate(double (*f)(double), Line& line) {
+    const int n = 200000;  // even, for Simpson's rule on each sign's part
+    const double h = L / n;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = i * h;
+        const double a1 = a0 + h;
+        const double mid = f(a0 + h / 2);
+        const double area = h / 6.0 * (f(a0) + 4.0 * mid + f(a1));
+        (area > 0 ? line.positive : line.negative) += area;
+        line.largest = std::max({line.largest, f(a0), mid});
+        line.smallest = std::min({line.smallest, f(a0), mid});
+    }
+}
+
+}  // namespace twoSpans
+
+TEST(DesignValues, LaneLoadingTakesEachSignOfALineThatChangesSignInsideItsMember) {
+    const std::string input =
+        "LANE LOADING ON TWO SPANS\n2 X 100 FT (30.48 M), W = 9.3 KN/M, P = 80 KN\n3,0,3,0,0\nSYMMETRY JOINT,3\n"
+        "LANE LOADING,Y\nDEAD LOAD,N\nPRESTRESSING,N\nSETTLEMENT,N\nINTERMEDIATE POINTS,9\n"
+        "COORDINATE LINES,1\n3,1,0,30.48\nMODULUS OF ELASTICITY (MPa)\n30000\nINERTIA GROUPS,1\n1,3,0.5\n"
+        "SUPPORTS\n1\n2\n3\nLANE LOADS\n9.3,80\n";
+    const DesignRun run = runDesign("ORVALDA1", input, "--nodal-moments no --combinations c.json", kUltimate);
+    ASSERT_EQ(run.status, 0) << run.console;
+    twoSpans::Line line;
+    twoSpans::integrate(twoSpans::inSpan1, line);
+    twoSpans::integrate(twoSpans::inSpan2, line);
+    // The line does change sign inside span 1 (near both of its ends).
+    ASSERT_LT(twoSpans::inSpan1(0.05 * twoSpans::L), 0.0);
+    ASSERT_GT(twoSpans::inSpan1(twoSpans::x), 0.0);
+    const double w = 9.3;
+    const double p = 80.0;
+    const json& r = row(run.results.at("laneLoading").at("pointEnvelopes").at("moments"), 10);
+    EXPECT_NEAR(number(r.at("x")), twoSpans::x, 1e-4);
+    const double max = w * line.positive + p * line.largest;
+    const double min = w * line.negative + p * line.smallest;
+    EXPECT_NEAR(number(r.at("maxMoment")), max, 2e-4 * std::fabs(max));
+    EXPECT_NEAR(number(r.at("minMoment")), min, 2e-4 * std::fabs(min));
+    // P at the point itself for the maximum, at the peak in span 2 for the
+    // minimum: 2 L - L / sqrt(3) from the left end.
+    EXPECT_NEAR(number(r.at("knifeEdgeAtMax")), twoSpans::x, 1e-3);
+    EXPECT_NEAR(number(r.at("knifeEdgeAtMin")), 2.0 * twoSpans::L - twoSpans::L / std::sqrt(3.0), 2e-3);
 }
 
 // Two equal spans of 20.5 ft: at every joint the lane moments are those of
