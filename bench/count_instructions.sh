@@ -183,3 +183,61 @@ echo
 printf '%-34s %13s %9s %12s %11s\n' "ORVALDA2 lane loading" "instructions" "solves" "per solve" "run wall s"
 printf '%-34s %13d %9d %12d %11s\n' "benchmark bridge, nodal moments" $lane $solves $((lane / solves)) \
     $lane_wall
+
+# --- The design values of ORVALDA2 (load combinations, lane deflections) ---
+# The benchmark bridge with lane loading (W 9.3 kN/m, P 80 kN, the moments at
+# every joint asked for) and a settlement of joint 51 by 10 mm, run in batch
+# with its results file; then with --combinations examples/combinations.json
+# (a service and an ultimate combination), then with --deflections as well.
+# Each option's extra: the whole run's instructions (ORVALDA1 and ORVALDA2)
+# less those of the run before it; "writing" is the part of it that writes
+# the larger results file (RunResults::complete), "own work" the rest: the
+# lane envelopes at every result point, the effects at every point, the
+# combinations. Each is set beside the truck envelope's own cost above (net
+# per position x positions on the benchmark bridge).
+sed 's/^LANE LOADING,N$/LANE LOADING,Y/; s/^SETTLEMENT,N$/SETTLEMENT,Y/' "$here/bench/benchmark_bridge.dat" \
+    > "$work/design_benchmark.dat"
+printf 'LANE LOAD (kN/m) AND KNIFE EDGE LOAD (kN)\n9.3,80\nSETTLEMENT DISPLACEMENTS,N\n"PIER 5",1\n51,-0.01\n' \
+    >> "$work/design_benchmark.dat"
+# Runs ORVALDA1 in batch on the design benchmark with the options given;
+# sets total, writing and positions for it.
+design_run() {  # name options...
+    local name=$1
+    shift
+    (cd "$work" && valgrind --tool=callgrind --trace-children=yes --dump-before=execve --compress-strings=no \
+        --compress-pos=no --callgrind-out-file="$name.cg.%p" "$programA" --input design_benchmark.dat \
+        --report "$name.report" --nodal-moments yes --results "$name.json" "$@" >/dev/null 2>&1) ||
+        { echo "the design run $name failed" >&2; exit 1; }
+    [ "$name" = design_base ] || cmp -s "$work/$name.report" "$work/design_base.report" ||
+        { echo "the design run $name changed the report" >&2; exit 1; }
+    cat "$work/$name".cg.* > "$work/$name.cg"
+    total=$(awk '/^summary: / { n += $2 } END { print n + 0 }' "$work/$name.cg")
+    writing=$(inclusive "$work/$name.cg" 'bridge::RunResults::complete')
+    positions=$(calls "$work/$name.cg" 'bridge::placeAxles<')
+}
+design_run design_base
+envelope=$(( ${net[benchmark]} * positions ))
+echo
+printf '%-34s %13s %13s %11s %11s %9s %9s\n' "ORVALDA2 design values" "instructions" "extra" "writing" \
+    "own work" "/ truck" "w/ write"
+printf '%-34s %13d %13s %11s %11s %9s %9s\n' "lane + settlement, --results" $total - - - - -
+before=$total
+beforeWriting=$writing
+for option in combinations deflections; do
+    if [ $option = combinations ]; then
+        design_run design_combinations --combinations "$here/examples/combinations.json"
+        label="  + --combinations (2)"
+    else
+        design_run design_deflections --combinations "$here/examples/combinations.json" --deflections
+        label="  + --deflections (lane)"
+    fi
+    extra=$(( total - before ))
+    written=$(( writing - beforeWriting ))
+    own=$(( extra - written ))
+    printf '%-34s %13d %13d %11d %11d %9s %9s\n' "$label" $total $extra $written $own \
+        "$(awk -v o=$own -v e=$envelope 'BEGIN { printf "%.2f", o / e }')" \
+        "$(awk -v o=$extra -v e=$envelope 'BEGIN { printf "%.2f", o / e }')"
+    before=$total
+    beforeWriting=$writing
+done
+printf '%-34s %13d\n' "truck envelope (net x positions)" $envelope

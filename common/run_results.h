@@ -18,6 +18,13 @@
 //   then one object per part of the report, in report order ("model",
 //   "trucks" (an array), "laneLoading", "deadLoad", "prestress",
 //   "settlement").
+// The design options add (their "conventions" say what each holds, and
+// design/design_conventions.cpp says it once): "laneLoading.pointEnvelopes",
+// "deadLoad.pointEffects", "prestress.pointEffects",
+// "settlement.pointEffects" (with --combinations or --deflections), at the
+// end "combinations" (an array, with --combinations; a run that stopped
+// before its last program has only each combination's factors there) and
+// "liveLoadDeflections" (with --deflections).
 // A table is {"units": {column: unit}, "rows": [{column: value, ...}]}; a
 // column without a unit is a number, a count or a text. A value that does
 // not exist (a shear beyond the end of the bridge) is null.

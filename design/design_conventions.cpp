@@ -47,8 +47,7 @@ const char* textOf(DesignConvention which) {
                    "(and a member's hinge, and the point itself) a quantity under a unit load is a "
                    "cubic in the load's place, found from the unit load at the stretch's ends and "
                    "thirds, and the stretches of each sign, their areas and the peak are the cubics'. "
-                   "An ordinate below 1e-5 of the largest of its line is round-off and has no sign; "
-                   "a knife-edge load at the support face takes the ordinate on the side of its shear";
+                   "An ordinate below 1e-5 of the largest of its line is round-off and has no sign";
         case DesignConvention::combinations:
             return "combinations: for each combination of the combinations file its factors as "
                    "{max, min} pairs, its live load source and dynamic allowance, the effects it names "

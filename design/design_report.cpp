@@ -392,7 +392,8 @@ void writeDeflections(Lines& out, const ResultsJson& document) {
     out.part(text::kDeflections);
     const ResultsJson& table = member(document, "liveLoadDeflections");
     if (!table.is_object()) {
-        out.add(text::kNoDeflections);
+        const ResultsJson& asked = member(member(member(document, "run"), "options"), "deflections");
+        out.add(asked.is_boolean() && asked.get<bool>() ? text::kNoDeflectionEnvelope : text::kNoDeflections);
         return;
     }
     out.add(text::kDeflectionColumns);

@@ -72,6 +72,7 @@ inline constexpr const char* kDeflectionColumns =
 inline constexpr const char* kDeflectionNote =
     "Unfactored, without dynamic allowance; FROM as LIVE AT above.";
 inline constexpr const char* kNoDeflections = " Not computed: --deflections was not given.";
+inline constexpr const char* kNoDeflectionEnvelope = " None: the run has no live-load deflection envelope.";
 
 // What each combination named that the run did not analyse.
 inline constexpr const char* kNotAnalysed = "EFFECTS NOT ANALYSED";

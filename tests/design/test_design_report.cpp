@@ -142,6 +142,11 @@ TEST(DesignReportText, APartNotAskedForSaysSo) {
     EXPECT_NE(report.find(text::kNoDeflections), std::string::npos);
     EXPECT_NE(report.find(text::kNothingLeftOut), std::string::npos);
     EXPECT_NE(report.find("Options: --design-report d.txt\n"), std::string::npos);
+    // Asked for, but nothing gave a deflection envelope.
+    d["run"]["options"]["deflections"] = true;
+    const std::string asked = designReportText(d, twoSpanModel(), "bridge.dat", "12-26-2026");
+    EXPECT_NE(asked.find(text::kNoDeflectionEnvelope), std::string::npos);
+    EXPECT_EQ(asked.find(text::kNoDeflections), std::string::npos);
 }
 
 }  // namespace
