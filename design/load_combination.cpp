@@ -63,10 +63,10 @@ EffectTables permanentTables(const ResultsJson& document, const char* section) {
     return t;
 }
 
-// A truck's table: each extreme its critical one where the run placed an
-// axle on every point, else the stepped one at its front axle's unrounded
-// position (or as printed, where the results have no other).
-EffectColumn truckColumn(const ResultsJson* table, const char* quantity) {
+// The rows of a live load's table, sized for its columns: each row read by
+// `read(row, i)`; the keys of its extremes "max" and "min" + quantity.
+template <class Read>
+EffectColumn liveColumn(const ResultsJson* table, const char* quantity, Read read) {
     EffectColumn c;
     const ResultsJson* rows = rowsOf(table);
     if (rows == nullptr) return c;
@@ -75,41 +75,45 @@ EffectColumn truckColumn(const ResultsJson* table, const char* quantity) {
     const std::string minKey = std::string("min") + quantity;
     for (std::size_t i = 0; i < rows->size(); ++i) {
         const ResultsJson& row = (*rows)[i];
+        // The extremes of `from`: the row, or the row's critical entry.
+        const auto extremes = [&](const ResultsJson* from) {
+            c.max[i] = numberOf(memberOf(from, maxKey.c_str()));
+            c.min[i] = numberOf(memberOf(from, minKey.c_str()));
+        };
+        read(row, i, c, extremes);
+    }
+    return c;
+}
+
+// A truck's table: each extreme its critical one where the run placed an
+// axle on every point, else the stepped one at its front axle's unrounded
+// position (or as printed, where the results have no other).
+EffectColumn truckColumn(const ResultsJson* table, const char* quantity) {
+    return liveColumn(table, quantity, [](const ResultsJson& row, std::size_t i, EffectColumn& c, auto extremes) {
         if (const ResultsJson* critical = memberOf(&row, "critical")) {
-            c.max[i] = numberOf(memberOf(critical, maxKey.c_str()));
-            c.min[i] = numberOf(memberOf(critical, minKey.c_str()));
+            extremes(critical);
             c.maxAt[i] = numberOf(memberOf(critical, "maxFrontAxle"));
             c.minAt[i] = numberOf(memberOf(critical, "minFrontAxle"));
             c.maxCritical[i] = c.minCritical[i] = true;
             c.maxAxle[i] = wholeOf(memberOf(critical, "maxAxleOnPoint"));
             c.minAxle[i] = wholeOf(memberOf(critical, "minAxleOnPoint"));
-            continue;
+            return;
         }
-        c.max[i] = numberOf(memberOf(&row, maxKey.c_str()));
-        c.min[i] = numberOf(memberOf(&row, minKey.c_str()));
+        extremes(&row);
         const ResultsJson* atMax = memberOf(memberOf(&row, "atMax"), "frontAxle");
         const ResultsJson* atMin = memberOf(memberOf(&row, "atMin"), "frontAxle");
         c.maxAt[i] = numberOf(atMax != nullptr ? atMax : memberOf(&row, "maxFrontAxle"));
         c.minAt[i] = numberOf(atMin != nullptr ? atMin : memberOf(&row, "minFrontAxle"));
-    }
-    return c;
+    });
 }
 
+// The lane loading's table, the knife-edge load's place for each extreme.
 EffectColumn laneColumn(const ResultsJson* table, const char* quantity) {
-    EffectColumn c;
-    const ResultsJson* rows = rowsOf(table);
-    if (rows == nullptr) return c;
-    resize(c, rows->size());
-    const std::string maxKey = std::string("max") + quantity;
-    const std::string minKey = std::string("min") + quantity;
-    for (std::size_t i = 0; i < rows->size(); ++i) {
-        const ResultsJson& row = (*rows)[i];
-        c.max[i] = numberOf(memberOf(&row, maxKey.c_str()));
-        c.min[i] = numberOf(memberOf(&row, minKey.c_str()));
+    return liveColumn(table, quantity, [](const ResultsJson& row, std::size_t i, EffectColumn& c, auto extremes) {
+        extremes(&row);
         c.maxAt[i] = numberOf(memberOf(&row, "knifeEdgeAtMax"));
         c.minAt[i] = numberOf(memberOf(&row, "knifeEdgeAtMin"));
-    }
-    return c;
+    });
 }
 
 enum class Kind { moment, shear, reaction };
