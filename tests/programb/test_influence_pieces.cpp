@@ -64,16 +64,21 @@ TEST(InfluencePieces, PiecesJoinTheirLineLeftToRight) {
 TEST(InfluencePieces, RoundOffHasNoSign) {
     // A positive line with a round-off ordinate of the other sign at a
     // rigid support: no crossing, no knife-edge load for the minimum.
-    // Simpson's 3/8 rule: 3/8 x (0 + 3 x (1 + 1) + 0.5) = 2.4375, so with
-    // W = 1 and P = 100 at the peak 1: 102.4375.
+    // Through 0, 1, 1, 0.5 (the first one round-off): p(u) = 5u/3 - 3u^2/4
+    // + u^3/12, its area by Simpson's 3/8 rule 3/8 x (0 + 3 x (1 + 1) + 0.5)
+    // = 2.4375 and its peak where p' = 5/3 - 3u/2 + u^2/4 = 0, u* = 3 -
+    // sqrt(7/3); so with W = 1 and P = 100, max = 2.4375 + 100 p(u*).
     const float y[4] = {-1e-9f, 1.0f, 1.0f, 0.5f};
     InfluenceSum<float> line;
     addPiece(line, throughFourOrdinates(y, 0.0f, 3.0f), y);
     EXPECT_NEAR(line.positiveArea + line.negativeArea, 2.4375f, 1e-5f);
+    const double u = 3.0 - std::sqrt(7.0 / 3.0);
+    const double peak = 5.0 * u / 3.0 - 0.75 * u * u + u * u * u / 12.0;
     const LaneExtremes<float> e = laneExtremes(line, 1.0f, 100.0f);
+    EXPECT_NEAR(e.max, 2.4375 + 100.0 * peak, 1e-3);
+    EXPECT_NEAR(e.maxX, u, 1e-4);
     EXPECT_TRUE(std::isnan(e.minX));
     EXPECT_NEAR(e.min, 0.0f, 1e-6f);
-    EXPECT_NEAR(e.max, 102.4375f, 1e-3f);
 }
 
 }  // namespace
