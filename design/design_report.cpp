@@ -54,11 +54,14 @@ std::string leftAligned(const std::string& s, std::size_t width) {
     return s + std::string(width - n, ' ');
 }
 
-// A number of the document with `decimals` decimals, or "-" when it has none.
+// A number of the document with `decimals` decimals, or "-" when it has
+// none; a value that rounds to zero shows no sign.
 std::string number(const ResultsJson& value, int decimals, std::size_t width) {
     if (!value.is_number()) return rightAligned("-", width);
     const std::string format = "%." + std::to_string(decimals) + "f";
-    return rightAligned(formatted(format.c_str(), value.get<double>()), width);
+    std::string text = formatted(format.c_str(), value.get<double>());
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return rightAligned(text, width);
 }
 
 std::string whole(long value, std::size_t width) { return rightAligned(std::to_string(value), width); }

@@ -57,8 +57,9 @@ ResultsJson reportedDocument() {
                            {"combinations", "c.json"}, {"designReport", "d.txt"}};
     setPointEffects(d, "deadLoad", {0, 100, -50, 80, 0}, {0, 10, -75, -10, -30}, {30, 10, 75, -10, 0},
                     {30, 120, 30});
-    addTruck(d, {{0, 40, 1, 2, 0}, {0, -10, -30, -1, 0}, {9, 1, 2, 3}, {-1, -8, -1, -9}, {9, 8, 7}, {-1, -2, -3},
-                 3.0f});
+    // Point 1's minimum moment is round-off below zero.
+    addTruck(d, {{0, 40, 1, 2, 0}, {-1e-5f, -10, -30, -1, 0}, {9, 1, 2, 3}, {-1, -8, -1, -9}, {9, 8, 7},
+                 {-1, -2, -3}, 3.0f});
     ResultsJson& rows = d["trucks"][0]["moments"]["rows"];
     // 40 stepped, 40.1 critical: 0.25 %, not shown; -30 stepped, -31.2
     // critical: -4.00 %, shown.
@@ -126,6 +127,10 @@ TEST(DesignReportText, GoverningValuesCorrectionsAndDeflectionsAreThoseOfTheDocu
     const std::size_t deflections = lineWith(lines, text::kDeflectionColumns);
     EXPECT_EQ(lines.at(deflections + 1),
               "    1       1-2      10.000           -12.50     5.000  T1 @3.00           L/800");
+    // A combined value that rounds to zero shows no sign: point 1's minimum,
+    // 0.9 x 0 + 1.8 x -1e-5, is 0.0, not -0.0.
+    const std::size_t moments = lineWith(lines, text::kMomentColumns);
+    EXPECT_EQ(lines.at(moments + 1).substr(0, 46), "     1     1     0.000         0.0         0.0");
     // The settlement the combination names and the run lacks.
     EXPECT_LT(lineWith(lines, "Not analysed, left out: settlement, lane loading."), lines.size());
     EXPECT_LT(lineWith(lines, " STRENGTH: settlement, lane loading", lineWith(lines, text::kNotAnalysed)),
