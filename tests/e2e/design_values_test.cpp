@@ -459,4 +459,54 @@ TEST(DesignValues, ProgramCCombinesItsTruckAndNamesWhatItHasNot) {
     EXPECT_NE(run.designReport.find("SERVICE: dead load, prestress, settlement, lane loading"), std::string::npos);
 }
 
+// The combinations take a truck's critical extreme where the run worked it
+// out. A 20 m simple span under one axle P = 100 kN, its result points every
+// 2.5 m, combined as 1.0 x live load (trucks) with no dynamic allowance:
+//   - with --critical-placement the axle stands on each point a in turn:
+//     M = P a (L - a) / L, 218.75, 375, 468.75 and at midspan P L / 4 = 500
+//     kN.m, symmetric about midspan;
+//   - without it the stepped positions miss midspan: ORVALDA1 steps 1 ft
+//     (midspan is 32.81 ft; the axle at 33 ft = 10.0584 m gives
+//     P x 10 x (20 - 10.0584) / 20 = 497.08), ORVALDB 1/1.64 m (16/1.64 =
+//     9.7561 m gives P x 9.7561 x 10 / 20 = 487.80; 17/1.64 = 10.3659 m
+//     gives 481.71).
+TEST(DesignValues, CombinationsTakeTheCriticalExtremeWhereItWasWorkedOut) {
+    const std::string live =
+        "{\"combinations\": [{\"name\": \"LIVE\", \"deadLoad\": 0, \"prestress\": 0, \"settlement\": 0,\n"
+        " \"liveLoad\": 1.0, \"dynamicAllowance\": 0, \"liveLoadFrom\": \"trucks\"}]}\n";
+    struct Case {
+        const char* program;
+        const char* fixture;
+        double stepped;  // the stepped maximum at midspan, above
+    };
+    for (const Case& c : {Case{"ORVALDA1", "twenty_metre_span.dat", 497.08},
+                          Case{"ORVALDB", "twenty_metre_span_c.dat", 487.80}}) {
+        SCOPED_TRACE(c.program);
+        const std::string input = readFile(kSource + "/tests/fixtures/" + c.fixture);
+        const DesignRun critical = runDesign(c.program, input, "--critical-placement --combinations c.json", live);
+        ASSERT_EQ(critical.status, 0) << critical.console;
+        const json& combination = critical.results.at("combinations").at(0);
+        EXPECT_TRUE(combination.at("notAnalysed").empty());
+        const json& moments = combination.at("moments");
+        // Moment points 1..9: the joints at 0 and 20 m, between them every 2.5 m.
+        const double expected[] = {0.0, 218.75, 375.0, 468.75, 500.0, 468.75, 375.0, 218.75, 0.0};
+        for (int point = 1; point <= 9; ++point) {
+            EXPECT_NEAR(number(row(moments, point).at("maxMoment")), expected[point - 1], 1e-3) << "point " << point;
+        }
+        const json& midspan = row(moments, 5);
+        EXPECT_EQ(midspan.at("maxMoment").get<float>(), 500.0f);
+        const json& take = midspan.at("maxTakes").at(0);
+        EXPECT_EQ(take.at("effect"), "truck");
+        EXPECT_EQ(take.at("critical"), true);
+        EXPECT_EQ(take.at("axleOnPoint"), 1);
+        EXPECT_NEAR(number(take.at("frontAxle")), 10.0, 1e-5);
+
+        const DesignRun stepped = runDesign(c.program, input, "--combinations c.json", live);
+        ASSERT_EQ(stepped.status, 0) << stepped.console;
+        const json& steppedMidspan = row(stepped.results.at("combinations").at(0).at("moments"), 5);
+        EXPECT_NEAR(number(steppedMidspan.at("maxMoment")), c.stepped, 0.01);
+        EXPECT_EQ(steppedMidspan.at("maxTakes").at(0).at("critical"), false);
+    }
+}
+
 }  // namespace
