@@ -40,8 +40,9 @@ void warnNotAnalysed(Console& console, const ResultsJson& combined) {
     if (effects.empty()) return;
     std::string list;
     for (const std::string& e : effects) list += (list.empty() ? "" : ", ") + e;
-    console.writeLine("the combinations name effects this run did not analyse, left out of their values: " +
-                      list + " (notAnalysed in the results and the design report)");
+    // A warning: a quiet run shows it too.
+    console.warn("the combinations name effects this run did not analyse, left out of their values: " + list +
+                 " (notAnalysed in the results and the design report)");
 }
 
 // The combinations, completed, at the end of the document.

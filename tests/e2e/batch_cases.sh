@@ -130,6 +130,7 @@ quiet_console)
     # Joint 5 is no support: ORVALDA2 ends the run there.
     sed 's/^4,-0.01$/5,-0.01/' "$source/docs/examples/riverside_road_bridge.dat" > not_support.dat
     cp "$fixtures/hinged_spring_three_span.dat" "$source/examples/british_loading_bridge.dat" .
+    cp "$source/examples/combinations.json" .
     while IFS='|' read -r name program input options status expected; do
         [ -z "$name" ] && continue
         # shellcheck disable=SC2086
@@ -151,6 +152,7 @@ quiet_console)
     done <<'ROWS'
 ORVALDA2's refusal|ORVALDA1|hinged_spring_three_span.dat|--nodal-moments yes|0|!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!
 ORVALDB without a word|ORVALDB|british_loading_bridge.dat||0|
+combinations naming what ORVALDB has not|ORVALDB|british_loading_bridge.dat|--combinations combinations.json|0|the combinations name effects this run did not analyse, left out of their values: dead load, prestress, settlement, lane loading (notAnalysed in the results and the design report)
 warnings of the reading|ORVALDA1|flag_y.dat||0|WARNING: input data file "flag_y.dat", line 8 (analysis flags): the settlement flag is "y", not "Y" or "N"; settlement is not analysed~WARNING: input data file "flag_y.dat", line 28: the input goes on after the last section the run reads; from here on it is ignored
 a stop of ORVALDA1|ORVALDA1|bad.dat||1|input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9
 the end of ORVALDA2 at a joint that is no support|ORVALDA1|not_support.dat|--nodal-moments no|1|COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT (input data file "not_support.dat", line 52 (settlement): settlement 1)
