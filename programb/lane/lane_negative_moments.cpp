@@ -19,7 +19,7 @@ void addCandidate(LaneTables<Real>& t, Real hogging, Real x) {
     t.knifeEdgeCandidateX(t.candidateCount) = x;
 }
 
-// 7.2.2 P moved across the region in one-foot steps from its start a0; the
+// P moved across the region in one-foot steps from its start a0; the
 // first greatest hogging moment at the joint is a candidate. A region that
 // rounds to no whole foot gives none.
 template <class Real>
@@ -57,7 +57,7 @@ void sweepKnifeEdgeInRegion(LaneRun<Real>& run, int s, int joint, const Negative
     addCandidate(t, greatest, span.leftX + region.start + Real(at - 1));
 }
 
-// 7.2.3 The other span for P, by the number of spans: the span beside s on
+// The other span for P, by the number of spans: the span beside s on
 // the region's side where one is, else the nearest one of the other parity
 // on that side's way; 0 for a single span.
 int otherKnifeEdgeSpan(int spans, int s, RegionSide side) {
@@ -74,7 +74,7 @@ int otherKnifeEdgeSpan(int spans, int s, RegionSide side) {
     return 0;
 }
 
-// 7.2.3 P where it gives the greatest hogging moment at the support of
+// P where it gives the greatest hogging moment at the support of
 // span t nearer to span s.
 template <class Real>
 void placeKnifeEdgeInOtherSpan(LaneRun<Real>& run, int s, int joint, RegionSide side) {
@@ -85,7 +85,7 @@ void placeKnifeEdgeInOtherSpan(LaneRun<Real>& run, int s, int joint, RegionSide 
     addCandidate(run.tables, run.solver.startMoment(joint), run.geometry.span(t).leftX + position);
 }
 
-// 7.2.4 The candidates are hogging moments: the greatest makes the negative
+// The candidates are hogging moments: the greatest makes the negative
 // moment larger in magnitude.
 template <class Real>
 void subtractGreatestCandidate(LaneTables<Real>& t, int joint) {

@@ -12,10 +12,10 @@ namespace bridge {
 
 namespace {
 
-// 2.2.3-2.2.5 The ordinate of each interior joint with the unit load k ft
-// from the left end of span s; the first sign change of each joint ends
-// (positive to negative) or starts (negative to positive) its positive
-// stretch at the straight-line zero between positions k - 1 and k.
+// The ordinate of each interior joint with the unit load k ft from the left
+// end of span s; the first sign change of each joint ends (positive to
+// negative) or starts (negative to positive) its positive stretch at the
+// straight-line zero between positions k - 1 and k.
 template <class Real>
 void trackCrossings(LaneRun<Real>& run, int s, int k) {
     const LaneSpan<Real>& span = run.geometry.span(s);
