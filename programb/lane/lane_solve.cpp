@@ -89,15 +89,6 @@ void LaneSolver<Real>::solveJointLoad(int joint, Real load) {
 }
 
 template <class Real>
-void LaneSolver<Real>::solveMemberLoaded(int member) {
-    engine_.clearLoadCase();
-    LoadCase<Real>& lc = engine_.loadCase;
-    lc.uniformLoadSource = kUnitLoadOnListedMembers;
-    lc.loadedMembers(++lc.uniformLoadCount) = static_cast<Int16>(member);
-    solve();
-}
-
-template <class Real>
 Real LaneSolver<Real>::sag(int joint) const {
     const EngineResults<Real>& r = engine_.results();
     if (joint < geometry_.jointCount()) return -r.startMoment(joint);

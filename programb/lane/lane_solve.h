@@ -60,9 +60,6 @@ public:
     void solveRegionLoad(const NegativeRegion<Real>& region, int span, Real intensity);
     // A new load case of a vertical load on a joint and no member load, solved.
     void solveJointLoad(int joint, Real load);
-    // A new load case of a unit uniform load (1 kN/ft downward) over the
-    // whole of one member, solved.
-    void solveMemberLoaded(int member);
 
     const EngineResults<Real>& results() const { return engine_.results(); }
     // The sagging moment at a joint after a solve: -startMoment of the
