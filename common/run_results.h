@@ -19,13 +19,6 @@
 //   then one object per part of the report, in report order ("model",
 //   "trucks" (an array), "laneLoading", "deadLoad", "prestress",
 //   "settlement").
-// The design options add (their "conventions" say what each holds, and
-// design/design_conventions.cpp says it once): "laneLoading.pointEnvelopes",
-// "deadLoad.pointEffects", "prestress.pointEffects",
-// "settlement.pointEffects" (with --combinations or --deflections), at the
-// end "combinations" (an array, with --combinations; a run that stopped
-// before its last program has only each combination's factors there) and
-// "liveLoadDeflections" (with --deflections).
 // A table is {"units": {column: unit}, "rows": [{column: value, ...}]}; a
 // column without a unit is a number, a count or a text. A quantity outside
 // a table stands beside a "units" object that names its unit, as a table's
@@ -45,7 +38,14 @@
 //     "unitLoad", "loadPositions", "moments", "shearsLeft", "shearsRight"
 //     (one line per moment point: "point", "joint", "x", "ordinates"),
 //     "reactions" ("joint", "x", "ordinates")}, ordinate k at
-//     loadPositions[k] (conventions.influenceLines).
+//     loadPositions[k] (conventions.influenceLines);
+//   --combinations or --deflections: "laneLoading.pointEnvelopes",
+//     "deadLoad.pointEffects", "prestress.pointEffects" and
+//     "settlement.pointEffects" (design/design_conventions.cpp says once
+//     what each holds);
+//   --combinations: at the end "combinations" (an array; a run that stopped
+//     before its last program has only each combination's factors there);
+//   --deflections: at the end "liveLoadDeflections" too.
 
 #include <cstdint>
 #include <string>
