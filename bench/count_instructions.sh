@@ -239,8 +239,11 @@ printf '%-34s %13d %9d %12d %11s\n' "benchmark bridge, nodal moments" $lane $sol
 # result point (recordLanePointEnvelopes), the effects at every point
 # (recordPointEffects), the combining and the deflection table
 # (finishDesignValues), the writing of the larger results file
-# (RunResults::complete) and the rest (the larger document's keeping and
-# freeing); "own" is the extra less its writing, set beside the truck
+# (RunResults::complete), the trucks' deflections that --deflections asks of
+# ORVALDA1 too (their computing as in the design option table above) and
+# the rest (the larger document's keeping, hand-over to ORVALDA2 and
+# freeing, the trucks' deflection tables among it); "own" is the extra
+# less its writing and the trucks' deflections, set beside the truck
 # envelope's own cost above (net per position x positions, benchmark bridge).
 sed 's/^LANE LOADING,N$/LANE LOADING,Y/; s/^SETTLEMENT,N$/SETTLEMENT,Y/' "$here/bench/benchmark_bridge.dat" \
     > "$work/design_benchmark.dat"
@@ -265,12 +268,14 @@ design_run() {  # name options...
         'bridge::finishDesignValues(' 'bridge::RunResults::complete'; do
         parts+=("$(inclusive "$work/$name.cg" "$function")")
     done
+    parts+=($(( $(inclusive "$work/$name.cg" '::collect(bridge::LoadCase') +
+        $(inclusive "$work/$name.cg" 'bridge::joinExtremes(') )))
 }
 design_run design_base
 envelope=$(( ${net[benchmark]} * positions ))
 echo
-printf '%-28s %11s %11s %10s %10s %9s %10s %10s %8s %7s\n' "ORVALDA2 design values" "instructions" "extra" \
-    "lane env." "effects" "combining" "writing" "other" "own/env" "all/env"
+printf '%-28s %11s %11s %10s %10s %9s %10s %10s %10s %8s %7s\n' "ORVALDA2 design values" "instructions" "extra" \
+    "lane env." "effects" "combining" "writing" "truck defl." "other" "own/env" "all/env"
 printf '%-28s %11d\n' "lane+settlement, --results" $total
 before=$total
 beforeParts=("${parts[@]}")
@@ -284,11 +289,11 @@ for option in combinations deflections; do
     fi
     extra=$(( total - before ))
     delta=()
-    for i in 0 1 2 3; do delta+=($(( parts[i] - beforeParts[i] ))); done
-    other=$(( extra - delta[0] - delta[1] - delta[2] - delta[3] ))
-    own=$(( extra - delta[3] ))
-    printf '%-28s %11d %11d %10d %10d %9d %10d %10d %8s %7s\n' "$label" $total $extra "${delta[0]}" \
-        "${delta[1]}" "${delta[2]}" "${delta[3]}" $other \
+    for i in 0 1 2 3 4; do delta+=($(( parts[i] - beforeParts[i] ))); done
+    other=$(( extra - delta[0] - delta[1] - delta[2] - delta[3] - delta[4] ))
+    own=$(( extra - delta[3] - delta[4] ))
+    printf '%-28s %11d %11d %10d %10d %9d %10d %10d %10d %8s %7s\n' "$label" $total $extra "${delta[0]}" \
+        "${delta[1]}" "${delta[2]}" "${delta[3]}" "${delta[4]}" $other \
         "$(awk -v o=$own -v e=$envelope 'BEGIN { printf "%.2f", o / e }')" \
         "$(awk -v o=$extra -v e=$envelope 'BEGIN { printf "%.2f", o / e }')"
     before=$total
