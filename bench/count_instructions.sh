@@ -228,3 +228,75 @@ echo
 printf '%-34s %13s %9s %12s %11s\n' "ORVALDA2 lane loading" "instructions" "solves" "per solve" "run wall s"
 printf '%-34s %13d %9d %12d %11s\n' "benchmark bridge, nodal moments" $lane $solves $((lane / solves)) \
     $lane_wall
+
+# --- The design values of ORVALDA2 (load combinations, lane deflections) ---
+# The benchmark bridge with lane loading (W 9.3 kN/m, P 80 kN, the moments at
+# every joint asked for) and a settlement of joint 51 by 10 mm, run in batch
+# with its results file; then with --combinations examples/combinations.json
+# (a service and an ultimate combination), then with --deflections as well.
+# Each option's extra: the whole run's instructions (ORVALDA1 and ORVALDA2)
+# less those of the run before it, split into the lane envelopes at every
+# result point (recordLanePointEnvelopes), the effects at every point
+# (recordPointEffects), the combining and the deflection table
+# (finishDesignValues), the writing of the larger results file
+# (RunResults::complete), the trucks' deflections that --deflections asks of
+# ORVALDA1 too (their computing as in the design option table above) and
+# the rest (the larger document's keeping, hand-over to ORVALDA2 and
+# freeing, the trucks' deflection tables among it); "own" is the extra
+# less its writing and the trucks' deflections, set beside the truck
+# envelope's own cost above (net per position x positions, benchmark bridge).
+sed 's/^LANE LOADING,N$/LANE LOADING,Y/; s/^SETTLEMENT,N$/SETTLEMENT,Y/' "$here/bench/benchmark_bridge.dat" \
+    > "$work/design_benchmark.dat"
+printf 'LANE LOAD (kN/m) AND KNIFE EDGE LOAD (kN)\n9.3,80\nSETTLEMENT DISPLACEMENTS,N\n"PIER 5",1\n51,-0.01\n' \
+    >> "$work/design_benchmark.dat"
+# Runs ORVALDA1 in batch on the design benchmark with the options given;
+# sets total, positions and parts (the counts of the split above) for it.
+design_run() {  # name options...
+    local name=$1
+    shift
+    (cd "$work" && valgrind --tool=callgrind --trace-children=yes --dump-before=execve --compress-strings=no \
+        --compress-pos=no --callgrind-out-file="$name.cg.%p" "$programA" --input design_benchmark.dat \
+        --report "$name.report" --nodal-moments yes --results "$name.json" "$@" >/dev/null 2>&1) ||
+        { echo "the design run $name failed" >&2; exit 1; }
+    [ "$name" = design_base ] || cmp -s "$work/$name.report" "$work/design_base.report" ||
+        { echo "the design run $name changed the report" >&2; exit 1; }
+    cat "$work/$name".cg.* > "$work/$name.cg"
+    total=$(awk '/^summary: / { n += $2 } END { print n + 0 }' "$work/$name.cg")
+    positions=$(calls "$work/$name.cg" 'bridge::placeAxles<')
+    parts=()
+    for function in 'bridge::recordLanePointEnvelopes<' 'bridge::recordPointEffects<' \
+        'bridge::finishDesignValues(' 'bridge::RunResults::complete'; do
+        parts+=("$(inclusive "$work/$name.cg" "$function")")
+    done
+    parts+=($(( $(inclusive "$work/$name.cg" '::collect(bridge::LoadCase') +
+        $(inclusive "$work/$name.cg" 'bridge::joinExtremes(') )))
+}
+design_run design_base
+envelope=$(( ${net[benchmark]} * positions ))
+echo
+printf '%-28s %11s %11s %10s %10s %9s %10s %10s %10s %8s %7s\n' "ORVALDA2 design values" "instructions" "extra" \
+    "lane env." "effects" "combining" "writing" "truck defl." "other" "own/env" "all/env"
+printf '%-28s %11d\n' "lane+settlement, --results" $total
+before=$total
+beforeParts=("${parts[@]}")
+for option in combinations deflections; do
+    if [ $option = combinations ]; then
+        design_run design_combinations --combinations "$here/examples/combinations.json"
+        label="  + --combinations (2)"
+    else
+        design_run design_deflections --combinations "$here/examples/combinations.json" --deflections
+        label="  + --deflections (lane)"
+    fi
+    extra=$(( total - before ))
+    delta=()
+    for i in 0 1 2 3 4; do delta+=($(( parts[i] - beforeParts[i] ))); done
+    other=$(( extra - delta[0] - delta[1] - delta[2] - delta[3] - delta[4] ))
+    own=$(( extra - delta[3] - delta[4] ))
+    printf '%-28s %11d %11d %10d %10d %9d %10d %10d %10d %8s %7s\n' "$label" $total $extra "${delta[0]}" \
+        "${delta[1]}" "${delta[2]}" "${delta[3]}" "${delta[4]}" $other \
+        "$(awk -v o=$own -v e=$envelope 'BEGIN { printf "%.2f", o / e }')" \
+        "$(awk -v o=$extra -v e=$envelope 'BEGIN { printf "%.2f", o / e }')"
+    before=$total
+    beforeParts=("${parts[@]}")
+done
+printf '%-28s %11d\n' "truck envelope (net x pos.)" $envelope

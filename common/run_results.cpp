@@ -114,6 +114,16 @@ void ResultTable::addUnit(const std::string& key, const std::string& unit) {
     table_["units"][key] = unit;
 }
 
+void ResultTable::reserve(std::size_t rows) { table_["rows"].get_ref<ResultsJson::array_t&>().reserve(rows); }
+
+ResultsJson& ResultTable::addEmpty(std::size_t keys) {
+    ResultsJson row = ResultsJson::object();
+    row.get_ref<ResultsJson::object_t&>().reserve(keys);
+    ResultsJson& rows = table_["rows"];
+    rows.push_back(std::move(row));
+    return rows.back();
+}
+
 RunResults::RunResults(ResultsJson document) : document_(std::move(document)) {}
 
 RunResults::RunResults(const std::string& program, const std::string& inputFile,

@@ -38,7 +38,14 @@
 //     "unitLoad", "loadPositions", "moments", "shearsLeft", "shearsRight"
 //     (one line per moment point: "point", "joint", "x", "ordinates"),
 //     "reactions" ("joint", "x", "ordinates")}, ordinate k at
-//     loadPositions[k] (conventions.influenceLines).
+//     loadPositions[k] (conventions.influenceLines);
+//   --combinations or --deflections: "laneLoading.pointEnvelopes",
+//     "deadLoad.pointEffects", "prestress.pointEffects" and
+//     "settlement.pointEffects" (design/design_conventions.cpp says once
+//     what each holds);
+//   --combinations: at the end "combinations" (an array; a run that stopped
+//     before its last program has only each combination's factors there);
+//   --deflections: at the end "liveLoadDeflections" too.
 
 #include <cstdint>
 #include <string>
@@ -72,6 +79,12 @@ public:
     // The unit of a key beyond the columns (the keys of the rows' objects).
     void addUnit(const std::string& key, const std::string& unit);
     const ResultsJson& json() const { return table_; }
+    // For a table of many rows filled key by key: room for `rows` rows, an
+    // empty row with room for `keys` keys, and the table moved out once
+    // filled (nothing remains in it).
+    void reserve(std::size_t rows);
+    ResultsJson& addEmpty(std::size_t keys);
+    ResultsJson release() { return std::move(table_); }
 
 private:
     ResultsJson table_;
@@ -99,8 +112,10 @@ public:
     // The run's design options, as "options" of the document's "run".
     void recordOptions(ResultsJson options);
     // The document as it stands, for what is made from it (combinations,
-    // the design report).
+    // the design report), and for what adds to it beside the current
+    // section (the conventions of the design values).
     const ResultsJson& document() const { return document_; }
+    ResultsJson& document() { return document_; }
 
     // The document as it stands, for the hand-over to program B: CBOR (RFC
     // 8949) as the library writes it, which keeps every real's bits and

@@ -241,12 +241,18 @@ void writeMemberRecords(const BridgeModel& model, MembersFile& members) {
     }
 }
 
+Int16 shearPointCountOf(const BridgeModel& model) {
+    const bool firstSupported = model.supportFlag(1) != 0;
+    const bool lastSupported = model.supportFlag(model.jointCount) != 0;
+    return static_cast<Int16>(model.supportCount + model.jointCount - (firstSupported ? 1 : 0) -
+                              (lastSupported ? 1 : 0));
+}
+
 void buildSpanTable(BridgeModel& model) {
     const int last = model.jointCount;
     const bool firstSupported = model.supportFlag(1) != 0;
     const bool lastSupported = model.supportFlag(last) != 0;
-    model.shearPointCount = static_cast<Int16>(model.supportCount + model.jointCount -
-                                               (firstSupported ? 1 : 0) - (lastSupported ? 1 : 0));
+    model.shearPointCount = shearPointCountOf(model);
     model.spanCount = static_cast<Int16>(model.supportCount - 1 + (firstSupported ? 0 : 1) +
                                          (lastSupported ? 0 : 1));
     model.spanJoints.resize(model.spanCount, 2);

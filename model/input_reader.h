@@ -46,6 +46,9 @@ void generateCoordinates(BridgeModel& model, int count, int firstJoint, float x,
 void writeMemberRecords(const BridgeModel& model, MembersFile& members);
 // spanCount, spanJoints and shearPointCount from supportFlag.
 void buildSpanTable(BridgeModel& model);
+// Every joint once, every interior support twice (truck/shear_points.h),
+// from the joints and the supports.
+Int16 shearPointCountOf(const BridgeModel& model);
 // Sets each record's length from the joint coordinates.
 void completeMemberRecords(const BridgeModel& model, MembersFile& members);
 

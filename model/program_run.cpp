@@ -224,7 +224,7 @@ StopDescription stopOf(const std::exception& caught) noexcept {
 
 }  // namespace
 
-void openRun(ProgramRun& run, const StartupScreen& screen) {
+void openRun(ProgramRun& run, const StartupScreen& screen, const std::function<void()>& readOwnFiles) {
     releaseStopSignals();
     run.console.setQuiet(run.answers.quiet);
     if (run.answers.active) {
@@ -235,6 +235,7 @@ void openRun(ProgramRun& run, const StartupScreen& screen) {
         run.inputFileName = askInputFileName(run.console);
         refuseReportAsInput(run);
     }
+    if (readOwnFiles) readOwnFiles();
     run.folder.create();
     run.members.open(run.folder.pathOf(kMembersFileName));
     run.input.open(run.inputFileName);

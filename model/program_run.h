@@ -90,7 +90,12 @@ struct ProgramRun {
 // The start-up screen, the report destination and the input file name (or
 // a batch run's answers, checked as the questions check them), then the run
 // folder with the scratch file MEMBERS open, and the input data file open.
-void openRun(ProgramRun& run, const StartupScreen& screen);
+// `readOwnFiles`, when given, reads what else the command line names to be
+// read (the combinations file) once the names are checked and before the
+// input data file is opened: a file that cannot be used stops the run with
+// every file as it was.
+void openRun(ProgramRun& run, const StartupScreen& screen,
+             const std::function<void()>& readOwnFiles = std::function<void()>());
 
 // ORVALDA2's start: the report, the input data file, the run folder, a
 // batch run's answers and results, all as ORVALDA1 handed them over.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/input_reader.h"
+
 namespace bridge {
 
 namespace {
@@ -495,9 +497,11 @@ void restoreBridgeModel(const SharedState& s, BridgeModel& model) {
     model.elasticModulus = s.elasticModulus;
     model.spanJoints = s.spanJoints;
     model.intermediatePoints = s.intermediatePoints;
-    // Titles, truckCount and springFlag are not handed over and stay empty;
-    // the counts are derived again as program A derived them.
+    // Titles, truckCount, springFlag and the total length are not handed
+    // over and stay empty; the counts are derived again as program A derived
+    // them, the shear points from the supports.
     setDerivedCounts(model);
+    model.shearPointCount = shearPointCountOf(model);
 }
 
 std::string describeSharedState(const SharedState& s) {

@@ -1,6 +1,7 @@
 #include "programa/program_a.h"
 
 #include "common/run_stop.h"
+#include "design/design_values.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_policy.h"
 #include "model/hand_over.h"
@@ -87,8 +88,9 @@ int runProgramA(Console& console, const BatchAnswers& answers) {
     // A normal end does not return: ORVALDA2 replaces this program.
     return runStoppable(run, [&run] {
         refuseSketchRequest(run.answers);
-        // Open the run: start-up screen, report destination, input file.
-        openRun(run, kProgramAScreen);
+        // Open the run: start-up screen, report destination, the combinations
+        // file when one is named, input file.
+        openDesignRun(run, kProgramAScreen);
         // A sketch asked for on the command line is drawn from a reading of
         // its own, before anything is analysed.
         sketchBeforeRun(run, readProgramAInput);

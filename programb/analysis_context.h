@@ -24,6 +24,9 @@ struct ProgramBContext {
     const ProgramBCounts& counts;
     DisplacementFlags& flags;
     RunResults* results = nullptr;  // null: the tables are only printed
+    // The effects at every result point go to the results too (for load
+    // combinations and deflections).
+    bool pointEffects = false;
 };
 
 // The engines of the analyses in kN and metres, both set up once. A run in
@@ -41,9 +44,10 @@ struct MetricEngines {
 // precision too where the run has it; the tables printed from single
 // precision where it is accurate, else from double. Single precision that
 // cannot factorise its own matrix (the settlement's penalty) leaves the
-// tables to double under its note.
+// tables to double under its note. Says which tables came from double
+// precision (all of them when single precision was not solved).
 template <class Solve>
-void solveAndPrintResults(ProgramBContext& c, const MetricEngines& engines, Solve solve) {
+TablesFromDouble solveAndPrintResults(ProgramBContext& c, const MetricEngines& engines, Solve solve) {
     solve(*engines.exact);
     AnalysisEngine<float>* single = engines.single;
     if (single != nullptr) {
@@ -56,10 +60,10 @@ void solveAndPrintResults(ProgramBContext& c, const MetricEngines& engines, Solv
     }
     if (single == nullptr) {
         printResults(c.report, c.model, c.members, engines.exact->results(), c.flags, c.results);
-    } else {
-        printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(),
-                            c.flags, c.results);
+        return TablesFromDouble{.displacements = true, .endForces = true, .reactions = true};
     }
+    return printCheckedResults(c.report, c.model, c.members, single->results(), engines.exact->results(), c.flags,
+                               c.results);
 }
 
 }  // namespace bridge

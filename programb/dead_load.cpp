@@ -11,6 +11,7 @@
 #include "common/run_results.h"
 #include "common/template_format.h"
 #include "model/section_reading.h"
+#include "programb/point_effects.h"
 
 namespace bridge {
 
@@ -312,7 +313,9 @@ void runDeadLoad(ProgramBContext& c, const MetricEngines& engines) {
     const DeadLoadSection section = readDeadLoadSection(c);
     c.flags.deadLoad = section.displacementFlag;
     stopOnOverflow(c.input, "dead load", section.largestLoad, [&] {
-        solveAndPrintResults(c, engines, [&](auto& engine) { solveDeadLoad(engine, c.model, c.members, section); });
+        const TablesFromDouble fromDouble = solveAndPrintResults(
+            c, engines, [&](auto& engine) { solveDeadLoad(engine, c.model, c.members, section); });
+        recordPointEffectsOf(c, "deadLoad", engines, fromDouble.any());
     });
 }
 

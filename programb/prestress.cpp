@@ -8,9 +8,9 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "common/template_format.h"
-#include "common/report_texts/program_b_templates.h"
 #include "engine/precision_policy.h"
 #include "model/section_reading.h"
+#include "programb/point_effects.h"
 
 namespace bridge {
 
@@ -264,6 +264,13 @@ void printPrestressTable(ReportChannel& report, const BridgeModel& model,
     report.writeLine();
 }
 
+// The secondary effects at every result point, from the moments the table
+// printed, when the run asks for point effects.
+template <class Real>
+void recordSecondaryEffects(ProgramBContext& c, const Table1<Real>& secondary) {
+    if (c.pointEffects && c.results != nullptr) recordPrestressPointEffects(*c.results, c.model, secondary);
+}
+
 }  // namespace
 
 template <class Real>
@@ -362,6 +369,7 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
         checkedTotals(c.model, primary, exact.secondary);
         if (engines.single == nullptr) {
             printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);
+            recordSecondaryEffects(c, exact.secondary);
             return;
         }
         PrestressMoments<float> single;
@@ -371,12 +379,19 @@ void runPrestress(ProgramBContext& c, const MetricEngines& engines) {
             c.report.writeLine();
             c.report.writeLine(singleFactorFailedNote());
             printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);
+            recordSecondaryEffects(c, exact.secondary);
             return;
         }
         printChecked(c.report,
                      compareTables(single.secondary, exact.secondary, Table1<double>(c.model.jointCount, 0.1)),
-                     [&] { printPrestressTable(c.report, c.model, primary, single.secondary, c.results); },
-                     [&] { printPrestressTable(c.report, c.model, primary, exact.secondary, c.results); });
+                     [&] {
+                         printPrestressTable(c.report, c.model, primary, single.secondary, c.results);
+                         recordSecondaryEffects(c, single.secondary);
+                     },
+                     [&] {
+                         printPrestressTable(c.report, c.model, primary, exact.secondary, c.results);
+                         recordSecondaryEffects(c, exact.secondary);
+                     });
     });
 }
 

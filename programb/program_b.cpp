@@ -7,6 +7,7 @@
 #include "common/report_channel.h"
 #include "common/report_texts/program_b_templates.h"
 #include "common/run_stop.h"
+#include "design/design_values.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_policy.h"
 #include "model/bridge_model.h"
@@ -79,7 +80,9 @@ void runLaneOnHandedFactor(ProgramRun& run, ProgramBState& b, const Table2<Real>
                         .console = run.console,
                         .counts = b.counts,
                         .nodalMomentsAnswer = run.answers.active ? run.answers.nodalMoments : kAskAtConsole,
-                        .results = run.recorder()};
+                        .results = run.recorder(),
+                        .pointEnvelopes = wantsPointEffects(run.answers.design),
+                        .pointDeflections = run.answers.design.deflections};
     runLaneLoading(context, engine);
 }
 
@@ -158,7 +161,8 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
                             .console = run.console,
                             .counts = b.counts,
                             .flags = b.flags,
-                            .results = run.recorder()};
+                            .results = run.recorder(),
+                            .pointEffects = wantsPointEffects(run.answers.design)};
     if (selected(run.model.deadLoadFlag) || selected(run.model.settlementFlag)) {
         printSignConvention(run.report);
     }
@@ -176,6 +180,7 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
             return closeProgramB(run, kExitBadInput, kSettlementNotASupport);
         }
     }
+    finishDesignValues(run);
     warnInputLeftUnread(run.input, run.console);
     return closeProgramB(run, kExitDone);
 }

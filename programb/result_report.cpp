@@ -161,25 +161,31 @@ template void printResults(ReportChannel&, const BridgeModel&, const MembersFile
 template void printResults(ReportChannel&, const BridgeModel&, const MembersFile&,
                            const EngineResults<double>&, const DisplacementFlags&, RunResults*);
 
-void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
-                         const EngineResults<float>& single, const EngineResults<double>& exact,
-                         const DisplacementFlags& flags, RunResults* recorded) {
+TablesFromDouble printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                                     const EngineResults<float>& single, const EngineResults<double>& exact,
+                                     const DisplacementFlags& flags, RunResults* recorded) {
     const PrintedValues<float> s = printedValues(model, single);
     const PrintedValues<double> e = printedValues(model, exact);
     // Single precision that overflows gives way to double; double beyond
     // the report's range stops the analysis before any of its tables.
     requireTablesFit(e, flags);
+    TablesFromDouble fromDouble;
     if (flags.showDisplacements()) {
-        printChecked(report, compareTables(s.displacements, e.displacements, displacementUnits(model.dofCount)),
-                     [&] { printDisplacements(report, model, single, recorded); },
+        const TableComparison displacements =
+            compareTables(s.displacements, e.displacements, displacementUnits(model.dofCount));
+        fromDouble.displacements = !displacements.singleAccurate;
+        printChecked(report, displacements, [&] { printDisplacements(report, model, single, recorded); },
                      [&] { printDisplacements(report, model, exact, recorded); });
     }
-    printChecked(report, compareTables(s.endForces, e.endForces, units(4 * model.memberCount, 0.01)),
-                 [&] { printMemberEndForces(report, model, members, single, recorded); },
+    const TableComparison endForces = compareTables(s.endForces, e.endForces, units(4 * model.memberCount, 0.01));
+    fromDouble.endForces = !endForces.singleAccurate;
+    printChecked(report, endForces, [&] { printMemberEndForces(report, model, members, single, recorded); },
                  [&] { printMemberEndForces(report, model, members, exact, recorded); });
-    printChecked(report, compareTables(s.reactions, e.reactions, units(model.jointCount, 0.01)),
-                 [&] { printReactions(report, model, single, recorded); },
+    const TableComparison reactions = compareTables(s.reactions, e.reactions, units(model.jointCount, 0.01));
+    fromDouble.reactions = !reactions.singleAccurate;
+    printChecked(report, reactions, [&] { printReactions(report, model, single, recorded); },
                  [&] { printReactions(report, model, exact, recorded); });
+    return fromDouble;
 }
 
 }  // namespace bridge

@@ -52,11 +52,20 @@ void printChecked(ReportChannel& report, const TableComparison& comparison, Prin
     exact();
 }
 
+// Which of the tables came from double precision.
+struct TablesFromDouble {
+    bool displacements = false;
+    bool endForces = false;
+    bool reactions = false;
+
+    bool any() const { return displacements || endForces || reactions; }
+};
+
 // The same tables from the load case solved in both types: each table from
 // single precision where it is accurate, else from double precision under
-// its note.
-void printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
-                         const EngineResults<float>& single, const EngineResults<double>& exact,
-                         const DisplacementFlags& flags, RunResults* recorded = nullptr);
+// its note; says which came from double precision.
+TablesFromDouble printCheckedResults(ReportChannel& report, const BridgeModel& model, const MembersFile& members,
+                                     const EngineResults<float>& single, const EngineResults<double>& exact,
+                                     const DisplacementFlags& flags, RunResults* recorded = nullptr);
 
 }  // namespace bridge

@@ -4,6 +4,7 @@
 #include "common/result_range.h"
 #include "common/run_results.h"
 #include "model/section_reading.h"
+#include "programb/point_effects.h"
 
 namespace bridge {
 
@@ -160,7 +161,9 @@ bool runSettlement(ProgramBContext& c, const MetricEngines& engines) {
         c.console.warn(kSpringIgnored);
     }
     stopOnOverflow(c.input, "settlement", largest, [&] {
-        solveAndPrintResults(c, engines, [&](auto& engine) { solveSettlement(engine, c.model, settlements); });
+        const TablesFromDouble fromDouble =
+            solveAndPrintResults(c, engines, [&](auto& engine) { solveSettlement(engine, c.model, settlements); });
+        recordPointEffectsOf(c, "settlement", engines, fromDouble.any());
     });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design/design_values.h"
 #include "engine/analysis_engine.h"
 #include "engine/precision_policy.h"
 #include "model/program_run.h"
@@ -97,8 +98,9 @@ void analyse(ProgramRun& run) {
     if (run.answers.design.influenceLines) runInfluenceLines(run.model, engine, britishLoading(), *run.recorder());
 }
 
-// The console says the program ends; the run closes.
+// The design values; the console says the program ends; the run closes.
 int endRun(ProgramRun& run) {
+    finishDesignValues(run);
     warnInputLeftUnread(run.input, run.console);
     for (int i = 0; i < 6; ++i) run.console.endLine();
     run.console.writeLine("EXIT PROGRAM");
@@ -132,7 +134,7 @@ int runProgramC(Console& console, const BatchAnswers& answers) {
     ProgramRun run(console, "ORVALDB", answers);
     return runStoppable(run, [&run] {
         refuseSketchRequest(run.answers);
-        openRun(run, kProgramCScreen);                      // start-up and questions
+        openDesignRun(run, kProgramCScreen);                // start-up, questions, combinations
         sketchBeforeRun(run, readProgramCInput);
         readRunModel(run, programCReading());               // reading and echo, kN and m
         if (chooseRealType(run) == RealType::kDouble) {     // stiffness, British loading

@@ -5,6 +5,7 @@
 
 #include "common/free_form.h"
 #include "model/section_reading.h"
+#include "programb/lane/lane_point_envelopes.h"
 #include "programb/lane/lane_report.h"
 #include "programb/lane/lane_run.h"
 
@@ -228,7 +229,10 @@ void runLaneLoading(LaneContext& context, AnalysisEngine<Real>& engine) {
         solveInteriorSupports(run);
         solveEndSupports(run);
         printLaneEnvelopes(context.report, run);
-        if (nodalMomentsWanted(context.console, context.nodalMomentsAnswer)) runLaneNodalMoments(run);
+        const bool nodalMoments = nodalMomentsWanted(context.console, context.nodalMomentsAnswer);
+        if (nodalMoments) runLaneNodalMoments(run);
+        // Every result point's envelope, for the design values.
+        recordLanePointEnvelopes(run, engine, nodalMoments);
     });
 }
 

@@ -37,6 +37,10 @@ struct LaneContext {
     // 'Y' or 'N' given by a batch run, or kAskAtConsole.
     char nodalMomentsAnswer = kAskAtConsole;
     RunResults* results = nullptr;  // records the tables; null: only printed
+    // The lane load's envelopes at every result point go to the results too
+    // (for load combinations), with its deflections when asked.
+    bool pointEnvelopes = false;
+    bool pointDeflections = false;
 };
 
 // The lane section as read: W in kN/m and P in kN.

@@ -4,6 +4,7 @@
 // worse of two places; at the span boundaries the support moments of the
 // negative-moment table.
 #include <cmath>
+#include <limits>
 
 #include "common/free_form.h"
 #include "programb/lane/lane_run.h"
@@ -13,11 +14,12 @@ namespace bridge {
 namespace {
 
 template <class Real>
-void addCandidate(LaneTables<Real>& t, Real hogging) {
+void addCandidate(LaneTables<Real>& t, Real hogging, Real x) {
     t.knifeEdgeCandidates(++t.candidateCount) = hogging;
+    t.knifeEdgeCandidateX(t.candidateCount) = x;
 }
 
-// 7.2.2 P moved across the region in one-foot steps from its start a0; the
+// P moved across the region in one-foot steps from its start a0; the
 // first greatest hogging moment at the joint is a candidate. A region that
 // rounds to no whole foot gives none.
 template <class Real>
@@ -45,13 +47,17 @@ void sweepKnifeEdgeInRegion(LaneRun<Real>& run, int s, int joint, const Negative
     console.endLine();
     if (n < 1) return;
     Real greatest = t.sweepMoment(1);
+    int at = 1;
     for (int i = 2; i <= n; ++i) {
-        if (t.sweepMoment(i) > greatest) greatest = t.sweepMoment(i);
+        if (t.sweepMoment(i) > greatest) {
+            greatest = t.sweepMoment(i);
+            at = i;
+        }
     }
-    addCandidate(t, greatest);
+    addCandidate(t, greatest, span.leftX + region.start + Real(at - 1));
 }
 
-// 7.2.3 The other span for P, by the number of spans: the span beside s on
+// The other span for P, by the number of spans: the span beside s on
 // the region's side where one is, else the nearest one of the other parity
 // on that side's way; 0 for a single span.
 int otherKnifeEdgeSpan(int spans, int s, RegionSide side) {
@@ -68,7 +74,7 @@ int otherKnifeEdgeSpan(int spans, int s, RegionSide side) {
     return 0;
 }
 
-// 7.2.3 P where it gives the greatest hogging moment at the support of
+// P where it gives the greatest hogging moment at the support of
 // span t nearer to span s.
 template <class Real>
 void placeKnifeEdgeInOtherSpan(LaneRun<Real>& run, int s, int joint, RegionSide side) {
@@ -76,19 +82,24 @@ void placeKnifeEdgeInOtherSpan(LaneRun<Real>& run, int s, int joint, RegionSide 
     if (t == 0) return;
     const Real position = t > s ? run.tables.supportHoggingMax(t, 3) : run.tables.supportHoggingMax(t, 4);
     run.solver.solvePointLoad(placeInSpan(run.geometry, t, position), -run.knifeEdgeLoad());
-    addCandidate(run.tables, run.solver.startMoment(joint));
+    addCandidate(run.tables, run.solver.startMoment(joint), run.geometry.span(t).leftX + position);
 }
 
-// 7.2.4 The candidates are hogging moments: the greatest makes the negative
+// The candidates are hogging moments: the greatest makes the negative
 // moment larger in magnitude.
 template <class Real>
 void subtractGreatestCandidate(LaneTables<Real>& t, int joint) {
     if (t.candidateCount > 0) {
         Real greatest = t.knifeEdgeCandidates(1);
+        Real x = t.knifeEdgeCandidateX(1);
         for (int i = 2; i <= t.candidateCount; ++i) {
-            if (t.knifeEdgeCandidates(i) > greatest) greatest = t.knifeEdgeCandidates(i);
+            if (t.knifeEdgeCandidates(i) > greatest) {
+                greatest = t.knifeEdgeCandidates(i);
+                x = t.knifeEdgeCandidateX(i);
+            }
         }
         t.laneNodalMoment(joint, 2) -= greatest;
+        t.nodalKnifeEdgeX(joint, 2) = x;
     }
     t.candidateCount = 0;
 }
@@ -139,12 +150,17 @@ void setNegativeAtBoundaries(LaneRun<Real>& run) {
     for (int b = 1; b <= last; ++b) {
         const Real uniformPart = -t.supportUdlMoment(b) * run.uniformLoad();
         Real knifeEdgePart = Real(0);
+        Real x = std::numeric_limits<Real>::quiet_NaN();
         if (b == 1) {
             knifeEdgePart = t.supportHoggingMax(1, 1) * run.knifeEdgeLoad();
+            x = run.geometry.span(1).leftX + t.supportHoggingMax(1, 3);
         } else if (b < last) {
-            knifeEdgePart = -governingKnifeEdge(t, b).perUnitLoad * run.knifeEdgeLoad();
+            const GoverningKnifeEdge<Real> governing = governingKnifeEdge(t, b);
+            knifeEdgePart = -governing.perUnitLoad * run.knifeEdgeLoad();
+            x = run.geometry.span(governing.rightSpan ? b : b - 1).leftX + governing.position;
         }
         t.laneNodalMoment(run.geometry.boundaryJoint(b), 2) = uniformPart + knifeEdgePart;
+        t.nodalKnifeEdgeX(run.geometry.boundaryJoint(b), 2) = x;
     }
 }
 

@@ -2,6 +2,8 @@
 // interior joints, parity patterns of W with P on the joint, corrections
 // where a joint's influence line changes sign in its own span, and at the
 // span boundaries a reversed pattern with P in a neighbouring span.
+#include <limits>
+
 #include "common/free_form.h"
 #include "programb/lane/lane_report.h"
 #include "programb/lane/lane_run.h"
@@ -10,10 +12,10 @@ namespace bridge {
 
 namespace {
 
-// 2.2.3-2.2.5 The ordinate of each interior joint with the unit load k ft
-// from the left end of span s; the first sign change of each joint ends
-// (positive to negative) or starts (negative to positive) its positive
-// stretch at the straight-line zero between positions k - 1 and k.
+// The ordinate of each interior joint with the unit load k ft from the left
+// end of span s; the first sign change of each joint ends (positive to
+// negative) or starts (negative to positive) its positive stretch at the
+// straight-line zero between positions k - 1 and k.
 template <class Real>
 void trackCrossings(LaneRun<Real>& run, int s, int k) {
     const LaneSpan<Real>& span = run.geometry.span(s);
@@ -118,6 +120,7 @@ void addPositiveParityPasses(LaneRun<Real>& run) {
             for (int k = span.firstJoint + 1; k < span.lastJoint; ++k) {
                 run.solver.solveJointLoad(k, -run.knifeEdgeLoad());
                 t.laneNodalMoment(k, 1) += run.solver.sag(k);
+                t.nodalKnifeEdgeX(k, 1) = run.geometry.jointX(k);
             }
         }
     }
@@ -154,11 +157,13 @@ void setPositiveAtBoundaries(LaneRun<Real>& run) {
         list.addEverySecond(b + 1, spans);
         run.solver.solveSpansLoaded(list, SpanLoad::lane);
         t.laneNodalMoment(joint, 1) = run.solver.sag(joint);
+        t.nodalKnifeEdgeX(joint, 1) = std::numeric_limits<Real>::quiet_NaN();
         Real position = Real(0);
         const int span = knifeEdgeSpanForBoundary(run, b, position);
         if (span == 0) continue;
         run.solver.solvePointLoad(placeInSpan(run.geometry, span, position), -run.knifeEdgeLoad());
         t.laneNodalMoment(joint, 1) += run.solver.sag(joint);
+        t.nodalKnifeEdgeX(joint, 1) = run.geometry.span(span).leftX + position;
     }
 }
 

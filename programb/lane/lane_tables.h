@@ -5,6 +5,8 @@
 // kN, moments in kN.ft; "hogging" moments are positive when hogging, every
 // other moment positive for tension on the bottom.
 
+#include <limits>
+
 #include "common/result_range.h"
 #include "common/table.h"
 #include "programb/lane/lane_geometry.h"
@@ -67,6 +69,9 @@ struct LaneTables {
     // --- moments at every joint ---------------------------------------------
     // Greatest positive (1) and negative (2) moment at each joint.
     Table2<Real> laneNodalMoment;
+    // Where the knife-edge load stands for each of them, ft along the
+    // bridge; NaN where it has no part (the design values report it).
+    Table2<Real> nodalKnifeEdgeX;
     // For an interior joint: the stretch of its span where its influence
     // ordinate is positive, start (1) and end (2), ft from the span's left end.
     Table2<Real> positiveRegion;
@@ -76,8 +81,9 @@ struct LaneTables {
     // Hogging moment at the joint for each position of P in its negative region.
     Table1<Real> sweepMoment;
     // The knife-edge contributions to the hogging moment at one joint: the
-    // same-span sweep and the other-span placement.
+    // same-span sweep and the other-span placement; and where P stands for each.
     Table1<Real> knifeEdgeCandidates;
+    Table1<Real> knifeEdgeCandidateX;
     int candidateCount = 0;
 };
 
@@ -94,11 +100,13 @@ LaneTables<Real>::LaneTables(const LaneGeometry<Real>& g)
       supportUdlMoment(g.spanCount() + 1),
       supportUdlShear(g.spanCount() + 1, 2),
       laneNodalMoment(g.jointCount(), 2),
+      nodalKnifeEdgeX(g.jointCount(), 2, std::numeric_limits<Real>::quiet_NaN()),
       positiveRegion(g.jointCount(), 2),
       crossingTracker(g.mostInteriorJoints()),
       reverseSpanList(g.spanCount()),
       // A region is never longer than its span: n rounds to at most its whole feet + 1.
       sweepMoment(g.longestSpanFeet()),
-      knifeEdgeCandidates(2) {}
+      knifeEdgeCandidates(2),
+      knifeEdgeCandidateX(2) {}
 
 }  // namespace bridge

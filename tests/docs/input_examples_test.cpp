@@ -2,9 +2,12 @@
 // against the programs: each is read by the programs' own reader in exactly
 // one program's layout, every section of it, and runs through the real
 // program in batch mode to a complete report; --check reads it as the run
-// does, and a mutated copy of each section is reported at its line. The complete examples shown in docs/input-format.md
-// are the files of docs/examples/, line for line, and every line of them is
-// explained there; so the reference cannot drift from the reader.
+// does, and a mutated copy of each section is reported at its line. The
+// complete examples shown in docs/input-format.md are the files of
+// docs/examples/, line for line, and every line of them is explained there;
+// so the reference cannot drift from the reader. The example combinations
+// file (examples/combinations.json) is the one docs/combinations.md shows,
+// and runs with every example bridge.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "design/combination_file.h"
 #include "example_files.h"
 #include "model/section_labels.h"
 
@@ -59,7 +63,7 @@ struct BatchRun {
     std::vector<std::string> leftOver;  // files in the run's folder besides input, report and console
 };
 
-BatchRun runBatch(Program program, const fs::path& file) {
+BatchRun runBatch(Program program, const fs::path& file, const std::string& options = std::string()) {
     std::string dir = ::testing::TempDir() + "input_examples_XXXXXX";
     BatchRun run;
     if (::mkdtemp(dir.data()) == nullptr) return run;
@@ -67,7 +71,7 @@ BatchRun runBatch(Program program, const fs::path& file) {
     fs::copy_file(file, fs::path(dir) / name);
     const std::string command =
         "cd '" + dir + "' && '" + kBin + (program == Program::A ? "/ORVALDA1' --nodal-moments yes" : "/ORVALDB'") +
-        " --input '" + name + "' --report report.txt > console.txt 2>&1 < /dev/null";
+        " --input '" + name + "' --report report.txt " + options + " > console.txt 2>&1 < /dev/null";
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.report = readFile(fs::path(dir) / "report.txt");
@@ -498,6 +502,27 @@ TEST(InputFormatReference, ListsTheLabelsAndKeyWordsTheReaderExpects) {
     for (std::size_t i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(listed[i].text, sectionLabels()[i]->text);
         EXPECT_EQ(listed[i].keyWords, sectionLabels()[i]->keyWords) << listed[i].text;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The example combinations file
+
+// It is the file docs/combinations.md shows, the programs' reader takes it,
+// and every example bridge of examples/ runs with it to a design report.
+TEST(ExampleCombinationsFile, IsTheOneTheReferenceShowsAndEveryExampleBridgeRunsWithIt) {
+    const fs::path file = kSource / "examples" / "combinations.json";
+    const std::string shown = "```json\n" + readFile(file) + "```\n";
+    EXPECT_NE(readFile(kSource / "docs" / "combinations.md").find(shown), std::string::npos)
+        << "docs/combinations.md does not show examples/combinations.json as it is";
+    EXPECT_EQ(readCombinationsFile(file.string()).size(), 2u);
+    for (const fs::path& bridge : exampleFilesIn(kSource / "examples")) {
+        const std::optional<Program> program = programOf(bridge);
+        if (!program) continue;
+        const BatchRun run =
+            runBatch(*program, bridge, "--combinations '" + file.string() + "' --design-report design.txt");
+        EXPECT_EQ(run.status, 0) << bridge << "\n" << run.console;
+        EXPECT_EQ(run.leftOver, std::vector<std::string>{"design.txt"}) << bridge;
     }
 }
 

@@ -41,7 +41,8 @@ same_report)
             > /dev/null < /dev/null || fail "$program $name $options --results: status $?"
         # shellcheck disable=SC2086
         "$bin/$program" --input "$name" --report with_design.txt --results design.json --influence-lines \
-            --critical-placement --deflections --design-report design.txt $options > /dev/null < /dev/null ||
+            --critical-placement --deflections --combinations "$source/examples/combinations.json" \
+            --design-report design.txt $options > /dev/null < /dev/null ||
             fail "$program $name $options with the design options: status $?"
         expect_same_file dialogue.txt batch.txt "$program $name: the batch report differs"
         cmp -s dialogue.txt with_results.txt || fail "$program $name: asking for the results changed the report"
@@ -129,6 +130,7 @@ quiet_console)
     # Joint 5 is no support: ORVALDA2 ends the run there.
     sed 's/^4,-0.01$/5,-0.01/' "$source/docs/examples/riverside_road_bridge.dat" > not_support.dat
     cp "$fixtures/hinged_spring_three_span.dat" "$source/examples/british_loading_bridge.dat" .
+    cp "$source/examples/combinations.json" .
     while IFS='|' read -r name program input options status expected; do
         [ -z "$name" ] && continue
         # shellcheck disable=SC2086
@@ -150,6 +152,7 @@ quiet_console)
     done <<'ROWS'
 ORVALDA2's refusal|ORVALDA1|hinged_spring_three_span.dat|--nodal-moments yes|0|!!!!! CANNOT DO PRESTRESSING WITH HINGED MEMBERS !!!!!
 ORVALDB without a word|ORVALDB|british_loading_bridge.dat||0|
+combinations naming what ORVALDB has not|ORVALDB|british_loading_bridge.dat|--combinations combinations.json|0|the combinations name effects this run did not analyse, left out of their values: dead load, prestress, settlement, lane loading (notAnalysed in the results and the design report)
 warnings of the reading|ORVALDA1|flag_y.dat||0|WARNING: input data file "flag_y.dat", line 8 (analysis flags): the settlement flag is "y", not "Y" or "N"; settlement is not analysed~WARNING: input data file "flag_y.dat", line 28: the input goes on after the last section the run reads; from here on it is ignored
 a stop of ORVALDA1|ORVALDA1|bad.dat||1|input data file "bad.dat", line 23 (supports): expected a support joint within 1..4, found 9
 the end of ORVALDA2 at a joint that is no support|ORVALDA1|not_support.dat|--nodal-moments no|1|COMPONENT OF JOINT CHOSEN FOR SETTLEMENT IS NOT A SUPPORT (input data file "not_support.dat", line 52 (settlement): settlement 1)
@@ -463,6 +466,40 @@ ROWS
         fail "influence lines from x = 2: $(tail -3 console.txt)"
     "$bin/ORVALDA1" --input shifted.dat --report r.txt --results r.json > /dev/null 2>&1 ||
         fail "the bridge from x = 2 does not run without the influence lines"
+    ;;
+combinations_file)
+    # A combinations file that cannot be used stops the run before the
+    # input data file is opened: status 4 when it cannot be opened or read,
+    # 2 when it is no valid combinations file, with the file, the item and
+    # what was expected; the report, the results and the design report of
+    # an earlier run stay as they were, and nothing is made.
+    cp "$fixtures/echo_small.dat" bridge.dat
+    cp "$fixtures/simple_span_c.dat" bridge_c.dat
+    printf 'deadLoad = 1.25\n' > not_json.json
+    sed 's/"deadLoad": 1.0,/"deadLoad": "1.0",/' "$source/examples/combinations.json" > bad_factor.json
+    sed 's/"dynamicAllowance": 0.33, "liveLoadFrom": "larger"}$/"dynamicAllowance": 33}/' \
+        "$source/examples/combinations.json" > per_cent.json
+    mkdir folder.json
+    for old in r.txt r.json d.txt; do printf 'OLD %s\n' "$old" > "$old"; done
+    files="bad_factor.json bridge.dat bridge_c.dat console.txt d.txt folder.json not_json.json per_cent.json r.json r.txt "
+    while IFS='|' read -r name program input file status line; do
+        [ -z "$name" ] && continue
+        "$bin/$program" --input "$input" --report r.txt --results r.json --combinations "$file" \
+            --design-report d.txt > console.txt 2>&1 < /dev/null
+        expect_exit_status $? "$status" "$name"
+        grep -qF -- "$line" console.txt || fail "$name: the console lacks: $line -- $(tail -2 console.txt)"
+        for old in r.txt r.json d.txt; do
+            [ "$(cat "$old")" = "OLD $old" ] || fail "$name: $old was touched"
+        done
+        [ "$(ls -A | sort | tr '\n' ' ')" = "$files" ] || fail "$name: files made: $(ls -A)"
+        expect_no_scratch_left "$name"
+    done <<'ROWS'
+missing file|ORVALDA1|bridge.dat|missing.json|4|the combinations file "missing.json" cannot be opened: No such file or directory
+a folder|ORVALDB|bridge_c.dat|folder.json|4|the combinations file "folder.json" cannot be read
+not JSON|ORVALDA1|bridge.dat|not_json.json|2|the combinations file "not_json.json": expected JSON (docs/combinations.md): parse error at line 1, column 1
+a factor as a text|ORVALDB|bridge_c.dat|bad_factor.json|2|the combinations file "bad_factor.json", combination 1 ("SERVICE"): "deadLoad": expected a factor from 0 to 10
+an allowance in per cent|ORVALDA1|bridge.dat|per_cent.json|2|combination 2 ("ULTIMATE"): "dynamicAllowance": expected a fraction from 0 to 1 (0.33 for 33 %), found "33"
+ROWS
     ;;
 *)
     fail "unknown case $case_name"

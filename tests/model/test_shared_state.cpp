@@ -448,6 +448,9 @@ TEST(SharedStateImage, ProgramBModelDerivesItsCountsAgain) {
     EXPECT_EQ(model.spanJoints(2, 2), 3);
     EXPECT_EQ(model.intermediatePoints, 4);
     EXPECT_EQ(model.pointCount, 4 * 2 + 3);  // 4 points in each of 2 members, and 3 joints
+    // The handed supportCount (2) and 3 joints, less the two supported ends:
+    // the shear points of the truck tables.
+    EXPECT_EQ(model.shearPointCount, 2 + 3 - 2);
     EXPECT_EQ(model.truckCount, 0);  // not handed over
 }
 

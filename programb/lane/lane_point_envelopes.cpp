@@ -1,0 +1,414 @@
+#include "programb/lane/lane_point_envelopes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/run_results.h"
+#include "design/design_conventions.h"
+#include "design/result_points.h"
+#include "engine/hinge_geometry.h"
+#include "engine/member_curve.h"
+#include "model/units.h"
+#include "programb/lane/influence_pieces.h"
+#include "programb/point_values.h"
+
+namespace bridge {
+
+namespace {
+
+// The quantities in one row: the moment at every moment point, then the
+// shear at every shear point, the reaction at every support and, when
+// asked, the deflection at every moment point.
+struct QuantityLayout {
+    int moments = 0;
+    int shears = 0;
+    int reactions = 0;
+    int deflections = 0;
+
+    int shear(int i) const { return moments + i; }
+    int reaction(int i) const { return moments + shears + i; }
+    int deflection(int i) const { return moments + shears + reactions + i; }
+    int count() const { return moments + shears + reactions + deflections; }
+};
+
+// Member m's end forces, end displacements and rotations, as MemberEnds
+// holds them, in one array.
+constexpr int kEndValues = 8;
+template <class Real>
+using EndValues = std::array<Real, kEndValues>;
+
+template <class Real>
+EndValues<Real> endValuesOf(const MemberEnds<Real>& e) {
+    return {e.startShear,       e.startMoment,   e.endShear,        e.endMoment,
+            e.startDisplacement, e.startRotation, e.endDisplacement, e.endRotation};
+}
+
+template <class Real>
+void setEndValues(MemberEnds<Real>& e, const EndValues<Real>& v) {
+    e.startShear = v[0];
+    e.startMoment = v[1];
+    e.endShear = v[2];
+    e.endMoment = v[3];
+    e.startDisplacement = v[4];
+    e.startRotation = v[5];
+    e.endDisplacement = v[6];
+    e.endRotation = v[7];
+}
+
+template <class Real>
+Real dot(const EndValues<Real>& weights, const EndValues<Real>& values) {
+    Real sum = Real(0);
+    for (int i = 0; i < kEndValues; ++i) sum += weights[static_cast<std::size_t>(i)] * values[static_cast<std::size_t>(i)];
+    return sum;
+}
+
+// Every influence line of the bridge, member by member: for each stretch of
+// a member between its ends and its hinge, the unit load at the stretch's
+// ends and thirds (one solve each) gives every quantity's cubic there. A
+// quantity of a point between the joints is, under no load on its member,
+// linear in its member's end values: its weights come once from the
+// member's curve, its ordinates at each node from the member's end values
+// there. On its own member its line has its own point as a further break:
+// its pieces come from the member's end values, cubic in the same way, and
+// the member's curve under the unit load.
+template <class Real>
+class LaneInfluenceLines {
+public:
+    LaneInfluenceLines(LaneRun<Real>& run, const ResultPoints& points, bool deflections)
+        : run_(run), points_(points) {
+        layout_.moments = static_cast<int>(points.moments.size());
+        layout_.shears = static_cast<int>(points.shears.size());
+        layout_.reactions = static_cast<int>(points.supports.size());
+        layout_.deflections = deflections ? layout_.moments : 0;
+        sums_.assign(static_cast<std::size_t>(layout_.count()), InfluenceSum<Real>{});
+        for (auto& node : ordinates_) node.assign(sums_.size(), Real(0));
+        const int members = run.context.model.memberCount;
+        for (auto& node : endsAt_) node.resize(members);
+        statics_.resize(members);
+        for (int m = 1; m <= members; ++m) {
+            statics_(m) = memberEnds(run.context.model, run.context.members, run_.solver.results(), m);
+            setEndValues(statics_(m), EndValues<Real>{});
+        }
+        weighPoints();
+    }
+
+    void scan() {
+        const BridgeModel& model = run_.context.model;
+        for (int m = 1; m <= model.memberCount; ++m) {
+            const Real length = run_.geometry.memberLength(m);
+            const int hinge = firstHingeOf(model, m);
+            const Real split =
+                hinge == 0 ? length : hingeGeometry(Real(model.hingeRatio(hinge)), length).hingeDistance;
+            if (split > Real(0)) scanStretch(m, Real(0), split);
+            if (split < length) scanStretch(m, split, length);
+        }
+    }
+
+    const QuantityLayout& layout() const { return layout_; }
+    const InfluenceSum<Real>& sum(int q) const { return sums_[static_cast<std::size_t>(q)]; }
+
+private:
+    // The weights of each point between the joints: its moment (of the
+    // start's shear and moment alone) and its deflection under no load on
+    // its member, from its member's end values.
+    void weighPoints() {
+        momentWeights_.assign(points_.moments.size(), std::array<Real, 2>{});
+        deflectionWeights_.assign(points_.moments.size(), EndValues<Real>{});
+        for (const MomentPoint& p : points_.moments) {
+            if (p.joint != 0) continue;
+            const auto i = static_cast<std::size_t>(p.point - 1);
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kEndValues); ++k) {
+                EndValues<Real> unit{};
+                unit[k] = Real(1);
+                MemberEnds<Real> e = statics_(p.member);
+                setEndValues(e, unit);
+                if (k < 2) momentWeights_[i][k] = memberMomentAt(e, noLoads_, Real(p.distance));
+                deflectionWeights_[i][k] = memberDeflectionAt(e, noLoads_, Real(p.distance));
+            }
+        }
+    }
+
+    // The unit load at the four nodes of the stretch a..b of member m.
+    void scanStretch(int m, Real a, Real b) {
+        for (int k = 0; k < 4; ++k) {
+            const Real d = k == 3 ? b : a + (b - a) * Real(k) / Real(3);
+            run_.solver.solvePointLoad(MemberPlace<Real>{m, d}, Real(-1));
+            workOutOrdinates(static_cast<std::size_t>(k), m);
+        }
+        const Real start = run_.geometry.jointX(m) + a;
+        Real y[4];
+        for (const MomentPoint& p : points_.moments) {
+            const auto i = static_cast<std::size_t>(p.point - 1);
+            if (p.joint != 0) {
+                // A joint's moment is the nodal moment table's; its deflection is worked out.
+                if (layout_.deflections > 0) addWorkedOut(static_cast<std::size_t>(layout_.deflection(p.point - 1)), start, b - a);
+                continue;
+            }
+            if (p.member == m) continue;  // its own member: scanOwnPoints
+            for (std::size_t k = 0; k < 4; ++k) {
+                // The moment needs only the start's shear and moment.
+                const EndValues<Real>& ends = endsAt_[k](p.member);
+                y[k] = momentWeights_[i][0] * ends[0] + momentWeights_[i][1] * ends[1];
+            }
+            addPiece(sums_[i], throughFourOrdinates(y, start, b - a), y);
+            if (layout_.deflections == 0) continue;
+            for (std::size_t k = 0; k < 4; ++k) y[k] = dot(deflectionWeights_[i], endsAt_[k](p.member));
+            const auto q = static_cast<std::size_t>(layout_.deflection(p.point - 1));
+            addPiece(sums_[q], throughFourOrdinates(y, start, b - a), y);
+        }
+        for (int q = layout_.shear(0); q < layout_.deflection(0); ++q) {
+            addWorkedOut(static_cast<std::size_t>(q), start, b - a);
+        }
+        scanOwnPoints(m, a, b);
+    }
+
+    // A quantity whose ordinates the nodes worked out.
+    void addWorkedOut(std::size_t q, Real start, Real length) {
+        Real y[4];
+        for (std::size_t k = 0; k < 4; ++k) y[k] = ordinates_[k][q];
+        addPiece(sums_[q], throughFourOrdinates(y, start, length), y);
+    }
+
+    // The intermediate points of member m on the stretch a..b: each line in
+    // two pieces, split at its own point, from the member's end values and
+    // its curve under the unit load.
+    void scanOwnPoints(int m, Real a, Real b) {
+        PieceCubic<Real> endCubics[kEndValues];
+        for (std::size_t v = 0; v < static_cast<std::size_t>(kEndValues); ++v) {
+            const Real y[4] = {endsAt_[0](m)[v], endsAt_[1](m)[v], endsAt_[2](m)[v], endsAt_[3](m)[v]};
+            endCubics[v] = throughFourOrdinates(y, a, b - a);
+        }
+        for (const MomentPoint& p : points_.moments) {
+            if (p.member != m) continue;
+            const Real own = Real(p.distance);
+            if (own > a && own < b) {
+                addOwnPiece(p, m, a, own, endCubics);
+                addOwnPiece(p, m, own, b, endCubics);
+            } else {
+                addOwnPiece(p, m, a, b, endCubics);
+            }
+        }
+    }
+
+    void addOwnPiece(const MomentPoint& p, int m, Real from, Real to, const PieceCubic<Real> (&endCubics)[kEndValues]) {
+        const bool deflections = layout_.deflections > 0;
+        MemberEnds<Real> e = statics_(m);
+        load_.pointCount = 1;
+        Real moments[4];
+        Real deflectionsAt[4];
+        const Real a = endCubics[0].start;
+        for (int k = 0; k < 4; ++k) {
+            const Real d = k == 3 ? to : from + (to - from) * Real(k) / Real(3);
+            EndValues<Real> v;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kEndValues); ++i) {
+                v[i] = endCubics[i].at((d - a) / endCubics[i].step);
+            }
+            setEndValues(e, v);
+            load_.points[0] = {Real(-1), d};
+            moments[k] = memberMomentAt(e, load_, Real(p.distance));
+            if (deflections) deflectionsAt[k] = memberDeflectionAt(e, load_, Real(p.distance));
+        }
+        const Real start = run_.geometry.jointX(m) + from;
+        addPiece(sums_[static_cast<std::size_t>(p.point - 1)], throughFourOrdinates(moments, start, to - from),
+                 moments);
+        if (deflections) {
+            addPiece(sums_[static_cast<std::size_t>(layout_.deflection(p.point - 1))],
+                     throughFourOrdinates(deflectionsAt, start, to - from), deflectionsAt);
+        }
+    }
+
+    // The case just solved at node k: every member's end values, the
+    // joints' deflections, the shears and the reactions.
+    void workOutOrdinates(std::size_t k, int loaded) {
+        const BridgeModel& model = run_.context.model;
+        const EngineResults<Real>& r = run_.solver.results();
+        std::vector<Real>& ordinates = ordinates_[k];
+        // Without deflections a moment needs only the start's shear and moment
+        // (the loaded member's ends go on to its own points whole).
+        const bool whole = layout_.deflections > 0;
+        for (int m = 1; m <= model.memberCount; ++m) {
+            if (whole || m == loaded) {
+                endsAt_[k](m) = endValuesOf(memberEnds(model, run_.context.members, r, m));
+            } else {
+                endsAt_[k](m)[0] = r.startShear(m);
+                endsAt_[k](m)[1] = r.startMoment(m);
+            }
+        }
+        if (layout_.deflections > 0) {
+            for (const MomentPoint& p : points_.moments) {
+                if (p.joint == 0) continue;
+                ordinates[static_cast<std::size_t>(layout_.deflection(p.point - 1))] =
+                    jointValues(model, r, p.joint).deflection;
+            }
+        }
+        for (const ShearPoint& s : points_.shears) {
+            ordinates[static_cast<std::size_t>(layout_.shear(s.point - 1))] = shearAtPoint(model, r, s);
+        }
+        for (const SupportPoint& s : points_.supports) {
+            ordinates[static_cast<std::size_t>(layout_.reaction(s.support - 1))] = r.jointReaction(s.joint);
+        }
+    }
+
+    LaneRun<Real>& run_;
+    const ResultPoints& points_;
+    QuantityLayout layout_;
+    std::vector<InfluenceSum<Real>> sums_;
+    std::vector<Real> ordinates_[4];                  // by node of the stretch, by quantity
+    Table1<EndValues<Real>> endsAt_[4];                // by node, by member
+    Table1<MemberEnds<Real>> statics_;                 // each member's length, rigidity and split
+    std::vector<std::array<Real, 2>> momentWeights_;   // by moment point
+    std::vector<EndValues<Real>> deflectionWeights_;
+    MemberLoads<Real> load_;
+    const MemberLoads<Real> noLoads_{};
+};
+
+// The nodal moments when the engineer did not ask for their table: worked
+// out the same way on a copy of the lane tables, with the report's lines
+// going nowhere. The console shows its progress as it shows the table's.
+template <class Real>
+LaneTables<Real> nodalMomentsUnprinted(LaneRun<Real>& run, AnalysisEngine<Real>& engine) {
+    LaneContext& c = run.context;
+    c.console.writeLine();
+    c.console.writeLine("LANE LOADING: moments at every joint for the design values (not printed)");
+    ReportChannel aside;
+    aside.openMemory();
+    ProgramBCounts counts = c.counts;
+    LaneContext quiet{.model = c.model,
+                      .members = c.members,
+                      .input = c.input,
+                      .report = aside,
+                      .console = c.console,
+                      .counts = counts,
+                      .nodalMomentsAnswer = 'Y',
+                      .results = nullptr};
+    LaneRun<Real> nodal(quiet, engine);
+    nodal.tables = run.tables;
+    nodal.loads = run.loads;
+    runLaneNodalMoments(nodal);
+    return nodal.tables;
+}
+
+template <class Real>
+float feetToMetres(Real value) {
+    return static_cast<float>(value / kFeetPerMetreIn<Real>);
+}
+
+// How a value of lane loading's units is recorded: kN.ft as kN.m, divided
+// as the report divides it; ft as mm; kN as they are.
+enum class LaneUnit { force, moment, deflection };
+
+template <class Real>
+float recorded(Real value, LaneUnit unit) {
+    switch (unit) {
+        case LaneUnit::moment:
+            return static_cast<float>(value / kFeetPerMetreIn<Real>);
+        case LaneUnit::deflection:
+            return static_cast<float>(value / kFeetPerMetreIn<Real> * Real(1000));
+        case LaneUnit::force:
+            break;
+    }
+    return static_cast<float>(value);
+}
+
+// The keys of one quantity's extremes: "maxMoment", "minMoment", ...
+struct ExtremeKeys {
+    std::string max, min;
+    explicit ExtremeKeys(const char* quantity) : max(std::string("max") + quantity), min(std::string("min") + quantity) {}
+};
+
+template <class Real>
+void addExtremes(ResultsJson& row, const ExtremeKeys& keys, const LaneExtremes<Real>& e, LaneUnit unit,
+                 const char* rule) {
+    row[keys.max] = resultReal(recorded(e.max, unit));
+    row["knifeEdgeAtMax"] = resultReal(feetToMetres(e.maxX));
+    row[keys.min] = resultReal(recorded(e.min, unit));
+    row["knifeEdgeAtMin"] = resultReal(feetToMetres(e.minX));
+    row["rule"] = rule;
+}
+
+ResultTable envelopeTable(const ExtremeKeys& keys, const char* unit, std::size_t rows) {
+    ResultTable table({{"x", "m"}, {keys.max, unit}, {keys.min, unit}});
+    table.addUnit("knifeEdgeAtMax", "m");
+    table.addUnit("knifeEdgeAtMin", "m");
+    table.reserve(rows);
+    return table;
+}
+
+constexpr const char* kNodalRule = "nodal moments";
+constexpr const char* kInfluenceRule = "influence line";
+
+}  // namespace
+
+template <class Real>
+void recordLanePointEnvelopes(LaneRun<Real>& run, AnalysisEngine<Real>& engine, bool nodalMomentsDone) {
+    LaneContext& c = run.context;
+    if (!c.pointEnvelopes || c.results == nullptr) return;
+    std::optional<LaneTables<Real>> unprinted;
+    if (!nodalMomentsDone) unprinted.emplace(nodalMomentsUnprinted(run, engine));
+    const LaneTables<Real>& nodal = nodalMomentsDone ? run.tables : *unprinted;
+    const ResultPoints points = resultPointsOf(c.model);
+    LaneInfluenceLines<Real> scan(run, points, c.pointDeflections);
+    scan.scan();
+    const QuantityLayout& layout = scan.layout();
+    const Real w = run.uniformLoad();
+    const Real p = run.knifeEdgeLoad();
+
+    const ExtremeKeys moment("Moment"), deflection("Deflection"), shear("Shear"), reaction("Reaction");
+    ResultTable moments = envelopeTable(moment, "kN.m", points.moments.size());
+    ResultTable deflections = envelopeTable(deflection, "mm", layout.deflections > 0 ? points.moments.size() : 0);
+    for (const MomentPoint& point : points.moments) {
+        const ResultsJson joint = point.joint == 0 ? ResultsJson(nullptr) : ResultsJson(point.joint);
+        const float x = feetToMetres(Real(point.x));
+        ResultsJson& row = moments.addEmpty(8);
+        row["point"] = point.point;
+        row["joint"] = joint;
+        row["x"] = x;
+        if (point.joint != 0) {
+            const LaneExtremes<Real> e{nodal.laneNodalMoment(point.joint, 1), nodal.nodalKnifeEdgeX(point.joint, 1),
+                                       nodal.laneNodalMoment(point.joint, 2), nodal.nodalKnifeEdgeX(point.joint, 2)};
+            addExtremes(row, moment, e, LaneUnit::moment, kNodalRule);
+        } else {
+            addExtremes(row, moment, laneExtremes(scan.sum(point.point - 1), w, p), LaneUnit::moment, kInfluenceRule);
+        }
+        if (layout.deflections == 0) continue;
+        ResultsJson& d = deflections.addEmpty(8);
+        d["point"] = point.point;
+        d["joint"] = joint;
+        d["x"] = x;
+        addExtremes(d, deflection, laneExtremes(scan.sum(layout.deflection(point.point - 1)), w, p),
+                    LaneUnit::deflection, kInfluenceRule);
+    }
+    ResultTable shears = envelopeTable(shear, "kN", points.shears.size());
+    for (const ShearPoint& s : points.shears) {
+        ResultsJson& row = shears.addEmpty(8);
+        row["joint"] = s.joint;
+        row["side"] = sideMark(s.side);
+        row["x"] = feetToMetres(Real(s.x));
+        addExtremes(row, shear, laneExtremes(scan.sum(layout.shear(s.point - 1)), w, p), LaneUnit::force,
+                    kInfluenceRule);
+    }
+    ResultTable reactions = envelopeTable(reaction, "kN", points.supports.size());
+    for (const SupportPoint& s : points.supports) {
+        ResultsJson& row = reactions.addEmpty(7);
+        row["joint"] = s.joint;
+        row["x"] = feetToMetres(Real(s.x));
+        addExtremes(row, reaction, laneExtremes(scan.sum(layout.reaction(s.support - 1)), w, p), LaneUnit::force,
+                    kInfluenceRule);
+    }
+    ResultsJson& envelopes = c.results->enter("laneLoading")["pointEnvelopes"];
+    envelopes["moments"] = moments.release();
+    envelopes["shears"] = shears.release();
+    envelopes["reactions"] = reactions.release();
+    if (layout.deflections > 0) envelopes["deflections"] = deflections.release();
+    addDesignConvention(*c.results, DesignConvention::lanePointEnvelopes);
+}
+
+template void recordLanePointEnvelopes(LaneRun<float>&, AnalysisEngine<float>&, bool);
+template void recordLanePointEnvelopes(LaneRun<double>&, AnalysisEngine<double>&, bool);
+
+}  // namespace bridge
