@@ -164,7 +164,7 @@ TEST_F(DesignReports, ThePdfAndTheWebPageShowItsLinesPartsAndContinuedTables) {
     ASSERT_EQ(shell("pdftotext -layout " + quoted(pdf) + " " + quoted(work_ / "design.pdf.txt")), 0);
     const std::string printed = slurp(work_ / "design.pdf.txt");
     std::size_t at = 0;
-    for (const std::string heading : {std::string(headings::kTitle), std::string(headings::kCombinations),
+    for (const std::string& heading : {std::string(headings::kTitle), std::string(headings::kCombinations),
                                       std::string("COMBINATION SERVICE"), std::string(headings::kMoments),
                                       std::string("COMBINATION ULTIMATE"), std::string(headings::kCorrections),
                                       std::string(headings::kDeflections), std::string(headings::kEnd)}) {
