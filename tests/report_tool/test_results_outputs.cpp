@@ -345,6 +345,8 @@ TEST_F(ResultsRuns, TheInfluenceLinesOfASimpleSpansMidspanJointAreThoseOfStatics
         EXPECT_NEAR(moment.y[i], a <= 10 ? a * (20 - 10) / 20 : 10 * (20 - a) / 20, 2e-5) << "load at " << a;
     }
     EXPECT_TRUE(labelled(diagrams[0], "5.000 at 10.00 m"));
+    // The line is nowhere below zero: its ends get no "lowest" label.
+    EXPECT_EQ(layoutDiagram(diagrams[0], kDiagramWidth, kDiagramHeight).extremes.size(), 1u);
     EXPECT_EQ(diagrams[0].yLabel, "moment (kN.m per kN)");
     ASSERT_EQ(diagrams[0].supports.size(), 2u);
     EXPECT_EQ(diagrams[0].supports[1].x, 20.0);
@@ -384,6 +386,9 @@ TEST_F(ResultsRuns, TheSupportMomentLineOfTwoEqualSpansIsTheThreeMomentEquations
     EXPECT_NEAR(*std::min_element(moment.y.begin(), moment.y.end()), -20 / (6 * std::sqrt(3.0)), 2e-4);
     EXPECT_EQ(diagrams[2].name, "influence_joint2_reaction");
     EXPECT_TRUE(labelled(diagrams[2], "1.000 at 20.00 m"));
+    // A reaction's line of one sign is marked at its peak only, not at the
+    // zero of the end support.
+    EXPECT_FALSE(labelled(diagrams[2], "0.000 at 0.00 m"));
 }
 
 TEST_F(ResultsRuns, AResultsFileReadsThroughAPipeAsFromTheFile) {
