@@ -70,11 +70,11 @@ void addCriticalMarkers(const ParsedReport& report, int truck, const std::string
 Diagram envelope(const ParsedReport& report, const Beam& beam, const Drawing& drawing, const std::string& quantity) {
     const Table& table = drawing.table;
     const std::size_t x = columnOf(table, "x");
-    return diagramOn(beam, drawing,
-                     {columnSeries(table, "maximum", kMaxColour, x, columnOf(table, "max " + quantity),
-                                   report.printedValues()),
-                      columnSeries(table, "minimum", kMinColour, x, columnOf(table, "min " + quantity),
-                                   report.printedValues())});
+    std::vector<Series> series{
+        columnSeries(table, "maximum", kMaxColour, x, columnOf(table, "max " + quantity), report.printedValues()),
+        columnSeries(table, "minimum", kMinColour, x, columnOf(table, "min " + quantity), report.printedValues())};
+    for (Series& line : series) labelOnlyOffZero(line, 2);
+    return diagramOn(beam, drawing, std::move(series));
 }
 
 Drawing deflectionDrawing(const std::string& name, const Table& table, const std::string& title) {
@@ -125,9 +125,11 @@ void addDeflectionDiagram(const ParsedReport& report, const Beam& beam, const st
                           const std::string& caption, std::vector<Diagram>& diagrams) {
     const Table* effects = report.find(analysis + "_point_effects");
     if (effects == nullptr || effects->columns.back().name != "deflection") return;
+    Series deflection = columnSeries(*effects, "deflection", kValueColour, columnOf(*effects, "x"),
+                                     columnOf(*effects, "deflection"), report.printedValues());
+    labelOnlyOffZero(deflection, 2);
     diagrams.push_back(diagramOn(beam, deflectionDrawing(analysis + "_deflections", *effects, caption + ", deflection"),
-                                 {columnSeries(*effects, "deflection", kValueColour, columnOf(*effects, "x"),
-                                               columnOf(*effects, "deflection"), report.printedValues())}));
+                                 {std::move(deflection)}));
 }
 
 void addCombinationDiagrams(const ParsedReport& report, const Beam& beam, const DiagramOptions& options,

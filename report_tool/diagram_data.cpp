@@ -108,6 +108,16 @@ Series columnSeries(const Table& table, const std::string& label, unsigned colou
     return series;
 }
 
+void labelOnlyOffZero(Series& series, int decimals) {
+    if (series.y.empty()) return;
+    const std::string zero = labelNumber(0.0, decimals);
+    const auto [low, high] = std::minmax_element(series.y.begin(), series.y.end());
+    const bool highIsZero = labelNumber(*high, decimals) == zero;
+    const bool lowIsZero = labelNumber(*low, decimals) == zero;
+    if (highIsZero && !lowIsZero) series.labels = Series::Labels::Lowest;
+    if (lowIsZero && !highIsZero) series.labels = Series::Labels::Highest;
+}
+
 Series jointSeries(const Table& table, const JointPlaces& joints, const std::string& label, unsigned colour,
                    std::size_t yColumn, bool printed, Series::Style style) {
     Series series{style, label, colour, {}, {}, {}, {}};

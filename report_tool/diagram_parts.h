@@ -72,6 +72,12 @@ Drawing momentDrawing(std::string name, const Table& table, std::string title, c
 Series columnSeries(const Table& table, const std::string& label, unsigned colour, std::size_t xColumn,
                     std::size_t yColumn, bool printed);
 
+// A line whose extreme on one side prints as zero, while the other does
+// not (a reaction's influence line, a deflection envelope's maximum, zero at
+// the supports), is labelled at that other extreme only: "0.00 at 0.00 m"
+// tells nothing and hides the line at the end of the bridge.
+void labelOnlyOffZero(Series& series, int decimals);
+
 // A series by joint, the joint in the table's first column.
 Series jointSeries(const Table& table, const JointPlaces& joints, const std::string& label, unsigned colour,
                    std::size_t yColumn, bool printed, Series::Style style = Series::Style::Line);

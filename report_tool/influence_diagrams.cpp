@@ -1,6 +1,5 @@
 #include "report_tool/influence_diagrams.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -44,15 +43,7 @@ Series lineSeries(const ResultsDocument& results, const std::vector<float>& ordi
         series.printedX.push_back(labelNumber(results.loadPositions[p], 2));
         series.printedY.push_back(labelNumber(ordinates[p], 3));
     }
-    // A line with no ordinate of one sign (a reaction's, a simple span's
-    // moment) has no extreme on that side: its "0.000 at 0.00 m" at an end
-    // of the bridge would only hide the line there.
-    const auto printsZero = [](double value) { return labelNumber(value, 3) == "0.000"; };
-    if (!series.y.empty()) {
-        const auto [low, high] = std::minmax_element(series.y.begin(), series.y.end());
-        if (printsZero(*high) && !printsZero(*low)) series.labels = Series::Labels::Lowest;
-        if (printsZero(*low) && !printsZero(*high)) series.labels = Series::Labels::Highest;
-    }
+    labelOnlyOffZero(series, 3);
     return series;
 }
 

@@ -288,6 +288,27 @@ TEST_F(ResultsRuns, TheTruckDeflectionEnvelopeOfTheTwentyMetreSpanSagsByPLCubedO
     EXPECT_GT(layout.py(sag), layout.py(0)) << "a sag is drawn below the zero line";
 }
 
+TEST_F(ResultsRuns, ADeflectionDiagramLabelsNoZeroAtASupportBesideItsPeaks) {
+    // Every envelope of deflections is zero at the supports: a label there
+    // would say nothing and hide the line. A line that is zero throughout
+    // keeps its one label.
+    std::size_t drawn = 0;
+    for (const auto& [name, run] : runs_) {
+        for (const Diagram& diagram : buildDiagrams(reportOfResults(readResultsAt(run.results, {})))) {
+            if (!diagram.name.ends_with("_deflections")) continue;
+            ++drawn;
+            const bool zeroThroughout = std::any_of(diagram.series.begin(), diagram.series.end(), [](const Series& s) {
+                return std::all_of(s.y.begin(), s.y.end(), [](double y) { return labelNumber(y, 2) == "0.00"; });
+            });
+            if (zeroThroughout) continue;
+            for (const ExtremeLabel& label : layoutDiagram(diagram, kDiagramWidth, kDiagramHeight).extremes) {
+                EXPECT_FALSE(label.text.starts_with("0.00 at")) << name << ", " << diagram.name << ": " << label.text;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 3u) << "the trucks', the lane's, the dead load's and the settlement's";
+}
+
 // An input data file of program A with one truck of one 100 kN axle and
 // only the truck envelopes: `joints` joints `spacing` m apart from x = 0,
 // supports at `supports`, constant EI, `intermediatePoints` in each member.
