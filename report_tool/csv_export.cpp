@@ -38,14 +38,17 @@ std::string csvText(const Table& table) {
 }
 
 // The header of a line's column: "point 3 at joint 2", "point 2 at 2.5 m",
-// "joint 7" (a reaction), with the unit.
+// "joint 7" (a reaction), with the unit. The x of a heading is to the
+// millimetre: a name, where the float's last digit ("7.5000005") is noise.
 std::string lineHeading(const ResultsItem& line, InfluenceFamily family, const std::string& unit) {
     std::string name;
     if (family == InfluenceFamily::Reactions) {
         name = "joint " + line.at("joint").cell();
+    } else if (line.at("joint").isNull()) {
+        name = "point " + line.at("point").cell() + " at " +
+               shortestText(std::round(line.at("x").number() * 1000) / 1000) + " m";
     } else {
-        name = "point " + line.at("point").cell() +
-               (line.at("joint").isNull() ? " at " + line.at("x").cell() + " m" : " at joint " + line.at("joint").cell());
+        name = "point " + line.at("point").cell() + " at joint " + line.at("joint").cell();
     }
     return cell(name + " (" + unit + ")");
 }

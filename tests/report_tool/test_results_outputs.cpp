@@ -173,6 +173,11 @@ TEST_F(ResultsRuns, EveryTableOfTheReportReadsTheSameFromTheResultsFileWithinThe
             }
         }
     }
+    // An influence line's heading names its point's x to the millimetre:
+    // point 4 of the three spans is midway between joints 2 and 3, at
+    // 5 + 2.5 = 7.5 m, whatever last digit the float x has.
+    const auto lines = csvRows(slurp(work_ / "three_span_bridge" / "csv_results" / "influence_moments.csv"));
+    EXPECT_EQ(lines.front().at(4), "point 4 at 7.5 m (kN.m/kN)");
 }
 
 // A curve's value at x, straight between its points (the first of two at
