@@ -12,9 +12,13 @@
 // rmdir, kill, write and _exit only, which are safe in a signal handler
 // whatever the program was doing: the paths it removes stand in a small
 // fixed table filled beforehand. Each owner of such a file holds a
-// RemovedOnStop entry while the file exists. The table changes with the
-// stop signals blocked, so the handler never sees an entry half written; a
-// run that has only a handler and no second thread needs nothing more.
+// RemovedOnStop entry while the file exists. An entry is marked in use only
+// once it is filled, and marked free before it changes again (an atomic
+// mark, stored with release and loaded with acquire), so the handler, which
+// runs on the thread it interrupts, never sees an entry half written; a run
+// that has only a handler and no second thread needs nothing more. Making a
+// file and entering it still wants the signals held in between
+// (StopSignalsHeld).
 //
 // A signal ignored when the program starts (nohup's SIGHUP) stays ignored.
 // Blocked stop signals stay pending: program A blocks them before it is
