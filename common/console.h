@@ -9,8 +9,19 @@
 // up: writing fails with EPIPE, EIO or any other error) does not stop the
 // run: from the first failed write on, console output is dropped and the
 // run goes on to write its report.
+//
+// On a terminal every text is shown as it is written, progress numbers as
+// the run goes. Anywhere else (a file, a pipe) the console's output is
+// gathered and written in one piece before each question, by flush(), when
+// the gathered text would outgrow kPendingOutputBytes, when half a second
+// has passed since the last piece, and at the end; a stop signal writes out
+// what is gathered before its own line (common/stop_signals.h).
 
+#include <chrono>
+#include <optional>
 #include <string>
+
+#include "common/stop_signals.h"
 
 namespace bridge {
 
@@ -19,6 +30,10 @@ inline constexpr std::size_t kMaxReplyLength = 65536;
 class Console {
 public:
     Console();
+    // Writes what is gathered.
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     void clearScreen();
     void cursorAt(int row, int column);
@@ -33,6 +48,8 @@ public:
     bool lineOpen() const { return lineOpen_; }
     // True once writing the console has failed: nothing more is shown.
     bool gone() const { return gone_; }
+    // Writes what is gathered (before the program hands over or ends).
+    void flush();
 
 private:
     // Reads one line byte by byte; false when the input ended before any byte.
@@ -41,10 +58,16 @@ private:
     // Writes bytes unless the console has gone.
     void send(const std::string& bytes);
 
-    bool terminal_ = false;       // standard output is a terminal
-    bool inputTerminal_ = false;  // standard input is a terminal (it echoes the answers)
+    // Standard input is a terminal (it echoes the answers); asked at the first question.
+    bool inputTerminal();
+
+    bool terminal_ = false;  // standard output is a terminal
+    std::optional<bool> inputTerminal_;
     bool lineOpen_ = false;
     bool gone_ = false;
+    // Off a terminal: the text not yet written, and when the last piece was.
+    PendingOutput pending_;
+    std::chrono::steady_clock::time_point lastWritten_;
 };
 
 // Upper case of a text (ASCII letters).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "common/exit_status.h"
@@ -61,9 +62,14 @@ sigset_t stopSignalSet() {
     return set;
 }
 
-void writeAll(const char* text, std::size_t length) {
+// The console's bytes not yet written, if any.
+std::atomic<PendingOutput*> pendingOutput{nullptr};
+static_assert(std::atomic<PendingOutput*>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free,
+              "the handler may touch only lock-free atomics");
+
+void writeAll(int fd, const char* text, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, text, length);
+        const ssize_t written = ::write(fd, text, length);
         if (written <= 0) return;
         text += written;
         length -= static_cast<std::size_t>(written);
@@ -90,7 +96,19 @@ void tellStop(int signal) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < stopLeadLength; ++i) line[length++] = stopLead[i];
     for (const char* c = words; *c != '\0'; ++c) line[length++] = *c;
-    writeAll(line, length);
+    writeAll(STDERR_FILENO, line, length);
+}
+
+// What the console was given and has not written, when standard output
+// takes it without waiting.
+void writePendingOutput() {
+    const PendingOutput* pending = pendingOutput.load(std::memory_order_acquire);
+    if (pending == nullptr) return;
+    const std::size_t length = std::min(pending->length.load(std::memory_order_acquire), kPendingOutputBytes);
+    if (length == 0) return;
+    pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+    writeAll(STDOUT_FILENO, pending->bytes, length);
 }
 
 bool holds(const Entry& entry, StopCleanup cleanup) {
@@ -112,6 +130,7 @@ extern "C" void onStopSignal(int signal) {
     for (const Entry& entry : stopTable) {
         if (holds(entry, StopCleanup::removeFolder)) ::rmdir(entry.path);
     }
+    writePendingOutput();
     tellStop(signal);
     ::_exit(kExitSignalBase + signal);
 }
@@ -170,6 +189,14 @@ StopSignalsHeld::StopSignalsHeld() {
 }
 
 StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+void showPendingOnStop(PendingOutput* pending) { pendingOutput.store(pending, std::memory_order_release); }
+
+void forgetPendingOnStop(const PendingOutput* pending) {
+    PendingOutput* entered = pendingOutput.load(std::memory_order_relaxed);
+    if (entered == pending) pendingOutput.store(nullptr, std::memory_order_seq_cst);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 void RemovedOnStop::set(const std::string& path) {
     clear();

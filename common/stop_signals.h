@@ -9,7 +9,7 @@
 // its line led by "orvald-report: " in place of "RUN STOPPED: ".
 //
 // The handler does all of it itself, with unlink, unlinkat, open, close,
-// rmdir, kill, write and _exit only, which are safe in a signal handler
+// rmdir, kill, poll, write and _exit only, which are safe in a signal handler
 // whatever the program was doing: the paths it removes stand in a small
 // fixed table filled beforehand. Each owner of such a file holds a
 // RemovedOnStop entry while the file exists. An entry is marked in use only
@@ -28,6 +28,8 @@
 // good: it ends as it began to, and a signal that comes then is dropped
 // with the process.
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,23 @@ public:
 private:
     sigset_t previous_{};
 };
+
+// Bytes given to standard output and not yet written (the console's
+// buffer). While one is entered with showPendingOnStop, the handler writes
+// its first `length` bytes before its own line, so that a stop loses
+// nothing the console was given; it leaves them unwritten when standard
+// output cannot take them at once (a full pipe), so that a stalled reader
+// never holds up the stop. `length` never exceeds kPendingOutputBytes, the
+// most a pipe takes in one piece.
+inline constexpr std::size_t kPendingOutputBytes = 4096;
+struct PendingOutput {
+    char bytes[kPendingOutputBytes] = {};
+    std::atomic<std::size_t> length{0};  // stored after the bytes it counts
+};
+// Enters `pending` (null: none); one at a time.
+void showPendingOnStop(PendingOutput* pending);
+// Takes `pending` out again, if it is the one entered.
+void forgetPendingOnStop(const PendingOutput* pending);
 
 // What the handler does with one entry.
 enum class StopCleanup {

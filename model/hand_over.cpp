@@ -201,6 +201,8 @@ void startProgramB(const SharedState& state, ProgramRun& run) {
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
         enterStage("hand-over");
+        // What the console gathered goes out before ORVALDA2 goes on after it.
+        run.console.flush();
         failure = replaceProcess(path, {kProgramBName, kHandOverOption, std::to_string(stateFd)});
         ::close(stateFd);
     } catch (...) {
