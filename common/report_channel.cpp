@@ -22,6 +22,10 @@ namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
+// The stream buffer of a report file: a report goes out in a few large
+// writes, not in one for every 4 KiB.
+constexpr std::size_t kReportBufferBytes = 64 * 1024;
+
 [[noreturn]] void cannotCreate(const std::string& path, int error) {
     throw FileError("cannot create the report file " + quotedName(path) + ": " + reason(error));
 }
@@ -129,6 +133,10 @@ ReportChannel::~ReportChannel() {
 }
 
 void ReportChannel::attach(std::FILE* file, ReportKind kind, const std::string& name) {
+    if (file != nullptr && (kind == ReportKind::temporaryFile || kind == ReportKind::directFile)) {
+        buffer_.resize(kReportBufferBytes);
+        std::setvbuf(file, buffer_.data(), _IOFBF, buffer_.size());
+    }
     file_ = file;
     kind_ = kind;
     failed_ = false;

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/stop_signals.h"
 
@@ -123,6 +124,9 @@ private:
 
     ReportKind kind_ = ReportKind::none;
     std::FILE* file_ = nullptr;
+    // A file's stream buffer: the report goes out in large pieces (nobody
+    // reads a report file before it lands). Kept beyond the stream's close.
+    std::vector<char> buffer_;
     bool failed_ = false;  // a write failed and was reported
     int printerPid_ = -1;
     std::string memoryText_;

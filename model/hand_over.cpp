@@ -53,15 +53,12 @@ int memoryFile(const char* name, const void* bytes, std::size_t count, bool seal
     return fd;
 }
 
+// FD_CLOEXEC is the one descriptor flag: setting the flags sets it alone.
 void inheritDescriptor(int fd, const std::string& what) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) < 0) cannotHandOver(what);
+    if (::fcntl(fd, F_SETFD, 0) < 0) cannotHandOver(what);
 }
 
-void keepFromLaterPrograms(int fd) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-}
+void keepFromLaterPrograms(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
 InputHandOver handOverInput(InputChannel& input) {
     InputHandOver handed;
@@ -226,9 +223,9 @@ HandOverImage receiveHandOver(int argc, char** argv) {
     HandOverImage image = decodeHandOver(bytes);
     checkChannels(image);
     ::close(stateFd);
+    // The report and the results file are kept from later programs as
+    // their channels adopt them.
     keepFromLaterPrograms(image.input.descriptor);
-    keepFromLaterPrograms(image.report.descriptor);
-    if (image.batch.hasResults) keepFromLaterPrograms(image.batch.results.descriptor);
     return image;
 }
 

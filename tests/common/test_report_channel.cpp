@@ -249,7 +249,8 @@ TEST(ReportFile, ReportThatCannotBeCompletedLeavesTheNameAsItWas) {
     small.rlim_cur = 1000;
     ::setrlimit(RLIMIT_FSIZE, &small);
     std::string message;
-    for (int i = 0; i < 1000 && message.empty(); ++i) {
+    // Enough lines to fill the report's buffer many times over.
+    for (int i = 0; i < 20000 && message.empty(); ++i) {
         try {
             report.writeLine("A LINE OF THE REPORT");
         } catch (const RunStop& stop) {
