@@ -27,9 +27,7 @@
 //   report.adopt(state);                        // in the other program
 //   ... report.close() there moves the file into place at its end.
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "common/stop_signals.h"
 
@@ -115,18 +113,20 @@ public:
 
 private:
     void put(const std::string& bytes);
+    // Writes what the channel has gathered; 0, or the error.
+    int writePending();
     // "cannot write" the report, named by its kind, and why.
     std::string writeFailure(int error) const;
     [[noreturn]] void failWriting(int error);
-    void attach(std::FILE* file, ReportKind kind, const std::string& name);
+    void attach(int descriptor, ReportKind kind, const std::string& name);
     void reset();
     std::string closePrinter(bool quiet);
 
     ReportKind kind_ = ReportKind::none;
-    std::FILE* file_ = nullptr;
-    // A file's stream buffer: the report goes out in large pieces (nobody
-    // reads a report file before it lands). Kept beyond the stream's close.
-    std::vector<char> buffer_;
+    int descriptor_ = -1;
+    // What is written and not yet gone out: the report goes out in large
+    // pieces (nobody reads a report file before it lands).
+    std::string pending_;
     bool failed_ = false;  // a write failed and was reported
     int printerPid_ = -1;
     std::string memoryText_;

@@ -54,7 +54,7 @@ void RunFolder::enterForStop() {
     if (path_.empty()) return;
     for (const std::string& name : kScratchFileNames) {
         onStop_.push_back(std::make_unique<RemovedOnStop>(StopCleanup::removeFile));
-        onStop_.back()->set(pathOf(name));
+        onStop_.back()->set(path_ + "/" + name);
     }
     onStop_.push_back(std::make_unique<RemovedOnStop>(StopCleanup::removeFolder));
     onStop_.back()->set(path_);
