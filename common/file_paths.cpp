@@ -95,20 +95,28 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 bool namesSameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-        return sameFile(first, second);
-    }
+    const bool firstFound = ::stat(a.c_str(), &first) == 0;
+    const int firstError = errno;
+    const bool secondFound = ::stat(b.c_str(), &second) == 0;
+    const int secondError = errno;
+    if (firstFound && secondFound) return sameFile(first, second);
+    // A file and a name of no file are not one file: a path that resolves
+    // to an existing file's would name that file too.
+    if (firstFound != secondFound && (firstFound ? secondError : firstError) == ENOENT) return false;
     return resolvedPath(a) == resolvedPath(b);
 }
 
 int createTemporaryFile(const std::string& path, const struct stat* existing, TemporaryFile& file) {
-    std::string target = danglingTarget(path);
-    mode_t mode = newFileMode();
+    std::string target;
+    mode_t mode = 0;
     if (existing != nullptr) {
         // A file the user may not write keeps its protection.
         if (::access(path.c_str(), W_OK) != 0) return errno;
         target = throughLinks(path);
         mode = existing->st_mode & 07777;
+    } else {
+        target = danglingTarget(path);
+        mode = newFileMode();
     }
     const std::string folder = folderPart(target);
     std::string temporary =
