@@ -74,6 +74,22 @@ void MembersFile::open(const std::string& path) {
     for (std::size_t r = 0; r < count; ++r) records_.push_back(decodeMemberRecord(&bytes[r * kMemberRecordBytes]));
 }
 
+void MembersFile::create(const std::string& path) {
+    close();
+    path_.clear();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            open(path);
+            return;
+        }
+        failOn("open", path);
+    }
+    descriptor_ = fd;
+    path_ = path;
+    records_.clear();
+}
+
 void MembersFile::close() {
     if (descriptor_ < 0) return;
     ::close(descriptor_);

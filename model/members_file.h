@@ -40,6 +40,9 @@ public:
     // Opens (or creates) the file; records already in it are kept and can be
     // read, so a file left from an earlier run is reused.
     void open(const std::string& path);
+    // Creates the file where none is expected (a new run's folder); one that
+    // is there after all is opened as by open().
+    void create(const std::string& path);
     void close();
     // Closes the file and deletes it from disk.
     void closeAndDelete();

@@ -152,7 +152,7 @@ void openRun(ProgramRun& run, const StartupScreen& screen) {
         refuseReportAsInput(run);
     }
     run.folder.create();
-    run.members.open(run.folder.pathOf(kMembersFileName));
+    run.members.create(run.folder.pathOf(kMembersFileName));
     run.input.open(run.inputFileName);
     run.inputOpened = true;
     startResults(run);

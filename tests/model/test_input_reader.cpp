@@ -210,6 +210,23 @@ TEST(MembersFile, ReusesAFileLeftFromAnEarlierRun) {
     std::remove(path.c_str());
 }
 
+TEST(MembersFile, CreatingAFileThatIsThereAfterAllOpensItWithItsRecords) {
+    const std::string path = ::testing::TempDir() + "MEMBERS_create";
+    std::remove(path.c_str());
+    {
+        MembersFile fresh;
+        fresh.create(path);
+        EXPECT_THROW(fresh.read(1), FileError);  // a new file holds no record
+        fresh.set(1, MemberRecord{1, 2, 0.5f, 10.0f});
+        fresh.writeTable();
+    }
+    MembersFile again;
+    again.create(path);
+    EXPECT_EQ(again.read(1).endJoint, 2);
+    EXPECT_EQ(again.read(1).length, 10.0f);
+    again.closeAndDelete();
+}
+
 TEST(MembersFile, AMissingRecordIsAProblemOfTheScratchFileWithItsStatus) {
     // Program B reads a record program A never wrote: the file does not hold
     // what the run put there, a file problem (status 4), named in quotes.
