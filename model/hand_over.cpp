@@ -42,14 +42,15 @@ void writeAll(int fd, const void* data, std::size_t count, const std::string& wh
     }
 }
 
-// A memory file holding `bytes`, positioned at its start, inherited by the
-// next program; sealed when `seal` so that nothing can change it any more.
+// A memory file holding `bytes`, inherited by the next program; sealed when
+// `seal` so that nothing can change it any more. It is left at its end:
+// program B reads the state from byte 0 and repositions the input at the
+// offset handed with it.
 int memoryFile(const char* name, const void* bytes, std::size_t count, bool seal) {
     const int fd = ::memfd_create(name, MFD_ALLOW_SEALING);
     if (fd < 0) cannotHandOver("cannot create a memory file");
     writeAll(fd, bytes, count, "cannot fill a memory file");
     if (seal && ::fcntl(fd, F_ADD_SEALS, kSeals) < 0) cannotHandOver("cannot seal the state");
-    if (::lseek(fd, 0, SEEK_SET) < 0) cannotHandOver("cannot rewind a memory file");
     return fd;
 }
 
