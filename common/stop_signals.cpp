@@ -183,12 +183,23 @@ void releaseStopSignals() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-StopSignalsHeld::StopSignalsHeld() {
+namespace {
+
+// The StopSignalsHeld alive: the outermost one blocks and restores.
+int heldScopes = 0;
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() : outermost_(heldScopes++ == 0) {
+    if (!outermost_) return;
     const sigset_t set = stopSignalSet();
     sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
-StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+StopSignalsHeld::~StopSignalsHeld() {
+    --heldScopes;
+    if (outermost_) sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 void showPendingOnStop(PendingOutput* pending) { pendingOutput.store(pending, std::memory_order_release); }
 

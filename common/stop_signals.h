@@ -53,7 +53,8 @@ void releaseStopSignals();
 
 // The stop signals held for a scope, then as they were: around making a
 // file and entering it in the table below, so that no signal falls between
-// the two.
+// the two. Within a scope that holds them already, another one changes
+// nothing: the outermost gives them back at its end.
 class StopSignalsHeld {
 public:
     StopSignalsHeld();
@@ -62,6 +63,7 @@ public:
     StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
 
 private:
+    bool outermost_;
     sigset_t previous_{};
 };
 

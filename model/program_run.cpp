@@ -144,14 +144,18 @@ StopDescription stopOf(const std::exception& caught) noexcept {
 void openRun(ProgramRun& run, const StartupScreen& screen) {
     releaseStopSignals();
     if (run.answers.active) {
+        // Nothing waits for an answer here: the signals are held once over
+        // the files the batch run makes.
+        const StopSignalsHeld untilEntered;
         openBatchChannels(run);
+        run.folder.create();
     } else {
         showStartupScreen(run.console, screen);
         chooseReportDestination(run.console, run.report);
         run.inputFileName = askInputFileName(run.console);
         refuseReportAsInput(run);
+        run.folder.create();
     }
-    run.folder.create();
     run.members.create(run.folder.pathOf(kMembersFileName));
     run.input.open(run.inputFileName);
     run.inputOpened = true;

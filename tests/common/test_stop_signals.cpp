@@ -106,5 +106,22 @@ TEST_F(StopSignals, ASignalHeldBackStopsTheProcessWhenReleased) {
     EXPECT_TRUE(fs::exists(kept));
 }
 
+TEST_F(StopSignals, AnInnerHoldEndingLeavesTheSignalsHeldUntilTheOuterOneEnds) {
+    const std::string reached = file("reached");
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            {
+                const StopSignalsHeld outer;
+                { const StopSignalsHeld inner; }
+                ::raise(SIGTERM);
+                std::ofstream(reached) << "REACHED";  // the signal waits for the outer hold
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(143), "RUN STOPPED: interrupted \\(SIGTERM\\)");
+    EXPECT_TRUE(fs::exists(reached));
+}
+
 }  // namespace
 }  // namespace bridge
