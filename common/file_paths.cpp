@@ -23,13 +23,6 @@ mode_t newFileMode() {
 // kernel's own limit).
 constexpr int kLongestLinkChain = 40;
 
-std::string throughLinks(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
 // The folder part of a path with its slash ("" for a bare name).
 std::string folderPart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -106,16 +99,38 @@ bool namesSameFile(const std::string& a, const std::string& b) {
     return resolvedPath(a) == resolvedPath(b);
 }
 
+NameStatus lookAtName(const std::string& path) {
+    NameStatus name;
+    if (::lstat(path.c_str(), &name.file) != 0) return name;
+    name.link = S_ISLNK(name.file.st_mode);
+    name.exists = !name.link || ::stat(path.c_str(), &name.file) == 0;
+    return name;
+}
+
 int createTemporaryFile(const std::string& path, const struct stat* existing, TemporaryFile& file) {
-    std::string target;
-    mode_t mode = 0;
+    NameStatus name;
+    struct stat link {};
+    name.link = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     if (existing != nullptr) {
+        name.exists = true;
+        name.file = *existing;
+    }
+    return createTemporaryFile(path, name, file);
+}
+
+int createTemporaryFile(const std::string& path, const NameStatus& name, TemporaryFile& file) {
+    std::string target = path;
+    mode_t mode = 0;
+    if (name.exists) {
         // A file the user may not write keeps its protection.
         if (::access(path.c_str(), W_OK) != 0) return errno;
-        target = throughLinks(path);
-        mode = existing->st_mode & 07777;
+        if (name.link) {
+            char resolved[PATH_MAX];
+            if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+        }
+        mode = name.file.st_mode & 07777;
     } else {
-        target = danglingTarget(path);
+        if (name.link) target = danglingTarget(path);
         mode = newFileMode();
     }
     const std::string folder = folderPart(target);

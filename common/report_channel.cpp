@@ -165,35 +165,42 @@ void ReportChannel::reset() {
     printerOnStop_.clear();
     temporaryPath_.clear();
     finalPath_.clear();
+    finalFileExists_ = false;
     column_ = 0;
 }
 
 void ReportChannel::openFile(const std::string& path) {
     close();
     if (path.empty()) cannotCreate(path, ENOENT);
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) cannotCreate(path, EISDIR);
-        if (!S_ISREG(existing.st_mode)) {
+    const NameStatus name = lookAtName(path);
+    if (name.exists) {
+        if (S_ISDIR(name.file.st_mode)) cannotCreate(path, EISDIR);
+        if (!S_ISREG(name.file.st_mode)) {
             // A device or a pipe: nothing to replace, the bytes go straight to it.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
             if (fd < 0) cannotCreate(path, errno);
             attach(fd, ReportKind::directFile, path);
             finalPath_ = path;
+            keepFinalFile(name);
             return;
         }
     }
     // The new report keeps the permissions of the one it replaces.
     const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
-    if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
+    if (const int error = createTemporaryFile(path, name, temporary)) {
         cannotCreate(path, error);
     }
     attach(temporary.descriptor, ReportKind::temporaryFile, path);
     temporaryPath_ = temporary.path;
     finalPath_ = temporary.finalPath;
+    keepFinalFile(name);
     temporaryOnStop_.set(temporaryPath_);
+}
+
+void ReportChannel::keepFinalFile(const NameStatus& name) {
+    finalFileExists_ = name.exists;
+    finalFile_ = name.file;
 }
 
 void ReportChannel::openPrinter() {
@@ -301,12 +308,18 @@ void ReportChannel::discard() {
 
 bool ReportChannel::isReportFile(const std::string& path) const {
     if (kind_ != ReportKind::temporaryFile && kind_ != ReportKind::directFile) return false;
-    if (namesSameFile(path, finalPath_)) return true;
-    // The report being written, under its temporary name or any other.
     struct stat input {};
+    if (::stat(path.c_str(), &input) != 0) {
+        // A name of no file is the report's own name, resolved, when that
+        // names no file either.
+        return errno == ENOENT ? !finalFileExists_ && resolvedPath(path) == resolvedPath(finalPath_)
+                               : namesSameFile(path, finalPath_);
+    }
+    // The file the report replaces, or the report being written under its
+    // temporary name or any other.
+    if (finalFileExists_ && sameFile(input, finalFile_)) return true;
     struct stat report {};
-    return descriptor_ >= 0 && ::stat(path.c_str(), &input) == 0 &&
-           ::fstat(descriptor_, &report) == 0 && sameFile(input, report);
+    return descriptor_ >= 0 && ::fstat(descriptor_, &report) == 0 && sameFile(input, report);
 }
 
 std::string ReportChannel::destinationNote() const {

@@ -29,6 +29,7 @@
 
 #include <string>
 
+#include "common/file_paths.h"
 #include "common/stop_signals.h"
 
 namespace bridge {
@@ -119,6 +120,8 @@ private:
     std::string writeFailure(int error) const;
     [[noreturn]] void failWriting(int error);
     void attach(int descriptor, ReportKind kind, const std::string& name);
+    // What stood under the name when the report was opened.
+    void keepFinalFile(const NameStatus& name);
     void reset();
     std::string closePrinter(bool quiet);
 
@@ -133,6 +136,10 @@ private:
     std::string typedName_;      // the file name as typed
     std::string temporaryPath_;
     std::string finalPath_;
+    // The file under the name when the report was opened: the report is
+    // recognised under its other names without looking at that name again.
+    bool finalFileExists_ = false;
+    struct stat finalFile_ {};
     int column_ = 0;  // characters written on the current line
     RemovedOnStop temporaryOnStop_{StopCleanup::removeFile};
     RemovedOnStop printerOnStop_{StopCleanup::endProcess};
