@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -13,10 +15,39 @@ namespace bridge {
 
 namespace {
 
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Six characters for a unique name, from the clock, this process's stack
+// address (randomised per process) and the attempt: different for runs that
+// start at once, and O_EXCL settles any that meet.
+void fillUniqueCharacters(char* six, unsigned attempt) {
+    static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t bits = static_cast<std::uint64_t>(now.tv_nsec) ^
+                         (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                         reinterpret_cast<std::uintptr_t>(&now) ^ (static_cast<std::uint64_t>(attempt) << 48);
+    // splitmix64: every input bit reaches every character.
+    bits += 0x9E3779B97F4A7C15u;
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+    bits ^= bits >> 31;
+    for (int i = 0; i < 6; ++i) {
+        six[i] = kCharacters[bits % 62];
+        bits /= 62;
+    }
+}
+
+// Creates `path`, whose six characters before its last four are replaced by
+// unique ones, as a new file of `mode` (under the umask); the descriptor,
+// or -1 with errno.
+int createUniqueFile(std::string& path, mode_t mode) {
+    char* six = path.data() + path.size() - 10;
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        fillUniqueCharacters(six, attempt);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Links that point to further links end after this many steps (as the
@@ -120,7 +151,6 @@ int createTemporaryFile(const std::string& path, const struct stat* existing, Te
 
 int createTemporaryFile(const std::string& path, const NameStatus& name, TemporaryFile& file) {
     std::string target = path;
-    mode_t mode = 0;
     if (name.exists) {
         // A file the user may not write keeps its protection.
         if (::access(path.c_str(), W_OK) != 0) return errno;
@@ -128,17 +158,17 @@ int createTemporaryFile(const std::string& path, const NameStatus& name, Tempora
             char resolved[PATH_MAX];
             if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
         }
-        mode = name.file.st_mode & 07777;
-    } else {
-        if (name.link) target = danglingTarget(path);
-        mode = newFileMode();
+    } else if (name.link) {
+        target = danglingTarget(path);
     }
     const std::string folder = folderPart(target);
     std::string temporary =
         folder + cutName(target.substr(folder.size()), kTemporaryNameKeeps) + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    // A new name gets a new file's mode under the umask; a replaced file's
+    // mode is given to the new one, private until then.
+    const int fd = createUniqueFile(temporary, name.exists ? 0600 : 0666);
     if (fd < 0) return errno;
-    ::fchmod(fd, mode);
+    if (name.exists) ::fchmod(fd, name.file.st_mode & 07777);
     file.descriptor = fd;
     file.path = temporary;
     file.finalPath = target;
