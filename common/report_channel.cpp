@@ -24,7 +24,7 @@ std::string reason(int error) { return std::strerror(error); }
 
 // The report gathers this much before it writes: a report goes out in a
 // few large writes, not in one for every line.
-constexpr std::size_t kReportBufferBytes = 64 * 1024;
+constexpr std::size_t kReportBufferBytes = 120 * 1024;
 
 // Every byte written; 0, or the error that stopped it.
 int writeWhole(int fd, const char* bytes, std::size_t count) {
