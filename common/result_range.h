@@ -41,12 +41,17 @@ template <class Real>
 bool allFitReport(const Table1<Real>& values) {
     const TableView<const Real> value = values.stretch(1, values.size());
     if constexpr (std::is_same_v<Real, float>) {
+        // The exponent field k * 2^23 (k = 0..255) plus 2^23 reaches bit 31
+        // for k = 255 alone: one bit of the or of all sums says whether any
+        // exponent is all ones.
         constexpr std::uint32_t kExponent = 0x7F800000u;
-        std::uint32_t unfit = 0;
+        constexpr std::uint32_t kExponentUnit = 0x00800000u;
+        constexpr std::uint32_t kCarry = 0x80000000u;
+        std::uint32_t sums = 0;
         for (int i = 1; i <= values.size(); ++i) {
-            unfit |= static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(value(i)) & kExponent) == kExponent);
+            sums |= (std::bit_cast<std::uint32_t>(value(i)) & kExponent) + kExponentUnit;
         }
-        return unfit == 0;
+        return (sums & kCarry) == 0;
     } else {
         std::uint64_t unfit = 0;
         for (int i = 1; i <= values.size(); ++i) {
