@@ -56,8 +56,8 @@ void prepareProcess(std::string_view stopLead) {
     catchStopSignals(stopLead);
 }
 
-int runProcess(const std::function<int()>& program) {
-    prepareProcess();
+int runProcess(const std::function<int()>& program, std::string_view stopLead) {
+    prepareProcess(stopLead);
     try {
         return program();
     } catch (const std::exception& e) {
