@@ -262,6 +262,20 @@ ROWS
     printf '%s\n' --as ORVALDB -- c.dat c.png | cmp -s - programs/arguments.txt ||
         fail "ORVALDB handed on: $(cat programs/arguments.txt)"
     [ ! -e pwned ] || fail "a name went through a shell"
+    # A stop signal to the run ends the sketch program it waits for.
+    printf '#!/bin/sh\necho $$ > "$(dirname "$0")/sketch.pid"\nexec sleep 60\n' > programs/orvald-sketch
+    programs/ORVALDA1 --input three.dat --report r.txt --sketch s.png > console.txt 2>&1 < /dev/null &
+    run=$!
+    for _ in $(seq 100); do [ -s programs/sketch.pid ] && break; sleep 0.05; done
+    [ -s programs/sketch.pid ] || fail "the sketch program was not started"
+    kill -TERM $run
+    wait $run
+    expect_exit_status $? 143 "the run stopped while it drew"
+    for _ in $(seq 100); do kill -0 "$(cat programs/sketch.pid)" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$(cat programs/sketch.pid)" 2>/dev/null && fail "the sketch program outlived the run"
+    [ ! -e r.txt ] || fail "the stopped run left r.txt"
+    expect_no_scratch_left "the run stopped while it drew"
+    no_temporary_files
     ;;
 help_and_version)
     mkdir run && cd run || exit 2
