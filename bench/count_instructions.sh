@@ -3,8 +3,14 @@
 # machine) and prints one table: builds the Release programs, runs ORVALDA1
 # (and the ORVALDA2 it hands over to) on the benchmark and the large bridge
 # with and without their truck, ORVALDB on the same bridges and trucks
-# (bench/*_bridge_c.dat), then formats report numbers alone.
+# (bench/*_bridge_c.dat), then formats report numbers alone, counts the
+# lane loading, and last sets the benchmark bridge's whole run beside the
+# same run of programs linked with a shared runtime.
 #   bench/count_instructions.sh [BUILD_DIR]
+#
+# System calls: those of a batch run (--input, --report) of the same input,
+# both programs of it, counted by strace -f -c; by kind for the benchmark
+# bridge.
 #
 # Net per position: the run with the truck minus the same run without it,
 # divided by the truck positions, so it holds the truck's echo, envelope
@@ -35,30 +41,60 @@ bench="$build/bench/format_bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The Release programs of this tree built with the CMake option $2 into
+# BUILD_DIR-$1 (ORVALDA1, ORVALDA2 and ORVALDB alone); prints that folder.
+variantBuild() {
+    local folder="$build-$1" target
+    for target in ORVALDA1 ORVALDA2 ORVALDB; do
+        bash "$here/scripts/build.sh" --target $target "$folder" -DCMAKE_BUILD_TYPE=Release \
+            -DBRIDGE_TESTS=OFF -DBRIDGE_BENCH=OFF -DBRIDGE_REPORT_TOOL=OFF "$2" >/dev/null
+    done
+    echo "$folder"
+}
+sharedBuild=$(variantBuild shared-runtime -DBRIDGE_STATIC_RUNTIME=OFF)
+
 # The same bridge without its truck: no truck count, no truck section.
 withoutTruck() {
     awk 'NR == 3 { n = split($0, f, ","); f[n] = 0; $0 = f[1]; for (i = 2; i <= n; ++i) $0 = $0 "," f[i] }
          /^SUPPORTS$/ { print; getline; print; exit } { print }' "$1"
 }
 
-# Sum of the calls to, or of the inclusive cost of calls to, functions
-# whose names match $2 in the callgrind file $1.
+# Sum of the calls to, or of the inclusive cost of calls to, the functions
+# whose names hold $2 in the callgrind file $1: the functions themselves,
+# not what is declared inside them (a lambda in runLaneLoading<float> is
+# named "bridge::runLaneLoading<float>(...)::{lambda()#1}..." and is part of
+# its inclusive cost already).
 calls() {
-    awk -v name="$2" '/^cfn=/ { hit = index($0, name) > 0; next }
+    awk -v name="$2" '/^cfn=/ { at = index($0, name); hit = at > 0 && substr($0, at) !~ /\)( const)?::/; next }
         hit && /^calls=/ { split($0, f, "[= ]"); n += f[2]; hit = 0 } END { print n + 0 }' "$1"
 }
 inclusive() {
-    awk -v name="$2" '/^cfn=/ { hit = index($0, name) > 0; next }
+    awk -v name="$2" '/^cfn=/ { at = index($0, name); hit = at > 0 && substr($0, at) !~ /\)( const)?::/; next }
         hit && /^calls=/ { getline; n += $2; hit = 0 } END { printf "%.0f\n", n }' "$1"
 }
 
+# The system calls of a batch run of the program $2 on the input file
+# $1.dat in $work, both programs of it (strace -f -c), with a new report
+# file: sets syscalls to their number ("-" without strace) and leaves their
+# counts by kind in $work/$1.syscalls.
+systemCalls() {
+    local name=$1 program=$2
+    syscalls=-
+    command -v strace >/dev/null || return 0
+    rm -f "$work/$name.batch.report"
+    (cd "$work" && strace -f -c -o "$name.syscalls" "$program" --input "$name.dat" \
+        --report "$name.batch.report" >/dev/null 2>&1 </dev/null)
+    syscalls=$(awk '$NF == "total" { print $4 }' "$work/$name.syscalls")
+}
+
 # Runs the program $2 (ORVALDA1 unless given) on the input file $1 in
-# $work; sets total, positions, printing, rows, peak and wall (seconds of
-# a native run) for it.
+# $work; sets total, positions, printing, rows, peak, wall (seconds of a
+# native run) and syscalls (of its batch run) for it.
 run() {
     local input=$1 program=${2:-$programA} name
     name=$(basename "$input" .dat)
     [ "$input" -ef "$work/$name.dat" ] || cp "$input" "$work/$name.dat"
+    rm -f "$work/$name".cg.*
     local answers="\nF\n$name.report\n$name.dat\n"
     # ORVALDA1 replaces itself with ORVALDA2: its counts are written just
     # before, ORVALDA2's into a file of their own; the run is both.
@@ -77,26 +113,35 @@ run() {
     measured=$(cd "$work" && printf "$answers" | /usr/bin/time -f '%M %e' "$program" 2>&1 >/dev/null | tail -1)
     peak=${measured% *}
     wall=${measured#* }
+    systemCalls "$name" "$program"
 }
 
-printf '%-34s %13s %9s %12s %6s %10s %8s %10s\n' "ORVALDA1 run" "instructions" "positions" \
-    "net/position" "rows" "per row" "wall s" "peak KiB"
+printf '%-34s %13s %9s %12s %6s %10s %8s %10s %9s\n' "ORVALDA1 run" "instructions" "positions" \
+    "net/position" "rows" "per row" "wall s" "peak KiB" "syscalls"
 declare -A net withTruck positionsOf
 for bridge in benchmark large; do
     withoutTruck "$here/bench/${bridge}_bridge.dat" > "$work/${bridge}_no_truck.dat"
     run "$work/${bridge}_no_truck.dat"
     base=$total
-    printf '%-34s %13d %9s %12s %6s %10s %8s %10d\n' "$bridge bridge, no truck" $total - - - - \
-        $wall $peak
+    printf '%-34s %13d %9s %12s %6s %10s %8s %10d %9s\n' "$bridge bridge, no truck" $total - - - - \
+        $wall $peak $syscalls
     run "$here/bench/${bridge}_bridge.dat"
     net[$bridge]=$(( (total - base) / positions ))
     positionsOf[$bridge]=$positions
     withTruck[$bridge]=$total
-    printf '%-34s %13d %9d %12d %6d %10d %8s %10d\n' "$bridge bridge, with truck" $total $positions \
-        ${net[$bridge]} $rows $((printing / rows)) $wall $peak
+    printf '%-34s %13d %9d %12d %6d %10d %8s %10d %9s\n' "$bridge bridge, with truck" $total $positions \
+        ${net[$bridge]} $rows $((printing / rows)) $wall $peak $syscalls
 done
 awk -v l=${net[large]} -v b=${net[benchmark]} \
     'BEGIN { printf "%-34s %13.2f\n", "large / benchmark, net/position", l / b }'
+
+# The benchmark bridge's batch run, ORVALDA1 and ORVALDA2, by kind of call.
+if [ -s "$work/benchmark_bridge.syscalls" ]; then
+    echo
+    printf '%-34s %13s\n' "system calls, benchmark bridge" "calls"
+    awk '/^-/ { rule++; next } rule == 1 && NF >= 5 { print $NF, $4 }' "$work/benchmark_bridge.syscalls" |
+        sort -k2,2nr -k1,1 | awk '{ printf "%-34s %13d\n", $1, $2 }'
+fi
 
 # The design options on the benchmark bridge, in batch runs with --results;
 # sets total (the whole run, ORVALDA1 and ORVALDA2) and the callgrind file.
@@ -158,17 +203,19 @@ done
 
 echo
 # The largest heap of ORVALDB on the input file $1 (in $work), in bytes.
+# Massif counts the allocations it intercepts in a shared C library: the
+# ORVALDB of the shared runtime's build, whose allocations are the same.
 heapPeak() {
     local name
     name=$(basename "$1" .dat)
     (cd "$work" && printf "\nF\n$name.heap.report\n$name.dat\n" | valgrind --tool=massif \
-        --massif-out-file="$name.massif" "$programC" >/dev/null 2>&1)
+        --massif-out-file="$name.massif" "$sharedBuild/bin/ORVALDB" >/dev/null 2>&1)
     sed -n 's/^mem_heap_B=//p' "$work/$name.massif" | sort -n | tail -1
 }
 
 sed 's/^6$/3000/' "$here/bench/benchmark_bridge_c.dat" > "$work/long_truck_c.dat"
-printf '%-34s %13s %9s %12s %10s %8s %8s %10s %11s\n' "ORVALDB run" "instructions" "positions" \
-    "values" "per value" "C / A" "wall s" "peak KiB" "heap bytes"
+printf '%-34s %13s %9s %12s %10s %8s %8s %10s %11s %9s\n' "ORVALDB run" "instructions" "positions" \
+    "values" "per value" "C / A" "wall s" "peak KiB" "heap bytes" "syscalls"
 declare -A perValue
 for bridge in benchmark large long_truck; do
     input="$here/bench/${bridge}_bridge_c.dat"
@@ -181,8 +228,8 @@ for bridge in benchmark large long_truck; do
         ratio=$(awk -v c=$total -v a=${withTruck[$bridge]} 'BEGIN { printf "%.2f", c / a }')
     label="$bridge bridge"
     [ $bridge = long_truck ] && label="benchmark bridge, 10x truck"
-    printf '%-34s %13d %9d %12d %10s %8s %8s %10d %11d\n' "$label" $total $positions $values \
-        ${perValue[$bridge]} $ratio $wall $peak "$(heapPeak "$input")"
+    printf '%-34s %13d %9d %12d %10s %8s %8s %10d %11d %9s\n' "$label" $total $positions $values \
+        ${perValue[$bridge]} $ratio $wall $peak "$(heapPeak "$input")" $syscalls
     [ -z "$(ls "$work" | grep -F '$')" ] || { echo "scratch files left behind" >&2; exit 1; }
 done
 awk -v l=${perValue[large]} -v b=${perValue[benchmark]} \
@@ -300,3 +347,26 @@ for option in combinations deflections; do
     beforeParts=("${parts[@]}")
 done
 printf '%-28s %11d\n' "truck envelope (net x pos.)" $envelope
+
+# The runtime linked into the programs: wholly static (the Release default),
+# the C++ runtime alone static (-DBRIDGE_STATIC_LIBC=OFF), all shared
+# (-DBRIDGE_STATIC_RUNTIME=OFF); each variant's programs in a build folder
+# of its own beside BUILD_DIR. Counted: ORVALDA1 --version
+# (the start alone), the benchmark bridge without and with its truck (both
+# programs), and the system calls of its batch run.
+echo
+printf '%-34s %13s %13s %13s %8s %9s\n' "runtime linked" "--version" "no truck" "whole run" "wall s" \
+    "syscalls"
+for variant in "static||" "static C++ runtime|-DBRIDGE_STATIC_LIBC=OFF|cxx-runtime" \
+               "shared|-DBRIDGE_STATIC_RUNTIME=OFF|shared-runtime"; do
+    IFS='|' read -r label option folder <<< "$variant"
+    programs=$build
+    [ -n "$option" ] && programs=$(variantBuild "$folder" "$option")
+    valgrind --tool=callgrind --callgrind-out-file="$work/version.cg" "$programs/bin/ORVALDA1" --version \
+        >/dev/null 2>&1
+    version=$(sed -n 's/^summary: //p' "$work/version.cg")
+    run "$work/benchmark_no_truck.dat" "$programs/bin/ORVALDA1"
+    noTruck=$total
+    run "$here/bench/benchmark_bridge.dat" "$programs/bin/ORVALDA1"
+    printf '%-34s %13d %13d %13d %8s %9s\n' "$label" $version $noTruck $total $wall $syscalls
+done

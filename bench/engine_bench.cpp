@@ -40,7 +40,7 @@ void buildBeam(int joints, bridge::BridgeModel& model, bridge::MembersFile& memb
     model.hingeMember.resize(1, 8);
     model.hingeRatio.resize(1, 0.25f);
     for (int m = 1; m <= model.memberCount; ++m) {
-        members.write(m, bridge::MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+        members.set(m, bridge::MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
                                               bridge::kFt4PerM4, model.jointX(m + 1) - model.jointX(m)});
     }
 }

@@ -77,7 +77,7 @@ struct BenchBridge {
 
     static BridgeModel& writeRecords(BridgeModel& model, MembersFile& members) {
         for (int m = 1; m <= model.memberCount; ++m) {
-            members.write(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+            members.set(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
                                           model.nodalInertia(m),
                                           model.jointX(m + 1) - model.jointX(m)});
         }

@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include <unistd.h>
@@ -18,12 +19,12 @@ int clampTo(int value, int low, int high) {
     return value < low ? low : (value > high ? high : value);
 }
 
-// Screen output goes out at once, unbuffered, so that prompts, progress
-// numbers and the run's closing message appear in the order they were
-// written. False when the console can no longer be written.
-bool putText(const std::string& text) {
-    const char* bytes = text.data();
-    std::size_t count = text.size();
+// Half a second of gathered output at most, so that a log or a program
+// reading the console still sees the run's progress.
+constexpr std::chrono::milliseconds kLongestGathering{500};
+
+// Writes the bytes whole; false when the console can no longer be written.
+bool putText(const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes, count);
         if (written < 0 && errno == EINTR) continue;
@@ -60,9 +61,27 @@ bool readInputByte(char& byte) {
 
 }  // namespace
 
-Console::Console()
-    : terminal_(::isatty(STDOUT_FILENO) == 1),
-      inputTerminal_(::isatty(STDIN_FILENO) == 1) {}
+Console::Console() : terminal_(::isatty(STDOUT_FILENO) == 1), lastWritten_(std::chrono::steady_clock::now()) {
+    if (!terminal_) showPendingOnStop(&pending_);
+}
+
+Console::~Console() {
+    flush();
+    forgetPendingOnStop(&pending_);
+}
+
+bool Console::inputTerminal() {
+    if (!inputTerminal_) inputTerminal_ = ::isatty(STDIN_FILENO) == 1;
+    return *inputTerminal_;
+}
+
+void Console::flush() {
+    const std::size_t length = pending_.length.load(std::memory_order_relaxed);
+    if (length == 0) return;
+    if (!gone_ && !putText(pending_.bytes, length)) gone_ = true;
+    pending_.length.store(0, std::memory_order_release);
+    lastWritten_ = std::chrono::steady_clock::now();
+}
 
 void Console::clearScreen() {
     if (terminal_ && !quiet_) {
@@ -78,7 +97,24 @@ void Console::cursorAt(int row, int column) {
 }
 
 void Console::send(const std::string& bytes) {
-    if (!gone_ && !putText(bytes)) gone_ = true;
+    if (gone_) return;
+    if (terminal_) {
+        if (!putText(bytes.data(), bytes.size())) gone_ = true;
+        return;
+    }
+    std::size_t length = pending_.length.load(std::memory_order_relaxed);
+    if (length + bytes.size() > kPendingOutputBytes) {
+        flush();
+        length = 0;
+        if (bytes.size() > kPendingOutputBytes) {
+            if (!putText(bytes.data(), bytes.size())) gone_ = true;
+            return;
+        }
+    }
+    // The bytes first, then the length that shows them to a stop signal.
+    std::memcpy(pending_.bytes + length, bytes.data(), bytes.size());
+    pending_.length.store(length + bytes.size(), std::memory_order_release);
+    if (std::chrono::steady_clock::now() - lastWritten_ >= kLongestGathering) flush();
 }
 
 void Console::put(const std::string& text) {
@@ -116,13 +152,14 @@ void Console::writeStopLine(const std::string& line) {
 std::string Console::ask(const std::string& prompt) {
     const bool endsWithBlank = !prompt.empty() && prompt.back() == ' ';
     put(endsWithBlank ? prompt : prompt + " ");
+    flush();  // the question shows before its answer is awaited
     std::string reply;
     if (!readReplyLine(reply)) {
         endLine();
         throw EndOfConsoleInput("end of console input while waiting for an answer to \"" +
                                 trimmed(prompt) + "\"");
     }
-    if (!inputTerminal_) {
+    if (!inputTerminal()) {
         // Scripted answers are not echoed by a terminal: show them so that a
         // log of the run reads like the dialogue.
         writeLine(reply);

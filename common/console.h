@@ -14,9 +14,20 @@
 // of a stop: progress, headings and closing lines are dropped. A console
 // that collects its warnings (a check of the input) keeps them for its
 // owner instead of showing them, and leaves the stops to its owner too.
+//
+// On a terminal every text is shown as it is written, progress numbers as
+// the run goes. Anywhere else (a file, a pipe) the console's output is
+// gathered and written in one piece before each question, by flush(), when
+// the gathered text would outgrow kPendingOutputBytes, when half a second
+// has passed since the last piece, and at the end; a stop signal writes out
+// what is gathered before its own line (common/stop_signals.h).
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/stop_signals.h"
 
 namespace bridge {
 
@@ -25,6 +36,10 @@ inline constexpr std::size_t kMaxReplyLength = 65536;
 class Console {
 public:
     Console();
+    // Writes what is gathered.
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     void clearScreen();
     void cursorAt(int row, int column);
@@ -51,6 +66,8 @@ public:
     bool lineOpen() const { return lineOpen_; }
     // True once writing the console has failed: nothing more is shown.
     bool gone() const { return gone_; }
+    // Writes what is gathered (before the program hands over or ends).
+    void flush();
 
 private:
     // Reads one line byte by byte; false when the input ended before any byte.
@@ -59,12 +76,18 @@ private:
     // Writes bytes unless the console has gone.
     void send(const std::string& bytes);
 
-    bool terminal_ = false;       // standard output is a terminal
-    bool inputTerminal_ = false;  // standard input is a terminal (it echoes the answers)
+    // Standard input is a terminal (it echoes the answers); asked at the first question.
+    bool inputTerminal();
+
+    bool terminal_ = false;  // standard output is a terminal
+    std::optional<bool> inputTerminal_;
     bool lineOpen_ = false;
     bool gone_ = false;
     bool quiet_ = false;
     std::vector<std::string>* collected_ = nullptr;
+    // Off a terminal: the text not yet written, and when the last piece was.
+    PendingOutput pending_;
+    std::chrono::steady_clock::time_point lastWritten_;
 };
 
 // Upper case of a text (ASCII letters).

@@ -37,6 +37,23 @@ inline int exitStatusFor(StopCause cause) {
     return kExitOtherStop;
 }
 
+// The cause an exit status of a stop tells (another program's); a status
+// of none of the causes is another stop.
+inline StopCause stopCauseFor(int status) {
+    switch (status) {
+    case kExitBadInput:
+        return StopCause::badInput;
+    case kExitCommandLine:
+        return StopCause::commandLine;
+    case kExitUnstable:
+        return StopCause::unstable;
+    case kExitFileError:
+        return StopCause::file;
+    default:
+        return StopCause::other;
+    }
+}
+
 // How a run that ended by an exception stopped: its status, its message,
 // and the line that explains the message (empty when there is none).
 struct StopDescription {

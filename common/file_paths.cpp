@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -13,22 +15,44 @@ namespace bridge {
 
 namespace {
 
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Six characters for a unique name, from the clock, this process's stack
+// address (randomised per process) and the attempt: different for runs that
+// start at once, and O_EXCL settles any that meet.
+void fillUniqueCharacters(char* six, unsigned attempt) {
+    static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t bits = static_cast<std::uint64_t>(now.tv_nsec) ^
+                         (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                         reinterpret_cast<std::uintptr_t>(&now) ^ (static_cast<std::uint64_t>(attempt) << 48);
+    // splitmix64: every input bit reaches every character.
+    bits += 0x9E3779B97F4A7C15u;
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+    bits ^= bits >> 31;
+    for (int i = 0; i < 6; ++i) {
+        six[i] = kCharacters[bits % 62];
+        bits /= 62;
+    }
+}
+
+// Creates `path`, whose six characters before its last four are replaced by
+// unique ones, as a new file of `mode` (under the umask); the descriptor,
+// or -1 with errno.
+int createUniqueFile(std::string& path, mode_t mode) {
+    char* six = path.data() + path.size() - 10;
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        fillUniqueCharacters(six, attempt);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Links that point to further links end after this many steps (as the
 // kernel's own limit).
 constexpr int kLongestLinkChain = 40;
-
-std::string throughLinks(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
 
 // The folder part of a path with its slash ("" for a bare name).
 std::string folderPart(const std::string& path) {
@@ -95,27 +119,56 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 bool namesSameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-        return sameFile(first, second);
-    }
+    const bool firstFound = ::stat(a.c_str(), &first) == 0;
+    const int firstError = errno;
+    const bool secondFound = ::stat(b.c_str(), &second) == 0;
+    const int secondError = errno;
+    if (firstFound && secondFound) return sameFile(first, second);
+    // A file and a name of no file are not one file: a path that resolves
+    // to an existing file's would name that file too.
+    if (firstFound != secondFound && (firstFound ? secondError : firstError) == ENOENT) return false;
     return resolvedPath(a) == resolvedPath(b);
 }
 
+NameStatus lookAtName(const std::string& path) {
+    NameStatus name;
+    if (::lstat(path.c_str(), &name.file) != 0) return name;
+    name.link = S_ISLNK(name.file.st_mode);
+    name.exists = !name.link || ::stat(path.c_str(), &name.file) == 0;
+    return name;
+}
+
 int createTemporaryFile(const std::string& path, const struct stat* existing, TemporaryFile& file) {
-    std::string target = danglingTarget(path);
-    mode_t mode = newFileMode();
+    NameStatus name;
+    struct stat link {};
+    name.link = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     if (existing != nullptr) {
+        name.exists = true;
+        name.file = *existing;
+    }
+    return createTemporaryFile(path, name, file);
+}
+
+int createTemporaryFile(const std::string& path, const NameStatus& name, TemporaryFile& file) {
+    std::string target = path;
+    if (name.exists) {
         // A file the user may not write keeps its protection.
         if (::access(path.c_str(), W_OK) != 0) return errno;
-        target = throughLinks(path);
-        mode = existing->st_mode & 07777;
+        if (name.link) {
+            char resolved[PATH_MAX];
+            if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+        }
+    } else if (name.link) {
+        target = danglingTarget(path);
     }
     const std::string folder = folderPart(target);
     std::string temporary =
         folder + cutName(target.substr(folder.size()), kTemporaryNameKeeps) + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    // A new name gets a new file's mode under the umask; a replaced file's
+    // mode is given to the new one, private until then.
+    const int fd = createUniqueFile(temporary, name.exists ? 0600 : 0666);
     if (fd < 0) return errno;
-    ::fchmod(fd, mode);
+    if (name.exists) ::fchmod(fd, name.file.st_mode & 07777);
     file.descriptor = fd;
     file.path = temporary;
     file.finalPath = target;

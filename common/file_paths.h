@@ -26,6 +26,15 @@ bool sameFile(const struct stat& a, const struct stat& b);
 // or the same path once resolved (for names not yet created).
 bool namesSameFile(const std::string& a, const std::string& b);
 
+// What stands under a name, looked at once (lstat, and stat as well only
+// for a symbolic link).
+struct NameStatus {
+    bool exists = false;  // a file stands under the name, or where its link points
+    bool link = false;    // the name is a symbolic link
+    struct stat file {};  // that file's status, when it exists
+};
+NameStatus lookAtName(const std::string& path);
+
 // A file being written beside the name it is to replace.
 struct TemporaryFile {
     int descriptor = -1;    // open for writing, close-on-exec
@@ -39,6 +48,9 @@ struct TemporaryFile {
 // permissions (a new name, those of a new file under the umask). Returns 0,
 // or the error that stopped it.
 int createTemporaryFile(const std::string& path, const struct stat* existing, TemporaryFile& file);
+// The same for a name already looked at: a regular file under it is the
+// file replaced.
+int createTemporaryFile(const std::string& path, const NameStatus& name, TemporaryFile& file);
 
 // Moves a finished temporary file, already synced, onto its final path and
 // brings the folder entry to disk. Returns 0, or the error of the move.

@@ -69,6 +69,7 @@ void InputChannel::open(const std::string& path) {
                          std::strerror(errno),
                          StopCause::file);
     }
+    giveBuffer();
     fromText_ = false;
     startReading();
     // A byte order mark written by some editors is not part of the first
@@ -128,11 +129,16 @@ void InputChannel::adopt(int descriptor, const std::string& name, long offset, i
                          std::strerror(errno),
                          StopCause::file);
     }
+    giveBuffer();
     fromText_ = false;
     startReading();
     offset_ = offset;
     line_ = line;
 }
+
+// The stream reads through the channel's own buffer, so that it does not
+// ask for the file's block size before its first read.
+void InputChannel::giveBuffer() { std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size()); }
 
 void InputChannel::close() {
     if (file_ != nullptr) {

@@ -10,6 +10,7 @@
 // A UTF-8 byte order mark at the start of the file is skipped. A line longer
 // than kMaxInputLineLength stops the run, and so do line ends of CR alone.
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -103,8 +104,10 @@ private:
     [[noreturn]] void fail(int line, const std::string& what, const std::string& found) const;
     [[noreturn]] void failCarriageReturnsOnly() const;
     void startReading();
+    void giveBuffer();
 
     std::FILE* file_ = nullptr;
+    std::array<char, 4096> buffer_{};  // the stream's buffer, outliving it
     std::string text_;
     std::string leadingBytes_;  // read while looking for a byte order mark, not yet taken
     bool fromText_ = false;

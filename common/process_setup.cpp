@@ -6,6 +6,7 @@
 #include <exception>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "common/exit_status.h"
@@ -15,10 +16,23 @@ namespace bridge {
 
 namespace {
 
+// Whether each standard descriptor is closed, asked in one call (poll
+// marks a closed one POLLNVAL); one by one should poll fail.
+void findClosedStandardDescriptors(bool closed[3]) {
+    pollfd descriptors[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+    const bool polled = ::poll(descriptors, 3, 0) >= 0;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        closed[fd] = polled ? (descriptors[fd].revents & POLLNVAL) != 0
+                            : ::fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+    }
+}
+
 // The lowest free descriptor is taken, so the closed ones fill in order.
 void openClosedStandardDescriptors() {
+    bool closed[3] = {};
+    findClosedStandardDescriptors(closed);
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (!closed[fd]) continue;
         const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
             ::dup2(opened, fd);
@@ -42,8 +56,8 @@ void prepareProcess(std::string_view stopLead) {
     catchStopSignals(stopLead);
 }
 
-int runProcess(const std::function<int()>& program) {
-    prepareProcess();
+int runProcess(const std::function<int()>& program, std::string_view stopLead) {
+    prepareProcess(stopLead);
     try {
         return program();
     } catch (const std::exception& e) {

@@ -20,9 +20,9 @@ namespace bridge {
 
 void prepareProcess(std::string_view stopLead = kRunStoppedLead);
 
-// prepareProcess(), then `program`, whose result is the exit status. The
+// prepareProcess(stopLead), then `program`, whose result is the exit status. The
 // runs catch every stop themselves; an exception that still reaches this
 // point is told on standard error as an internal fault, status 5.
-int runProcess(const std::function<int()>& program);
+int runProcess(const std::function<int()>& program, std::string_view stopLead = kRunStoppedLead);
 
 }  // namespace bridge

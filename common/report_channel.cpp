@@ -22,6 +22,23 @@ namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
+// The report gathers this much before it writes: a report goes out in a
+// few large writes, not in one for every line.
+constexpr std::size_t kReportBufferBytes = 120 * 1024;
+
+// Every byte written; 0, or the error that stopped it.
+int writeWhole(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
 [[noreturn]] void cannotCreate(const std::string& path, int error) {
     throw FileError("cannot create the report file " + quotedName(path) + ": " + reason(error));
 }
@@ -128,8 +145,10 @@ ReportChannel::~ReportChannel() {
     }
 }
 
-void ReportChannel::attach(std::FILE* file, ReportKind kind, const std::string& name) {
-    file_ = file;
+void ReportChannel::attach(int descriptor, ReportKind kind, const std::string& name) {
+    descriptor_ = descriptor;
+    pending_.clear();
+    if (descriptor >= 0) pending_.reserve(kReportBufferBytes);
     kind_ = kind;
     failed_ = false;
     typedName_ = name;
@@ -138,54 +157,50 @@ void ReportChannel::attach(std::FILE* file, ReportKind kind, const std::string& 
 
 void ReportChannel::reset() {
     kind_ = ReportKind::none;
-    file_ = nullptr;
+    descriptor_ = -1;
+    pending_.clear();
     failed_ = false;
     printerPid_ = -1;
     temporaryOnStop_.clear();
     printerOnStop_.clear();
     temporaryPath_.clear();
     finalPath_.clear();
+    finalFileExists_ = false;
     column_ = 0;
 }
 
 void ReportChannel::openFile(const std::string& path) {
     close();
     if (path.empty()) cannotCreate(path, ENOENT);
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) cannotCreate(path, EISDIR);
-        if (!S_ISREG(existing.st_mode)) {
+    const NameStatus name = lookAtName(path);
+    if (name.exists) {
+        if (S_ISDIR(name.file.st_mode)) cannotCreate(path, EISDIR);
+        if (!S_ISREG(name.file.st_mode)) {
             // A device or a pipe: nothing to replace, the bytes go straight to it.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-            std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-            if (file == nullptr) {
-                const int error = errno;
-                if (fd >= 0) ::close(fd);
-                cannotCreate(path, error);
-            }
-            attach(file, ReportKind::directFile, path);
+            if (fd < 0) cannotCreate(path, errno);
+            attach(fd, ReportKind::directFile, path);
             finalPath_ = path;
+            keepFinalFile(name);
             return;
         }
     }
     // The new report keeps the permissions of the one it replaces.
     const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
-    if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
+    if (const int error = createTemporaryFile(path, name, temporary)) {
         cannotCreate(path, error);
     }
-    std::FILE* file = ::fdopen(temporary.descriptor, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(temporary.descriptor);
-        ::unlink(temporary.path.c_str());
-        cannotCreate(path, error);
-    }
-    attach(file, ReportKind::temporaryFile, path);
+    attach(temporary.descriptor, ReportKind::temporaryFile, path);
     temporaryPath_ = temporary.path;
     finalPath_ = temporary.finalPath;
+    keepFinalFile(name);
     temporaryOnStop_.set(temporaryPath_);
+}
+
+void ReportChannel::keepFinalFile(const NameStatus& name) {
+    finalFileExists_ = name.exists;
+    finalFile_ = name.file;
 }
 
 void ReportChannel::openPrinter() {
@@ -205,31 +220,25 @@ void ReportChannel::openPrinter() {
         throw;
     }
     ::close(pipeEnds[0]);
-    std::FILE* file = fdopen(pipeEnds[1], "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(pipeEnds[1]);
-        awaitPrintQueue(pid);
-        cannotStartPrintQueue(error);
-    }
-    attach(file, ReportKind::printer, std::string());
+    attach(pipeEnds[1], ReportKind::printer, std::string());
     printerPid_ = pid;
     printerOnStop_.set(pid);
 }
 
 void ReportChannel::openMemory() {
     close();
-    attach(nullptr, ReportKind::memory, std::string());
+    attach(-1, ReportKind::memory, std::string());
     memoryText_.clear();
 }
 
 // Closes the pipe and waits for `lp`; returns the failure to report, if any.
 std::string ReportChannel::closePrinter(bool quiet) {
     std::string failure;
-    if (file_ != nullptr) {
-        PipeSignalGuard guard(true);
-        if (std::fclose(file_) != 0) failure = writeFailure(errno);
-        file_ = nullptr;
+    if (descriptor_ >= 0) {
+        int error = writePending();
+        if (::close(descriptor_) != 0 && error == 0) error = errno;
+        descriptor_ = -1;
+        if (error != 0) failure = writeFailure(error);
     }
     // The queue has the whole report now: a stop signal leaves the job to it.
     printerOnStop_.clear();
@@ -250,17 +259,19 @@ void ReportChannel::close() {
         failure = closePrinter(failed_);
         break;
     case ReportKind::directFile:
-        if (file_ != nullptr && std::fclose(file_) != 0 && !failed_) {
-            failure = writeFailure(errno);
+        if (descriptor_ >= 0) {
+            int error = writePending();
+            if (::close(descriptor_) != 0 && error == 0) error = errno;
+            if (error != 0 && !failed_) failure = writeFailure(error);
         }
         break;
     case ReportKind::temporaryFile:
-        if (file_ == nullptr) break;  // failed and removed already
+        if (descriptor_ < 0) break;  // failed and removed already
         {
-            int error = 0;
-            if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) error = errno;
-            if (std::fclose(file_) != 0 && error == 0) error = errno;
-            file_ = nullptr;
+            int error = writePending();
+            if (error == 0 && ::fsync(descriptor_) != 0) error = errno;
+            if (::close(descriptor_) != 0 && error == 0) error = errno;
+            descriptor_ = -1;
             if (error != 0) {
                 ::unlink(temporaryPath_.c_str());
                 failure = writeFailure(error) + "; nothing was written to " + quotedName(typedName_);
@@ -277,15 +288,18 @@ void ReportChannel::close() {
 
 void ReportChannel::discard() {
     if (kind_ == ReportKind::temporaryFile) {
-        if (file_ != nullptr) {
-            std::fclose(file_);
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
             ::unlink(temporaryPath_.c_str());
         }
         reset();
         return;
     }
     if (kind_ == ReportKind::directFile) {
-        if (file_ != nullptr) std::fclose(file_);
+        if (descriptor_ >= 0) {
+            writePending();
+            ::close(descriptor_);
+        }
         reset();
         return;
     }
@@ -294,12 +308,18 @@ void ReportChannel::discard() {
 
 bool ReportChannel::isReportFile(const std::string& path) const {
     if (kind_ != ReportKind::temporaryFile && kind_ != ReportKind::directFile) return false;
-    if (namesSameFile(path, finalPath_)) return true;
-    // The report being written, under its temporary name or any other.
     struct stat input {};
+    if (::stat(path.c_str(), &input) != 0) {
+        // A name of no file is the report's own name, resolved, when that
+        // names no file either.
+        return errno == ENOENT ? !finalFileExists_ && resolvedPath(path) == resolvedPath(finalPath_)
+                               : namesSameFile(path, finalPath_);
+    }
+    // The file the report replaces, or the report being written under its
+    // temporary name or any other.
+    if (finalFileExists_ && sameFile(input, finalFile_)) return true;
     struct stat report {};
-    return file_ != nullptr && ::stat(path.c_str(), &input) == 0 &&
-           ::fstat(fileno(file_), &report) == 0 && sameFile(input, report);
+    return descriptor_ >= 0 && ::fstat(descriptor_, &report) == 0 && sameFile(input, report);
 }
 
 std::string ReportChannel::destinationNote() const {
@@ -318,22 +338,17 @@ std::string ReportChannel::destinationNote() const {
 }
 
 ReportHandOver ReportChannel::handOver() {
-    if (file_ == nullptr) throw RunStop("the report is not open for a hand-over");
-    {
-        PipeSignalGuard guard(kind_ == ReportKind::printer);
-        if (std::fflush(file_) != 0) failWriting(errno);
-    }
-    // A duplicate without close-on-exec outlives this channel's stream.
-    const int descriptor = ::dup(fileno(file_));
-    if (descriptor < 0) failWriting(errno);
+    if (descriptor_ < 0) throw RunStop("the report is not open for a hand-over");
+    if (const int error = writePending()) failWriting(error);
+    // Without close-on-exec the descriptor goes on into the next program.
+    if (::fcntl(descriptor_, F_SETFD, 0) != 0) failWriting(errno);
     ReportHandOver state;
     state.kind = kind_;
-    state.descriptor = descriptor;
+    state.descriptor = descriptor_;
     state.name = typedName_;
     state.temporaryPath = temporaryPath_;
     state.finalPath = finalPath_;
     state.printerPid = printerPid_;
-    std::fclose(file_);
     reset();
     return state;
 }
@@ -343,11 +358,7 @@ void ReportChannel::adopt(const ReportHandOver& state) {
     if (state.descriptor < 0) throw RunStop("no report was handed over");
     ::fcntl(state.descriptor, F_SETFD, FD_CLOEXEC);
     if (state.kind == ReportKind::temporaryFile) ::lseek(state.descriptor, 0, SEEK_END);
-    std::FILE* file = ::fdopen(state.descriptor, "wb");
-    if (file == nullptr) {
-        throw FileError("cannot go on with the report handed over: " + reason(errno));
-    }
-    attach(file, state.kind, state.name);
+    attach(state.descriptor, state.kind, state.name);
     temporaryPath_ = state.temporaryPath;
     finalPath_ = state.finalPath;
     printerPid_ = state.printerPid;
@@ -404,9 +415,10 @@ std::string ReportChannel::writeFailure(int error) const {
 void ReportChannel::failWriting(int error) {
     std::string message = writeFailure(error);
     failed_ = true;
-    if (kind_ == ReportKind::temporaryFile && file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    pending_.clear();
+    if (kind_ == ReportKind::temporaryFile && descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
         ::unlink(temporaryPath_.c_str());
         message += "; nothing was written to " + quotedName(typedName_);
     }
@@ -419,13 +431,27 @@ void ReportChannel::put(const std::string& bytes) {
         return;
     }
     if (failed_) return;
-    if (file_ == nullptr) {
+    if (descriptor_ < 0) {
         throw RunStop("the report is not open");
     }
-    PipeSignalGuard guard(kind_ == ReportKind::printer);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        failWriting(errno);
+    // The gathered text stays within the capacity it was given.
+    if (pending_.size() + bytes.size() > kReportBufferBytes) {
+        if (const int error = writePending()) failWriting(error);
+        if (bytes.size() > kReportBufferBytes) {
+            PipeSignalGuard guard(kind_ == ReportKind::printer);
+            if (const int error = writeWhole(descriptor_, bytes.data(), bytes.size())) failWriting(error);
+            return;
+        }
     }
+    pending_ += bytes;
+}
+
+int ReportChannel::writePending() {
+    if (pending_.empty() || descriptor_ < 0) return 0;
+    PipeSignalGuard guard(kind_ == ReportKind::printer);
+    const int error = writeWhole(descriptor_, pending_.data(), pending_.size());
+    pending_.clear();
+    return error;
 }
 
 }  // namespace bridge

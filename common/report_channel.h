@@ -27,9 +27,9 @@
 //   report.adopt(state);                        // in the other program
 //   ... report.close() there moves the file into place at its end.
 
-#include <cstdio>
 #include <string>
 
+#include "common/file_paths.h"
 #include "common/stop_signals.h"
 
 namespace bridge {
@@ -114,21 +114,32 @@ public:
 
 private:
     void put(const std::string& bytes);
+    // Writes what the channel has gathered; 0, or the error.
+    int writePending();
     // "cannot write" the report, named by its kind, and why.
     std::string writeFailure(int error) const;
     [[noreturn]] void failWriting(int error);
-    void attach(std::FILE* file, ReportKind kind, const std::string& name);
+    void attach(int descriptor, ReportKind kind, const std::string& name);
+    // What stood under the name when the report was opened.
+    void keepFinalFile(const NameStatus& name);
     void reset();
     std::string closePrinter(bool quiet);
 
     ReportKind kind_ = ReportKind::none;
-    std::FILE* file_ = nullptr;
+    int descriptor_ = -1;
+    // What is written and not yet gone out: the report goes out in large
+    // pieces (nobody reads a report file before it lands).
+    std::string pending_;
     bool failed_ = false;  // a write failed and was reported
     int printerPid_ = -1;
     std::string memoryText_;
     std::string typedName_;      // the file name as typed
     std::string temporaryPath_;
     std::string finalPath_;
+    // The file under the name when the report was opened: the report is
+    // recognised under its other names without looking at that name again.
+    bool finalFileExists_ = false;
+    struct stat finalFile_ {};
     int column_ = 0;  // characters written on the current line
     RemovedOnStop temporaryOnStop_{StopCleanup::removeFile};
     RemovedOnStop printerOnStop_{StopCleanup::endProcess};

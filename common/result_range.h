@@ -8,10 +8,13 @@
 // turns that into a stop naming the analysis and the largest of its loads:
 // its results grow in proportion to its loads, so a smaller load fits.
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "common/input_channel.h"
@@ -28,13 +31,34 @@ public:
 inline bool fitsReport(float value) { return std::isfinite(value); }
 inline bool fitsReport(double value) { return std::fabs(value) <= static_cast<double>(FLT_MAX); }
 
-// Every value tested, without a branch per value: the truck positions test
-// their results one position at a time.
+// Every value tested in one pass without a branch or a checked lookup per
+// value, which the compiler runs in vector lanes: the truck positions test
+// their results one position at a time. A float fits when its exponent
+// bits are not all ones (those are the infinities and NaN), a double when
+// its magnitude is at most FLT_MAX (a NaN compares false): the same tests
+// as fitsReport().
 template <class Real>
 bool allFitReport(const Table1<Real>& values) {
-    bool fit = true;
-    for (int i = 1; i <= values.size(); ++i) fit &= fitsReport(values(i));
-    return fit;
+    const TableView<const Real> value = values.stretch(1, values.size());
+    if constexpr (std::is_same_v<Real, float>) {
+        // The exponent field k * 2^23 (k = 0..255) plus 2^23 reaches bit 31
+        // for k = 255 alone: one bit of the or of all sums says whether any
+        // exponent is all ones.
+        constexpr std::uint32_t kExponent = 0x7F800000u;
+        constexpr std::uint32_t kExponentUnit = 0x00800000u;
+        constexpr std::uint32_t kCarry = 0x80000000u;
+        std::uint32_t sums = 0;
+        for (int i = 1; i <= values.size(); ++i) {
+            sums |= (std::bit_cast<std::uint32_t>(value(i)) & kExponent) + kExponentUnit;
+        }
+        return (sums & kCarry) == 0;
+    } else {
+        std::uint64_t unfit = 0;
+        for (int i = 1; i <= values.size(); ++i) {
+            unfit |= static_cast<std::uint64_t>(!(std::fabs(value(i)) <= static_cast<double>(FLT_MAX)));
+        }
+        return unfit == 0;
+    }
 }
 
 // The value as the report prints it; throws ResultBeyondRange when it does not fit.

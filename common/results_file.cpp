@@ -22,18 +22,17 @@ void ResultsFile::fail(const std::string& what, int error) const {
 void ResultsFile::open(const std::string& path) {
     discard();
     name_ = path;
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) fail("cannot create", EISDIR);
-        if (!S_ISREG(existing.st_mode)) {
+    const NameStatus name = lookAtName(path);
+    if (name.exists) {
+        if (S_ISDIR(name.file.st_mode)) fail("cannot create", EISDIR);
+        if (!S_ISREG(name.file.st_mode)) {
             throw FileError("cannot create " + naming_.file + " " + quotedName(path) +
                             ": it is not a file (a device or a pipe); name a file");
         }
     }
     const StopSignalsHeld untilEntered;
     TemporaryFile temporary;
-    if (const int error = createTemporaryFile(path, exists ? &existing : nullptr, temporary)) {
+    if (const int error = createTemporaryFile(path, name, temporary)) {
         fail("cannot create", error);
     }
     descriptor_ = temporary.descriptor;

@@ -48,6 +48,9 @@ private:
 
     std::string path_;
     std::vector<std::unique_ptr<RemovedOnStop>> onStop_;
+    // The names pathOf() has given: what remove() takes away before the
+    // folder itself (anything else in it, the whole folder's listing).
+    mutable std::vector<std::string> named_;
 };
 
 }  // namespace bridge

@@ -1,11 +1,13 @@
 #include "common/stop_signals.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "common/exit_status.h"
@@ -22,9 +24,12 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kEntries = 16;
 
 struct Entry {
-    // 0 while empty, else the StopCleanup + 1; written last when an entry
-    // is filled, first when it is emptied.
-    volatile sig_atomic_t cleanup = 0;
+    // 0 while empty, else the StopCleanup + 1: stored last (release) when
+    // an entry is filled, first when it is emptied, and loaded (acquire) by
+    // the handler before it reads the rest. The handler runs on the thread
+    // it interrupts: what that thread stored before the mark is complete
+    // when the handler sees the mark.
+    std::atomic<int> cleanup{0};
     pid_t process = -1;
     char path[PATH_MAX] = {};
     // removeFolderAndFiles: the files' names in the folder `path`.
@@ -41,7 +46,14 @@ constexpr std::size_t kLongestLead = 63;
 char stopLead[kLongestLead + 1] = {};
 std::size_t stopLeadLength = 0;
 
-sig_atomic_t code(StopCleanup cleanup) { return static_cast<sig_atomic_t>(cleanup) + 1; }
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may touch only lock-free atomics");
+
+int code(StopCleanup cleanup) { return static_cast<int>(cleanup) + 1; }
+
+// The signal whose handler is being installed, and whether it came
+// meanwhile: until the previous action is known it may have been ignored.
+volatile sig_atomic_t installing = 0;
+volatile sig_atomic_t cameWhileInstalling = 0;
 
 sigset_t stopSignalSet() {
     sigset_t set;
@@ -50,9 +62,14 @@ sigset_t stopSignalSet() {
     return set;
 }
 
-void writeAll(const char* text, std::size_t length) {
+// The console's bytes not yet written, if any.
+std::atomic<PendingOutput*> pendingOutput{nullptr};
+static_assert(std::atomic<PendingOutput*>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free,
+              "the handler may touch only lock-free atomics");
+
+void writeAll(int fd, const char* text, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, text, length);
+        const ssize_t written = ::write(fd, text, length);
         if (written <= 0) return;
         text += written;
         length -= static_cast<std::size_t>(written);
@@ -79,20 +96,41 @@ void tellStop(int signal) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < stopLeadLength; ++i) line[length++] = stopLead[i];
     for (const char* c = words; *c != '\0'; ++c) line[length++] = *c;
-    writeAll(line, length);
+    writeAll(STDERR_FILENO, line, length);
+}
+
+// What the console was given and has not written, when standard output
+// takes it without waiting.
+void writePendingOutput() {
+    const PendingOutput* pending = pendingOutput.load(std::memory_order_acquire);
+    if (pending == nullptr) return;
+    const std::size_t length = std::min(pending->length.load(std::memory_order_acquire), kPendingOutputBytes);
+    if (length == 0) return;
+    pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+    writeAll(STDOUT_FILENO, pending->bytes, length);
+}
+
+bool holds(const Entry& entry, StopCleanup cleanup) {
+    return entry.cleanup.load(std::memory_order_acquire) == code(cleanup);
 }
 
 extern "C" void onStopSignal(int signal) {
-    for (const Entry& entry : stopTable) {
-        if (entry.cleanup == code(StopCleanup::endProcess)) ::kill(entry.process, SIGTERM);
+    if (signal == installing) {
+        cameWhileInstalling = 1;
+        return;
     }
     for (const Entry& entry : stopTable) {
-        if (entry.cleanup == code(StopCleanup::removeFile)) ::unlink(entry.path);
-        if (entry.cleanup == code(StopCleanup::removeFolderAndFiles)) removeFolderAndFiles(entry);
+        if (holds(entry, StopCleanup::endProcess)) ::kill(entry.process, SIGTERM);
     }
     for (const Entry& entry : stopTable) {
-        if (entry.cleanup == code(StopCleanup::removeFolder)) ::rmdir(entry.path);
+        if (holds(entry, StopCleanup::removeFile)) ::unlink(entry.path);
+        if (holds(entry, StopCleanup::removeFolderAndFiles)) removeFolderAndFiles(entry);
     }
+    for (const Entry& entry : stopTable) {
+        if (holds(entry, StopCleanup::removeFolder)) ::rmdir(entry.path);
+    }
+    writePendingOutput();
     tellStop(signal);
     ::_exit(kExitSignalBase + signal);
 }
@@ -100,12 +138,11 @@ extern "C" void onStopSignal(int signal) {
 // A free entry filled with `fill`; -1 when the table is full.
 template <class Fill>
 int takeEntry(StopCleanup cleanup, Fill&& fill) {
-    const StopSignalsHeld change;
     for (int i = 0; i < kEntries; ++i) {
         Entry& entry = stopTable[i];
-        if (entry.cleanup != 0) continue;
+        if (entry.cleanup.load(std::memory_order_relaxed) != 0) continue;
         fill(entry);
-        entry.cleanup = code(cleanup);
+        entry.cleanup.store(code(cleanup), std::memory_order_release);
         return i;
     }
     return -1;
@@ -120,10 +157,19 @@ void catchStopSignals(std::string_view lead) {
     action.sa_handler = onStopSignal;
     // A second stop signal waits: the first one's handler ends the process.
     action.sa_mask = stopSignalSet();
+    // One call installs the handler and tells the previous action; an
+    // ignored signal gets its ignoring back. One that comes in between is
+    // held back by the handler and raised again once it is known to be
+    // caught.
     for (const int signal : kStopSignals) {
-        struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-        sigaction(signal, &action, nullptr);
+        installing = signal;
+        cameWhileInstalling = 0;
+        struct sigaction previous {};
+        const bool installed = sigaction(signal, &action, &previous) == 0;
+        const bool ignored = installed && previous.sa_handler == SIG_IGN;
+        if (ignored) sigaction(signal, &previous, nullptr);
+        installing = 0;
+        if (installed && !ignored && cameWhileInstalling != 0) ::raise(signal);
     }
 }
 
@@ -137,12 +183,31 @@ void releaseStopSignals() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-StopSignalsHeld::StopSignalsHeld() {
+namespace {
+
+// The StopSignalsHeld alive: the outermost one blocks and restores.
+int heldScopes = 0;
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() : outermost_(heldScopes++ == 0) {
+    if (!outermost_) return;
     const sigset_t set = stopSignalSet();
     sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
-StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+StopSignalsHeld::~StopSignalsHeld() {
+    --heldScopes;
+    if (outermost_) sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+void showPendingOnStop(PendingOutput* pending) { pendingOutput.store(pending, std::memory_order_release); }
+
+void forgetPendingOnStop(const PendingOutput* pending) {
+    PendingOutput* entered = pendingOutput.load(std::memory_order_relaxed);
+    if (entered == pending) pendingOutput.store(nullptr, std::memory_order_seq_cst);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 void RemovedOnStop::set(const std::string& path) {
     clear();
@@ -182,8 +247,9 @@ void RemovedOnStop::set(pid_t process) {
 
 void RemovedOnStop::clear() {
     if (slot_ < 0) return;
-    const StopSignalsHeld change;
-    stopTable[slot_].cleanup = 0;
+    // Emptied before anything of it (the names it points to) may change.
+    stopTable[slot_].cleanup.store(0, std::memory_order_seq_cst);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     slot_ = -1;
 }
 

@@ -9,12 +9,16 @@
 // its line led by "orvald-report: " in place of "RUN STOPPED: ".
 //
 // The handler does all of it itself, with unlink, unlinkat, open, close,
-// rmdir, kill, write and _exit only, which are safe in a signal handler
+// rmdir, kill, poll, write and _exit only, which are safe in a signal handler
 // whatever the program was doing: the paths it removes stand in a small
 // fixed table filled beforehand. Each owner of such a file holds a
-// RemovedOnStop entry while the file exists. The table changes with the
-// stop signals blocked, so the handler never sees an entry half written; a
-// run that has only a handler and no second thread needs nothing more.
+// RemovedOnStop entry while the file exists. An entry is marked in use only
+// once it is filled, and marked free before it changes again (an atomic
+// mark, stored with release and loaded with acquire), so the handler, which
+// runs on the thread it interrupts, never sees an entry half written; a run
+// that has only a handler and no second thread needs nothing more. Making a
+// file and entering it still wants the signals held in between
+// (StopSignalsHeld).
 //
 // A signal ignored when the program starts (nohup's SIGHUP) stays ignored.
 // Blocked stop signals stay pending: program A blocks them before it is
@@ -24,6 +28,8 @@
 // good: it ends as it began to, and a signal that comes then is dropped
 // with the process.
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +53,8 @@ void releaseStopSignals();
 
 // The stop signals held for a scope, then as they were: around making a
 // file and entering it in the table below, so that no signal falls between
-// the two.
+// the two. Within a scope that holds them already, another one changes
+// nothing: the outermost gives them back at its end.
 class StopSignalsHeld {
 public:
     StopSignalsHeld();
@@ -56,8 +63,26 @@ public:
     StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
 
 private:
+    bool outermost_;
     sigset_t previous_{};
 };
+
+// Bytes given to standard output and not yet written (the console's
+// buffer). While one is entered with showPendingOnStop, the handler writes
+// its first `length` bytes before its own line, so that a stop loses
+// nothing the console was given; it leaves them unwritten when standard
+// output cannot take them at once (a full pipe), so that a stalled reader
+// never holds up the stop. `length` never exceeds kPendingOutputBytes, the
+// most a pipe takes in one piece.
+inline constexpr std::size_t kPendingOutputBytes = 4096;
+struct PendingOutput {
+    char bytes[kPendingOutputBytes] = {};
+    std::atomic<std::size_t> length{0};  // stored after the bytes it counts
+};
+// Enters `pending` (null: none); one at a time.
+void showPendingOnStop(PendingOutput* pending);
+// Takes `pending` out again, if it is the one entered.
+void forgetPendingOnStop(const PendingOutput* pending);
 
 // What the handler does with one entry.
 enum class StopCleanup {

@@ -673,8 +673,6 @@ void drawTexts(cairo_t* cr, const SketchLayout& l) {
 
 }  // namespace
 
-bool canDrawSketches() { return true; }
-
 SketchLayout layoutSketch(const SketchModel& model) { return Layouter(model).run(); }
 
 void drawSketch(cairo_t* cr, const SketchModel& model, const SketchLayout& layout) {

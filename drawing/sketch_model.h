@@ -62,8 +62,6 @@ struct SketchModel {
     std::vector<std::string> notes;  // lines under the drawing (the other loadings, the analyses)
 };
 
-// False in a build made without cairo, which draws no sketch.
-bool canDrawSketches();
 // The sketch as a self-contained SVG document or as PNG bytes (two pixels
 // a point). Throws std::runtime_error when it cannot be drawn.
 std::string sketchSvg(const SketchModel& model);

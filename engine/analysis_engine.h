@@ -27,8 +27,8 @@
 // The model's values (coordinates, inertias, modulus, springs, hinge
 // ratios) are single-precision input values; the engine takes them exactly
 // into its real type. Member records are read through MembersFile::read,
-// the in-memory copy that every write also goes through to the file
-// MEMBERS, so a load case costs no file reads. The engine never prints and
+// the in-memory table that the file MEMBERS is written from, so a load
+// case costs no file reads. The engine never prints and
 // never ends the run.
 
 #include <stdexcept>

@@ -100,11 +100,21 @@ double relativeDifference(const Table1<float>& single, const Table1<double>& exa
                           double smallestScale) {
     double largest = smallestScale;
     double difference = 0.0;
+    const TableView<const float> s = single.stretch(1, exact.size());
+    const TableView<const double> e = exact.all();
+    // The maxima as fmax takes them (a value that is not a number leaves the
+    // largest as it was), without a call per value: every operand is a
+    // magnitude, so no signed zero tells the two apart.
     for (int i = 1; i <= exact.size(); ++i) {
-        largest = std::fmax(largest, std::fabs(exact(i)));
-        const double d = std::fabs(static_cast<double>(single(i)) - exact(i));
+        const double magnitude = std::fabs(e(i));
+        if (magnitude > largest) largest = magnitude;
+        const double d = std::fabs(static_cast<double>(s(i)) - e(i));
         // A value that is not a number is as far off as can be.
-        difference = std::isnan(d) ? INFINITY : std::fmax(difference, d);
+        if (std::isnan(d)) {
+            difference = INFINITY;
+        } else if (d > difference) {
+            difference = d;
+        }
     }
     if (difference == 0.0) return 0.0;
     return largest > 0.0 ? difference / largest : INFINITY;

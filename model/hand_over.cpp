@@ -43,26 +43,24 @@ void writeAll(int fd, const void* data, std::size_t count, const std::string& wh
     }
 }
 
-// A memory file holding `bytes`, positioned at its start, inherited by the
-// next program; sealed when `seal` so that nothing can change it any more.
+// A memory file holding `bytes`, inherited by the next program; sealed when
+// `seal` so that nothing can change it any more. It is left at its end:
+// program B reads the state from byte 0 and repositions the input at the
+// offset handed with it.
 int memoryFile(const char* name, const void* bytes, std::size_t count, bool seal) {
     const int fd = ::memfd_create(name, MFD_ALLOW_SEALING);
     if (fd < 0) cannotHandOver("cannot create a memory file");
     writeAll(fd, bytes, count, "cannot fill a memory file");
     if (seal && ::fcntl(fd, F_ADD_SEALS, kSeals) < 0) cannotHandOver("cannot seal the state");
-    if (::lseek(fd, 0, SEEK_SET) < 0) cannotHandOver("cannot rewind a memory file");
     return fd;
 }
 
+// FD_CLOEXEC is the one descriptor flag: setting the flags sets it alone.
 void inheritDescriptor(int fd, const std::string& what) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) < 0) cannotHandOver(what);
+    if (::fcntl(fd, F_SETFD, 0) < 0) cannotHandOver(what);
 }
 
-void keepFromLaterPrograms(int fd) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-}
+void keepFromLaterPrograms(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
 InputHandOver handOverInput(InputChannel& input) {
     InputHandOver handed;
@@ -236,6 +234,8 @@ void startProgramB(const SharedState& state, ProgramRun& run) {
         const std::vector<unsigned char> bytes = encodeHandOver(image);
         const int stateFd = memoryFile("ORVALDA1 state", bytes.data(), bytes.size(), true);
         enterStage("hand-over");
+        // What the console gathered goes out before ORVALDA2 goes on after it.
+        run.console.flush();
         failure = replaceProcess(path, {kProgramBName, kHandOverOption, std::to_string(stateFd)});
         ::close(stateFd);
     } catch (...) {
@@ -259,10 +259,9 @@ HandOverImage receiveHandOver(int argc, char** argv) {
     HandOverImage image = decodeHandOver(bytes);
     checkChannels(image);
     ::close(stateFd);
+    // The report and the results file are kept from later programs as
+    // their channels adopt them.
     keepFromLaterPrograms(image.input.descriptor);
-    keepFromLaterPrograms(image.report.descriptor);
-    if (image.batch.hasResults) keepFromLaterPrograms(image.batch.results.descriptor);
-    if (image.batch.hasDesignReport) keepFromLaterPrograms(image.batch.designReport.descriptor);
     return image;
 }
 

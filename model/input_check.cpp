@@ -4,11 +4,11 @@
 
 #include "common/file_paths.h"
 #include "common/message_text.h"
-#include "common/results_file.h"
 #include "common/run_stop.h"
 #include "engine/analysis_engine.h"
 #include "model/input_reader.h"
 #include "model/model_summary.h"
+#include "model/sketch_program.h"
 
 namespace bridge {
 
@@ -32,27 +32,6 @@ std::string statusMeaning(int status) {
     }
 }
 
-bool endsWithPng(const std::string& name) {
-    const std::string upper = upperCase(name);
-    return upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".PNG") == 0;
-}
-
-// The sketch drawn and written whole; the console line that says where.
-std::string writeSketch(const std::string& name, const drawing::SketchModel& sketch) {
-    std::string bytes;
-    try {
-        bytes = endsWithPng(name) ? drawing::sketchPng(sketch) : drawing::sketchSvg(sketch);
-    } catch (const std::runtime_error& e) {
-        throw RunStop(e.what());
-    }
-    // A program draws one sketch.
-    drawing::releaseSketchFonts();
-    ResultsFile file(kSketchNaming);
-    file.open(name);
-    file.write(bytes);
-    return file.commit();
-}
-
 void printProblems(const InputCheck& check) {
     Console& console = check.console;
     const std::size_t count = check.warnings.size() + check.stops.size();
@@ -74,7 +53,7 @@ void printProblems(const InputCheck& check) {
 void refuseSketchRequest(const BatchAnswers& answers) {
     const std::string& sketch = answers.sketchFileName;
     if (sketch.empty()) return;
-    if (!drawing::canDrawSketches()) {
+    if (!sketchesDrawn()) {
         throw CommandLineError("--sketch: this build of the programs was made without cairo and draws no sketch");
     }
     std::string clash;
@@ -175,9 +154,8 @@ int checkInput(Console& console, const BatchAnswers& answers, const std::string&
         if (!toTheEnd) {
             console.warn("WARNING: no sketch drawn: the input data file does not read to its end");
         } else {
-            check.sketch.source = answers.inputFileName + ", as " + program + " reads it";
             try {
-                console.writeLine(writeSketch(answers.sketchFileName, check.sketch));
+                drawSketchBeside(console, program, answers.inputFileName, answers.sketchFileName);
             } catch (const RunStop& failed) {
                 console.writeStopLine(failed.what());
                 if (status == kExitDone) status = exitStatusFor(failed.cause());
@@ -188,16 +166,9 @@ int checkInput(Console& console, const BatchAnswers& answers, const std::string&
     return status;
 }
 
-void sketchBeforeRun(ProgramRun& run, const InputReading& read) {
-    const BatchAnswers& answers = run.answers;
-    if (answers.sketchFileName.empty()) return;
-    InputCheck check(run.console, run.programName, run.inputFileName);
-    if (!readCheckedInput(check, read)) {
-        run.console.warn("WARNING: no sketch drawn: the input data file does not read to its end");
-        return;
-    }
-    check.sketch.source = run.inputFileName + ", as " + run.programName + " reads it";
-    run.console.writeLine(writeSketch(answers.sketchFileName, check.sketch));
+void sketchBeforeRun(ProgramRun& run) {
+    if (run.answers.sketchFileName.empty()) return;
+    drawSketchBeside(run.console, run.programName, run.inputFileName, run.answers.sketchFileName);
 }
 
 }  // namespace bridge

@@ -9,7 +9,8 @@
 // the run would end with: 0 when it would read the whole file (warnings do
 // not count), else the status of the first stop it would meet.
 //
-// The same reading draws a batch run's --sketch before the run starts.
+// The sketch program (model/sketch_program.h) reads the file the same way
+// to draw --sketch, after a check or before a batch run.
 
 #include <functional>
 #include <string>
@@ -83,10 +84,10 @@ int checkInput(Console& console, const BatchAnswers& answers, const std::string&
 // is read or written.
 void refuseSketchRequest(const BatchAnswers& answers);
 
-// A batch run's --sketch, drawn before the run from the file read as the
-// check reads it. The problems are left to the run, which meets them in
-// turn; a file that does not read to its end draws no sketch, said in a
-// warning.
-void sketchBeforeRun(ProgramRun& run, const InputReading& read);
+// A batch run's --sketch, drawn before the run by the sketch program
+// (model/sketch_program.h) from the file read as the check reads it. The
+// problems are left to the run, which meets them in turn; a file that does
+// not read to its end draws no sketch, said in a warning.
+void sketchBeforeRun(ProgramRun& run);
 
 }  // namespace bridge

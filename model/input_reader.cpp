@@ -237,8 +237,9 @@ void writeMemberRecords(const BridgeModel& model, MembersFile& members) {
         record.endJoint = static_cast<Int16>(m + 1);
         record.inertia = (model.nodalInertia(m) + model.nodalInertia(m + 1)) / 2.0f;
         record.length = 0.0f;
-        members.write(m, record);
+        members.set(m, record);
     }
+    members.writeTable();
 }
 
 Int16 shearPointCountOf(const BridgeModel& model) {
@@ -277,8 +278,9 @@ void completeMemberRecords(const BridgeModel& model, MembersFile& members) {
     for (int m = 1; m <= model.memberCount; ++m) {
         MemberRecord record = members.read(m);
         record.length = model.jointX(record.endJoint) - model.jointX(record.startJoint);
-        members.write(m, record);
+        members.set(m, record);
     }
+    members.writeTable();
 }
 
 void readBridgeModel(ModelReading& r) {

@@ -1,7 +1,12 @@
 #include "model/members_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/message_text.h"
 #include "common/run_stop.h"
@@ -25,6 +30,32 @@ MemberRecord decodeMemberRecord(const unsigned char bytes[kMemberRecordBytes]) {
     return record;
 }
 
+namespace {
+
+[[noreturn]] void failOn(const std::string& what, const std::string& path) {
+    throw FileError("cannot " + what + " the scratch file " + quotedName(path) + ": " + std::strerror(errno));
+}
+
+// The whole file, read from its first byte: one read for a file whose size
+// holds still, more only if it is read in parts.
+std::vector<unsigned char> readWhole(int fd, const std::string& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) failOn("read", path);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failOn("read", path);
+        if (got == 0) break;  // shorter than it was a moment ago
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace
+
 MembersFile::~MembersFile() { close(); }
 
 void MembersFile::open(const std::string& path) {
@@ -32,17 +63,38 @@ void MembersFile::open(const std::string& path) {
     // The name is taken once the file is open: a stop deletes only a file
     // this run opened, never what stood under the name when opening failed.
     path_.clear();
-    file_ = openScratchFile(path);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) failOn("open", path);
+    descriptor_ = fd;
     path_ = path;
     records_.clear();
-    unsigned char bytes[kMemberRecordBytes];
-    while (std::fread(bytes, 1, kMemberRecordBytes, file_) == kMemberRecordBytes) {
-        records_.push_back(decodeMemberRecord(bytes));
-    }
-    std::clearerr(file_);
+    const std::vector<unsigned char> bytes = readWhole(descriptor_, path_);
+    const std::size_t count = bytes.size() / kMemberRecordBytes;
+    records_.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) records_.push_back(decodeMemberRecord(&bytes[r * kMemberRecordBytes]));
 }
 
-void MembersFile::close() { closeScratchFile(file_); }
+void MembersFile::create(const std::string& path) {
+    close();
+    path_.clear();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            open(path);
+            return;
+        }
+        failOn("open", path);
+    }
+    descriptor_ = fd;
+    path_ = path;
+    records_.clear();
+}
+
+void MembersFile::close() {
+    if (descriptor_ < 0) return;
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
 
 void MembersFile::closeAndDelete() {
     close();
@@ -57,22 +109,27 @@ const MemberRecord& MembersFile::read(int recordNumber) const {
     return records_[static_cast<std::size_t>(recordNumber - 1)];
 }
 
-void MembersFile::write(int recordNumber, const MemberRecord& record) {
+void MembersFile::set(int recordNumber, const MemberRecord& record) {
     if (recordNumber < 1) {
         throw FileError("the scratch file MEMBERS has no record number " + std::to_string(recordNumber));
     }
     const auto index = static_cast<std::size_t>(recordNumber - 1);
     if (records_.size() <= index) records_.resize(index + 1);
     records_[index] = record;
-    if (file_ == nullptr) return;
-    unsigned char bytes[kMemberRecordBytes];
-    encodeMemberRecord(record, bytes);
-    const long offset = static_cast<long>(index) * kMemberRecordBytes;
-    if (std::fseek(file_, offset, SEEK_SET) != 0 ||
-        std::fwrite(bytes, 1, kMemberRecordBytes, file_) != kMemberRecordBytes ||
-        std::fflush(file_) != 0) {
-        throw FileError("cannot write record " + std::to_string(recordNumber) +
-                      " of the scratch file " + quotedName(path_) + ": " + std::strerror(errno));
+}
+
+void MembersFile::writeTable() {
+    if (descriptor_ < 0) return;
+    std::vector<unsigned char> bytes(records_.size() * kMemberRecordBytes);
+    for (std::size_t r = 0; r < records_.size(); ++r) encodeMemberRecord(records_[r], &bytes[r * kMemberRecordBytes]);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
+        if (written <= 0) failOn("write", path_);
+        done += static_cast<std::size_t>(written);
     }
 }
 

@@ -3,12 +3,14 @@
 // member number: start joint (int16), end joint (int16), inertia (float),
 // length (float), little-endian on every host.
 //
-// Records are kept in memory and every write goes through to the file as
-// well, so a load case reads its members without touching the disk while the
-// file on disk always holds exactly what the program has written.
+// The records are kept in memory, where a load case reads them. The file
+// takes them as whole tables: set() changes a record in memory, and
+// writeTable() then writes every record in one write from the file's first
+// byte, so that the file holds after each table exactly what writing the
+// records one by one would have left in it. open() reads whatever the file
+// already holds in one read.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,17 +40,24 @@ public:
     // Opens (or creates) the file; records already in it are kept and can be
     // read, so a file left from an earlier run is reused.
     void open(const std::string& path);
+    // Creates the file where none is expected (a new run's folder); one that
+    // is there after all is opened as by open().
+    void create(const std::string& path);
     void close();
     // Closes the file and deletes it from disk.
     void closeAndDelete();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return descriptor_ >= 0; }
     const std::string& path() const { return path_; }
 
     const MemberRecord& read(int recordNumber) const;
-    void write(int recordNumber, const MemberRecord& record);
+    // Record `recordNumber` in memory; the file has it with the next writeTable().
+    void set(int recordNumber, const MemberRecord& record);
+    // Every record to the file, in one write from its first byte; nothing
+    // when no file is open. A record beyond the table stays as it was.
+    void writeTable();
 
 private:
-    std::FILE* file_ = nullptr;
+    int descriptor_ = -1;
     std::string path_;
     std::vector<MemberRecord> records_;
 };

@@ -1,5 +1,6 @@
 #include "model/program_run.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "common/file_paths.h"
@@ -227,7 +228,11 @@ StopDescription stopOf(const std::exception& caught) noexcept {
 void openRun(ProgramRun& run, const StartupScreen& screen, const std::function<void()>& readOwnFiles) {
     releaseStopSignals();
     run.console.setQuiet(run.answers.quiet);
+    // Nothing waits for an answer in a batch run: the signals are held once
+    // over the files it makes.
+    std::optional<StopSignalsHeld> untilEntered;
     if (run.answers.active) {
+        untilEntered.emplace();
         openBatchChannels(run);
     } else {
         showStartupScreen(run.console, screen);
@@ -237,7 +242,8 @@ void openRun(ProgramRun& run, const StartupScreen& screen, const std::function<v
     }
     if (readOwnFiles) readOwnFiles();
     run.folder.create();
-    run.members.open(run.folder.pathOf(kMembersFileName));
+    untilEntered.reset();
+    run.members.create(run.folder.pathOf(kMembersFileName));
     run.input.open(run.inputFileName);
     run.inputOpened = true;
     startResults(run);

@@ -93,7 +93,7 @@ int runProgramA(Console& console, const BatchAnswers& answers) {
         openDesignRun(run, kProgramAScreen);
         // A sketch asked for on the command line is drawn from a reading of
         // its own, before anything is analysed.
-        sketchBeforeRun(run, readProgramAInput);
+        sketchBeforeRun(run);
         // Read and echo the model, in kN and feet.
         readRunModel(run, ModelReadingStyle{});
         requireNodalMomentsAnswer(run);

@@ -21,8 +21,9 @@ void convertToMetric(BridgeModel& model, MembersFile& members) {
         MemberRecord record = members.read(m);
         record.length = model.jointX(record.endJoint) - model.jointX(record.startJoint);
         record.inertia = (model.nodalInertia(m) + model.nodalInertia(m + 1)) / 2.0f;
-        members.write(m, record);
+        members.set(m, record);
     }
+    members.writeTable();
 }
 
 }  // namespace bridge

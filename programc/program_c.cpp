@@ -135,7 +135,7 @@ int runProgramC(Console& console, const BatchAnswers& answers) {
     return runStoppable(run, [&run] {
         refuseSketchRequest(run.answers);
         openDesignRun(run, kProgramCScreen);                // start-up, questions, combinations
-        sketchBeforeRun(run, readProgramCInput);
+        sketchBeforeRun(run);
         readRunModel(run, programCReading());               // reading and echo, kN and m
         if (chooseRealType(run) == RealType::kDouble) {     // stiffness, British loading
             analyse<double>(run);

@@ -5,16 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "common/run_stop.h"
+#include "common/stop_signals.h"
 
 namespace bridge {
 namespace {
@@ -159,7 +163,8 @@ TEST_F(ScriptedConsole, AConsoleWhoseReaderHasGoneIsDroppedAndTheQuestionsStillR
     std::string answer;
     run("in.dat\n", [&](Console& console) {
         goneBefore = console.gone();
-        console.writeLine("PROGRESS 25");  // fails: from here on nothing is shown
+        console.writeLine("PROGRESS 25");
+        console.flush();  // fails: from here on nothing is shown
         goneAfter = console.gone();
         console.writeLine("PROGRESS 50");
         answer = console.ask(" NAME OF INPUT FILE");
@@ -170,6 +175,75 @@ TEST_F(ScriptedConsole, AConsoleWhoseReaderHasGoneIsDroppedAndTheQuestionsStillR
     EXPECT_FALSE(goneBefore);
     EXPECT_TRUE(goneAfter);
     EXPECT_EQ(answer, "in.dat");
+}
+
+// Bytes in the file behind standard output so far.
+long long outputSize() {
+    struct stat info {};
+    return ::fstat(STDOUT_FILENO, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+TEST_F(ScriptedConsole, OffATerminalTheOutputGoesOutWholeAtEachQuestionAndAtAFlush) {
+    long long beforeQuestion = -1;
+    long long afterQuestion = -1;
+    long long beforeFlush = -1;
+    long long afterFlush = -1;
+    const Run result = run("in.dat\n", [&](Console& console) {
+        console.writeLine("TITLE");
+        console.write("PROGRESS 50 ");
+        beforeQuestion = outputSize();
+        console.ask(" NAME OF INPUT FILE");
+        afterQuestion = outputSize();
+        console.write("100 ");
+        beforeFlush = outputSize();
+        console.flush();
+        afterFlush = outputSize();
+    });
+    EXPECT_EQ(beforeQuestion, 0);
+    // "TITLE\n" + "PROGRESS 50 " + " NAME OF INPUT FILE " = 6 + 12 + 20 bytes.
+    EXPECT_EQ(afterQuestion, 38);
+    // The echoed answer "in.dat\n" and "100 " wait for the flush: 7 + 4 bytes.
+    EXPECT_EQ(beforeFlush, afterQuestion);
+    EXPECT_EQ(afterFlush, afterQuestion + 11);
+    EXPECT_EQ(result.output, "TITLE\nPROGRESS 50  NAME OF INPUT FILE in.dat\n100 ");
+}
+
+TEST_F(ScriptedConsole, OffATerminalOutputOlderThanHalfASecondGoesOutWithTheNextText) {
+    long long afterFirst = -1;
+    long long afterLater = -1;
+    run("", [&](Console& console) {
+        console.write(" 50 ");
+        afterFirst = outputSize();
+        ::usleep(600 * 1000);
+        console.write(" 100 ");
+        afterLater = outputSize();
+    });
+    EXPECT_EQ(afterFirst, 0);
+    EXPECT_EQ(afterLater, 9);
+}
+
+TEST(ConsoleStop, AStopSignalWritesTheGatheredOutputBeforeItsLine) {
+    std::string path = ::testing::TempDir() + "console_stop_XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    // Standard output and error into one file: the console's text comes first.
+    EXPECT_EXIT(
+        {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+            catchStopSignals();
+            Console console;
+            console.writeLine("moving truck load");
+            console.write("DISTANCE (ft) FROM LEFT 50 ");
+            ::raise(SIGTERM);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(143), "");
+    ::close(fd);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_EQ(text, "moving truck load\nDISTANCE (ft) FROM LEFT 50 RUN STOPPED: interrupted (SIGTERM)\n");
 }
 
 TEST_F(ScriptedConsole, OutputToAFileHasNoScreenCodesAndEchoesScriptedAnswers) {

@@ -105,6 +105,34 @@ TEST(ReportFile, ReplacesAnExistingFile) {
     EXPECT_EQ(fileBytes(directory / "report.txt"), "NEW\n");
 }
 
+TEST(ReportFile, ALongReportLandsByteForByteAcrossItsBufferAndTheHandOver) {
+    // Lines of every length up to a text longer than the channel gathers at
+    // once, some of them before the hand-over, the rest after it.
+    ScratchDirectory directory;
+    const std::string path = directory / "report.txt";
+    std::string expected;
+    ReportChannel first;
+    first.openFile(path);
+    const auto writeSome = [&expected](ReportChannel& report, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::string line(static_cast<std::size_t>(i % 97), static_cast<char>('A' + i % 26));
+            report.writeLine(line);
+            expected += line + "\n";
+        }
+    };
+    writeSome(first, 0, 1500);
+    const std::string longText(150000, 'Z');
+    first.write(longText);
+    expected += longText;
+    writeSome(first, 1500, 2000);
+    const ReportHandOver state = first.handOver();
+    ReportChannel second;
+    second.adopt(state);
+    writeSome(second, 2000, 4000);
+    second.close();
+    EXPECT_EQ(fileBytes(path), expected);
+}
+
 // Names in the folder: a report in progress shows as one extra file beside
 // its name, and none once the report has landed or been discarded.
 std::vector<std::string> entries(const ScratchDirectory& directory) {
@@ -249,7 +277,8 @@ TEST(ReportFile, ReportThatCannotBeCompletedLeavesTheNameAsItWas) {
     small.rlim_cur = 1000;
     ::setrlimit(RLIMIT_FSIZE, &small);
     std::string message;
-    for (int i = 0; i < 1000 && message.empty(); ++i) {
+    // Enough lines to fill the report's buffer many times over.
+    for (int i = 0; i < 20000 && message.empty(); ++i) {
         try {
             report.writeLine("A LINE OF THE REPORT");
         } catch (const RunStop& stop) {

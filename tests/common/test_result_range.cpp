@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -21,6 +22,44 @@ TEST(ResultRange, OnlyValuesWithinTheRangeOfAFloatFitTheReport) {
     EXPECT_NO_THROW(requireFitReport(table));
     table(3) = NAN;
     EXPECT_THROW(requireFitReport(table), ResultBeyondRange);
+}
+
+// The whole-table check finds one value that does not fit wherever it
+// stands in a table of a truck position's size (vector lanes and the
+// remainder after them), and passes the extremes that do fit.
+TEST(ResultRange, ATableFitsOnlyWhenEveryValueFits) {
+    const float unfitFloats[] = {INFINITY, -INFINITY, NAN, -NAN,
+                                 std::bit_cast<float>(0x7F800001u),   // a signalling NaN
+                                 std::bit_cast<float>(0xFFFFFFFFu)};  // a NaN with every payload bit
+    const float fitFloats[] = {FLT_MAX, -FLT_MAX, FLT_MIN, std::bit_cast<float>(1u), -0.0f};
+    const double unfitDoubles[] = {3.5e38, -3.5e38, static_cast<double>(FLT_MAX) * (1.0 + 1e-15), INFINITY,
+                                   NAN};
+    const double fitDoubles[] = {static_cast<double>(FLT_MAX), -static_cast<double>(FLT_MAX), 1e-300, -0.0};
+    const int positions[] = {1, 2, 5, 8, 1000, 1001};
+    for (const int at : positions) {
+        Table1<float> floats(1001, 1.5f);
+        Table1<double> doubles(1001, 1.5);
+        EXPECT_TRUE(allFitReport(floats));
+        EXPECT_TRUE(allFitReport(doubles));
+        for (const float value : fitFloats) {
+            floats(at) = value;
+            EXPECT_TRUE(allFitReport(floats)) << value << " at " << at;
+        }
+        for (const float value : unfitFloats) {
+            floats(at) = value;
+            EXPECT_FALSE(allFitReport(floats)) << value << " at " << at;
+            EXPECT_THROW(requireFitReport(floats), ResultBeyondRange);
+        }
+        for (const double value : fitDoubles) {
+            doubles(at) = value;
+            EXPECT_TRUE(allFitReport(doubles)) << value << " at " << at;
+        }
+        for (const double value : unfitDoubles) {
+            doubles(at) = value;
+            EXPECT_FALSE(allFitReport(doubles)) << value << " at " << at;
+        }
+    }
+    EXPECT_TRUE(allFitReport(Table1<float>()));  // nothing to print fits
 }
 
 // Two 10 m members: 12 kN/m on both gives moments of order 12 x 10^2 =

@@ -69,6 +69,23 @@ TEST_F(InWorkingDirectory, EachRunHasAPrivateFolderOfItsOwnThatGoesWithItsFiles)
     EXPECT_EQ(line, "THE USER'S");
 }
 
+TEST_F(InWorkingDirectory, AnAdoptedFolderGoesWithWhatItHoldsNamedOrNot) {
+    // Program B adopts program A's folder and names only MEMBERS; a file it
+    // never named goes with the folder too.
+    RunFolder first;
+    first.create();
+    const std::string path = first.path();
+    std::ofstream(first.pathOf("MEMBERS")) << "RECORDS";
+    std::ofstream(path + "/unnamed") << "ANYTHING";
+    RunFolder adopted;
+    adopted.adopt(path);
+    std::ofstream(adopted.pathOf("ARMOM$")) << "POSITIONS";
+    adopted.remove();
+    EXPECT_FALSE(fs::exists(path));
+    first.remove();  // nothing left to remove, and no fault
+    EXPECT_FALSE(first.exists());
+}
+
 TEST_F(InWorkingDirectory, AScratchFileHasNoPathWithoutAFolder) {
     RunFolder none;
     EXPECT_THROW(none.pathOf("MEMBERS"), std::logic_error);

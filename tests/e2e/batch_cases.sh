@@ -211,6 +211,72 @@ check that stops draws none|--check bad_b.dat --sketch s.png|1|WARNING: no sketc
 run that will stop draws none|--input bad_b.dat --report new.txt --sketch s.png|1|WARNING: no sketch drawn: the input data file does not read to its end|s.png
 ROWS
     ;;
+sketch_program)
+    # --sketch is drawn by orvald-sketch, found beside the program: it gets
+    # the names as they are, never through a shell, and its failure is the
+    # run's, with its message and status. The programs themselves need no
+    # cairo. Copies of the programs stand in a folder of their own, beside a
+    # stand-in for the sketch program, or none.
+    for program in ORVALDA1 ORVALDA2 ORVALDB; do
+        readelf -d "$bin/$program" | grep -qi 'cairo' && fail "$program needs cairo"
+    done
+    mkdir programs && cp "$bin/ORVALDA1" "$bin/ORVALDA2" "$bin/ORVALDB" programs/ || exit 2
+    odd='odd name; $(touch pwned) *.dat'
+    cp "$source/examples/three_span_bridge.dat" "$odd"
+    cp "$odd" three.dat
+    cp "$source/examples/british_loading_bridge.dat" c.dat
+    # stand-in | arguments | status | console line (and the stopped report's)
+    while IFS='|' read -r stand_in arguments status line; do
+        [ -z "$stand_in" ] && continue
+        rm -f programs/orvald-sketch
+        if [ "$stand_in" != none ]; then
+            printf '#!/bin/sh\n%s\n' "$stand_in" > programs/orvald-sketch
+            chmod +x programs/orvald-sketch
+        fi
+        # shellcheck disable=SC2086
+        programs/ORVALDA1 $arguments > console.txt 2>&1 < /dev/null
+        got=$?
+        [ "$got" = "$status" ] || fail "$stand_in: exit status $got, expected $status: $(tail -3 console.txt)"
+        grep -qF -- "$line" console.txt || fail "$stand_in: the console lacks: $line -- $(tail -3 console.txt)"
+        [ ! -e r.txt ] || grep -qF -- "$line" r.txt || fail "$stand_in: the report lacks: $line -- $(cat r.txt)"
+        rm -f r.txt
+        expect_no_scratch_left "$stand_in"
+        no_temporary_files
+    done <<ROWS
+none|--input three.dat --report r.txt --sketch s.png|4|cannot start the sketch program "$work/programs/orvald-sketch": No such file or directory
+none|--check three.dat --sketch s.png|4|cannot start the sketch program "$work/programs/orvald-sketch": No such file or directory
+echo 'cannot draw the sketch: no font' >&2; echo 'the fonts are missing' >&2; exit 5|--input three.dat --report r.txt --sketch s.png|5|the fonts are missing
+echo 'cannot create the sketch file "s.png": Permission denied' >&2; exit 4|--check three.dat --sketch s.png|4|cannot create the sketch file "s.png": Permission denied
+exit 3|--input three.dat --report r.txt --sketch s.png|3|ended with exit status 3 and said nothing: no sketch drawn
+kill -SEGV \$\$|--input three.dat --report r.txt --sketch s.png|5|was ended by signal 11 (Segmentation fault): no sketch drawn
+ROWS
+    # The arguments as the stand-in received them, one a line.
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "$(dirname "$0")/arguments.txt"\n' > programs/orvald-sketch
+    chmod +x programs/orvald-sketch
+    programs/ORVALDA1 --input "$odd" --report "new report.txt" --nodal-moments yes --sketch '-s $HOME.svg' \
+        --quiet > console.txt 2>&1 < /dev/null || fail "the run with a stand-in: status $? $(cat console.txt)"
+    printf '%s\n' --as ORVALDA1 --quiet -- "$odd" '-s $HOME.svg' | cmp -s - programs/arguments.txt ||
+        fail "ORVALDA1 handed on: $(cat programs/arguments.txt)"
+    programs/ORVALDB --check c.dat --sketch c.png > console.txt 2>&1 < /dev/null ||
+        fail "the check with a stand-in: status $? $(cat console.txt)"
+    printf '%s\n' --as ORVALDB -- c.dat c.png | cmp -s - programs/arguments.txt ||
+        fail "ORVALDB handed on: $(cat programs/arguments.txt)"
+    [ ! -e pwned ] || fail "a name went through a shell"
+    # A stop signal to the run ends the sketch program it waits for.
+    printf '#!/bin/sh\necho $$ > "$(dirname "$0")/sketch.pid"\nexec sleep 60\n' > programs/orvald-sketch
+    programs/ORVALDA1 --input three.dat --report r.txt --sketch s.png > console.txt 2>&1 < /dev/null &
+    run=$!
+    for _ in $(seq 100); do [ -s programs/sketch.pid ] && break; sleep 0.05; done
+    [ -s programs/sketch.pid ] || fail "the sketch program was not started"
+    kill -TERM $run
+    wait $run
+    expect_exit_status $? 143 "the run stopped while it drew"
+    for _ in $(seq 100); do kill -0 "$(cat programs/sketch.pid)" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$(cat programs/sketch.pid)" 2>/dev/null && fail "the sketch program outlived the run"
+    [ ! -e r.txt ] || fail "the stopped run left r.txt"
+    expect_no_scratch_left "the run stopped while it drew"
+    no_temporary_files
+    ;;
 help_and_version)
     mkdir run && cd run || exit 2
     for program in ORVALDA1 ORVALDB; do

@@ -259,7 +259,7 @@ TEST(EndForces, UseTheMemberMatricesTheFactorWasAssembledFrom) {
     for (int m = 1; m <= 2; ++m) {
         MemberRecord record = beam.members.read(m);
         record.inertia = 2.0f;
-        beam.members.write(m, record);
+        beam.members.set(m, record);
     }
     beam.solvePointLoads(load);
     for (int m = 1; m <= 2; ++m) {
@@ -284,7 +284,7 @@ TEST(EndForces, MemberRecordNamingAJointOffTheBeamIsAFault) {
     // a beam of 3 must be caught where the members' terms are kept, here on
     // a load case solved without an assembly.
     TestBeam beam(twoEqualSpans());
-    beam.members.write(2, MemberRecord{2, 4, 1.0f, 10.0f});
+    beam.members.set(2, MemberRecord{2, 4, 1.0f, 10.0f});
     EXPECT_THROW(beam.engine.computeEndForces(), std::out_of_range);
     EXPECT_THROW(beam.engine.assembleStiffness(), std::out_of_range);
 }

@@ -135,7 +135,7 @@ TEST(PrecisionGuard, DoubleSetUpReportsANonPositivePivotAsIllConditioned) {
     design.modulus = -1000.0f;
     BridgeModel model = makeModel(design);
     MembersFile members;
-    members.write(1, MemberRecord{1, 2, design.inertia, 10.0f});
+    members.set(1, MemberRecord{1, 2, design.inertia, 10.0f});
     AnalysisEngine<double> engine(model, members);
     EXPECT_THROW(setUpStiffness(engine), StiffnessIllConditioned);
 }

@@ -408,7 +408,7 @@ TEST(UnstableStructure, MemberWithoutStiffnessSeparatesTheBeam) {
     design.jointX = {0.0f, 10.0f, 20.0f};
     design.supports = {1, 2};
     TestBeam beam(design);
-    beam.members.write(2, MemberRecord{2, 3, 0.0f, 10.0f});
+    beam.members.set(2, MemberRecord{2, 3, 0.0f, 10.0f});
     beam.engine.assembleStiffness();
     beam.engine.applySupports();
     EXPECT_THROW(beam.engine.factorStiffness(), StructureUnstable);
@@ -466,7 +466,7 @@ TEST(UnstableStructure, CauseNamesWhatMovesAndWhy) {
         TestBeam beam(c.design);
         if (c.memberWithoutInertia != 0) {
             const int m = c.memberWithoutInertia;
-            beam.members.write(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+            beam.members.set(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
                                                0.0f, 10.0f});
         }
         const MechanismFinding finding = findMechanism(beam.model, beam.members);

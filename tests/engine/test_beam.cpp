@@ -34,7 +34,7 @@ BridgeModel makeModel(const BeamDesign& design) {
 TestBeam::TestBeam(const BeamDesign& design) : model(makeModel(design)), engine(model, members) {
     for (int m = 1; m <= model.memberCount; ++m) {
         const float length = model.jointX(m + 1) - model.jointX(m);
-        members.write(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+        members.set(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
                                       design.inertia, length});
     }
 }

@@ -189,13 +189,16 @@ TEST(MembersFile, ReusesAFileLeftFromAnEarlierRun) {
     {
         MembersFile old;
         old.open(path);
-        for (int m = 1; m <= 3; ++m) old.write(m, MemberRecord{99, 99, 9.0f, 9.0f});
+        for (int m = 1; m <= 3; ++m) old.set(m, MemberRecord{99, 99, 9.0f, 9.0f});
+        old.writeTable();
     }
     {
         MembersFile members;
         members.open(path);
-        members.write(1, MemberRecord{1, 2, 0.5f, 10.0f});
-        members.write(2, MemberRecord{2, 3, 0.25f, -1.5f});
+        EXPECT_EQ(members.read(3).endJoint, 99);
+        members.set(1, MemberRecord{1, 2, 0.5f, 10.0f});
+        members.set(2, MemberRecord{2, 3, 0.25f, -1.5f});
+        members.writeTable();
     }
     // Little-endian 12-byte records; record 3 of the earlier run stays.
     std::ifstream file(path, std::ios::binary);
@@ -207,13 +210,30 @@ TEST(MembersFile, ReusesAFileLeftFromAnEarlierRun) {
     std::remove(path.c_str());
 }
 
+TEST(MembersFile, CreatingAFileThatIsThereAfterAllOpensItWithItsRecords) {
+    const std::string path = ::testing::TempDir() + "MEMBERS_create";
+    std::remove(path.c_str());
+    {
+        MembersFile fresh;
+        fresh.create(path);
+        EXPECT_THROW(fresh.read(1), FileError);  // a new file holds no record
+        fresh.set(1, MemberRecord{1, 2, 0.5f, 10.0f});
+        fresh.writeTable();
+    }
+    MembersFile again;
+    again.create(path);
+    EXPECT_EQ(again.read(1).endJoint, 2);
+    EXPECT_EQ(again.read(1).length, 10.0f);
+    again.closeAndDelete();
+}
+
 TEST(MembersFile, AMissingRecordIsAProblemOfTheScratchFileWithItsStatus) {
     // Program B reads a record program A never wrote: the file does not hold
     // what the run put there, a file problem (status 4), named in quotes.
     const std::string path = ::testing::TempDir() + "MEMBERS_missing";
     MembersFile members;
     members.open(path);
-    members.write(1, MemberRecord{1, 2, 0.5f, 10.0f});
+    members.set(1, MemberRecord{1, 2, 0.5f, 10.0f});
     try {
         members.read(2);
         ADD_FAILURE() << "record 2 was read";

@@ -45,7 +45,7 @@ struct LaneBridge {
         for (int end : spanEnds) model.supportFlag(end) = 1;
         model.supportCount = static_cast<Int16>(spanEnds.size());
         for (int m = 1; m <= model.memberCount; ++m) {
-            members.write(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1), 289.0f,
+            members.set(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1), 289.0f,
                                           model.jointX(m + 1) - model.jointX(m)});
         }
     }

@@ -43,7 +43,7 @@ struct TwoSpans {
         model.spanJoints(1, 2) = model.spanJoints(2, 1) = static_cast<Int16>(perSpan + 1);
         model.spanJoints(2, 2) = static_cast<Int16>(joints);
         for (int m = 1; m <= model.memberCount; ++m) {
-            members.write(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
+            members.set(m, MemberRecord{static_cast<Int16>(m), static_cast<Int16>(m + 1),
                                           model.nodalInertia(m),
                                           model.jointX(m + 1) - model.jointX(m)});
         }

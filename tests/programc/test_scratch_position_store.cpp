@@ -108,6 +108,7 @@ struct ThirtyMetreRun {
         testing::internal::CaptureStdout();
         runTruckEnvelope(bridge.model, bridge.engine, truck, britishLoading().run, store, console,
                          envelope);
+        console.flush();
         return testing::internal::GetCapturedStdout();
     }
 };
@@ -371,6 +372,7 @@ test::Allocations allocationsOfOneBritishEnvelope(float length) {
     const test::Allocations used = test::allocationsOf([&] {
         runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, console, envelope);
     });
+    console.flush();
     testing::internal::GetCapturedStdout();
     return used;
 }

@@ -32,6 +32,7 @@ test::Allocations allocationsOfOneEnvelope(float length) {
         runTruckEnvelope(bridge.model, bridge.engine, truck, EnvelopeRunParameters{}, store, console,
                          envelope);
     });
+    console.flush();
     testing::internal::GetCapturedStdout();
     return used;
 }

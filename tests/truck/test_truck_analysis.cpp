@@ -39,6 +39,7 @@ TEST(TruckAnalysis, TrucksFollowOneAnotherAndLeaveTheInputAfterTheLast) {
     Console console;
     testing::internal::CaptureStdout();
     runTruckAnalysis(bridge.model, bridge.engine, input, report, console);
+    console.flush();
     testing::internal::GetCapturedStdout();
     const std::string& text = report.text();
 

@@ -57,6 +57,7 @@ struct EnvelopeRun {
         Console screen;
         testing::internal::CaptureStdout();
         runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, screen, envelope);
+        screen.flush();
         console = testing::internal::GetCapturedStdout();
     }
     int positions() const { return store.rows.size(); }
@@ -292,6 +293,7 @@ TEST(TruckEnvelope, ConcurrentValuesAreThoseOfTheExtremesPosition) {
         testing::internal::CaptureStdout();
         runTruckEnvelope(bridge.model, bridge.engine, makeTruck("LR", {100}, {}), parameters, store,
                          screen, envelope);
+        screen.flush();
         testing::internal::GetCapturedStdout();
     };
     {
