@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/result_range.h"
+#include "common/simd_lanes.h"
 #include "truck/shear_points.h"
 #include "truck/truck_envelope.h"
 
@@ -49,6 +50,14 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
     const TableView<const float> x = model.jointX.stretch(1, nm + 1);
     const TableView<const Real> startMoment = results.startMoment.stretch(1, nm);
     const TableView<const Real> startShear = results.startShear.stretch(1, nm);
+    // The j of the lanes: 1..4 in the first pass, four more in each next,
+    // ni - 3..ni in a last pass; whole numbers, exact in every real type.
+    using Lanes = SimdLanes<Real>;
+    static_assert(kSimdLaneCount == 4);
+    const Lanes firstSteps = {Real(1), Real(2), Real(3), Real(4)};
+    Lanes laneCount;
+    splatSimdLanes(laneCount, static_cast<Real>(kSimdLaneCount));
+    const Lanes lastSteps = firstSteps + static_cast<Real>(ni - kSimdLaneCount);
     // The points of every member: its start joint and its intermediate points.
     const TableView<Real> moment = moments.stretch(1, firstPointOf(nm + 1, ni) - 1);
     for (int m = 1; m <= nm; ++m) {
@@ -58,7 +67,26 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
         if (ni == 0) continue;
         const Real shear = startShear(m);
         const Real d = (Real(x(m + 1)) - Real(x(m))) / parts;
-        for (int j = 1; j <= ni; ++j) moment(first + j) = atStart + static_cast<Real>(j) * shear * d;
+        if (ni < kSimdLaneCount) {
+            for (int j = 1; j <= ni; ++j) moment(first + j) = atStart + static_cast<Real>(j) * shear * d;
+            continue;
+        }
+        // The member's points four at a time, each lane the scalar
+        // expression for its j; a last pass that ends at j = ni computes
+        // again, to the same bits, the points it shares with the pass before.
+        Lanes start, shears, spacing;
+        splatSimdLanes(start, atStart);
+        splatSimdLanes(shears, shear);
+        splatSimdLanes(spacing, d);
+        Lanes steps = firstSteps;
+        int j = 1;
+        for (; j + kSimdLaneCount - 1 <= ni; j += kSimdLaneCount) {
+            storeSimdLanes(moment, first + j, Lanes(start + steps * shears * spacing));
+            steps += laneCount;
+        }
+        if (j <= ni) {
+            storeSimdLanes(moment, first + ni - kSimdLaneCount + 1, Lanes(start + lastSteps * shears * spacing));
+        }
     }
     walkAxlesOverPoints(model, loadCase, [&](int point, Real xj, Real a, Real load) {
         if (a <= xj) moment(point) = moment(point) + (xj - a) * load;
