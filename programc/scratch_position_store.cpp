@@ -106,6 +106,7 @@ void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
             joinExtremes(p, at, reactionRecord_, extremes_.reactionsFrom, extremes_.points);
         });
     copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();  // not kept while the envelope is printed
 }
 
 ConcurrentScratchPositionStore::~ConcurrentScratchPositionStore() { concurrentFile_.closeAndDelete(); }
@@ -153,7 +154,8 @@ void ConcurrentScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
         },
         [&](int p, float at) { joinReactionExtremes(p, at, reactionRecord_, extremes_); });
     copyEnvelope(extremes_, envelope);
-    envelope.concurrent = std::move(extremes_.concurrent);  // the next truck sizes its own
+    extremes_.points = RunningExtremes();
+    envelope.concurrent = std::move(extremes_.concurrent);
 }
 
 }  // namespace bridge

@@ -17,6 +17,7 @@ void MemoryPositionStore::store(int position, const PositionRecord& record) {
 
 void MemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
     copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();  // the next truck sizes its own
 }
 
 void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& record) {
@@ -28,8 +29,9 @@ void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& re
 }
 
 void ConcurrentMemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
-    MemoryPositionStore::findEnvelopes(envelope);
-    envelope.concurrent = std::move(extremes_.concurrent);  // the next truck sizes its own
+    copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();
+    envelope.concurrent = std::move(extremes_.concurrent);
 }
 
 }  // namespace bridge
