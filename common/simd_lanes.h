@@ -77,6 +77,21 @@ void splatSimdLanes(Lanes& lanes, SimdLaneReal<Lanes> value) {
     splatSimdLanes(lanes, value, std::make_index_sequence<simdLaneCountOf<Lanes>>());
 }
 
+// Four lane vectors as the rows of a 4 x 4 table, turned into its columns:
+// afterwards rows[i][k] holds what rows[k][i] held. Only copies lanes.
+template <class Lanes>
+void transposeSimdLanes(Lanes& row0, Lanes& row1, Lanes& row2, Lanes& row3) {
+    static_assert(simdLaneCountOf<Lanes> == 4);
+    const Lanes low01 = __builtin_shufflevector(row0, row1, 0, 4, 1, 5);
+    const Lanes high01 = __builtin_shufflevector(row0, row1, 2, 6, 3, 7);
+    const Lanes low23 = __builtin_shufflevector(row2, row3, 0, 4, 1, 5);
+    const Lanes high23 = __builtin_shufflevector(row2, row3, 2, 6, 3, 7);
+    row0 = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    row1 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    row2 = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    row3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+}
+
 // Whether any lane of a comparison held.
 template <class Mask>
 bool anySimdLane(const Mask& mask) {

@@ -38,6 +38,52 @@ void walkAxlesOverPoints(const BridgeModel& model, const LoadCase<Real>& loadCas
     }
 }
 
+// The moments of collectMoments below, before the axle loads, four members
+// side by side: each lane is one member, with the scalar expressions of its
+// start joint and its points; four passes over j..j + 3, turned from
+// members by points into points by members, give each member's four
+// points in a row. A last pass that ends at j = ni computes again, to the
+// same bits, the points it shares with the pass before. Returns the first
+// member left for the scalar loop.
+template <class Real>
+int collectMomentsOfFourMembers(const BridgeModel& model, const EngineResults<Real>& results,
+                                const TableView<Real>& moment) {
+    using Lanes = SimdLanes<Real>;
+    const int ni = model.intermediatePoints;
+    const int nm = model.memberCount;
+    const TableView<const float> x = model.jointX.stretch(1, nm + 1);
+    const TableView<const Real> startMoment = results.startMoment.stretch(1, nm);
+    const TableView<const Real> startShear = results.startShear.stretch(1, nm);
+    Lanes parts;
+    splatSimdLanes(parts, static_cast<Real>(ni + 1));
+    int m = 1;
+    for (; m + kSimdLaneCount - 1 <= nm; m += kSimdLaneCount) {
+        Lanes startMoments, shears;
+        loadSimdLanes(startMoments, startMoment, m);
+        loadSimdLanes(shears, startShear, m);
+        SimdLanes<float> starts, ends;
+        loadSimdLanes(starts, x, m);
+        loadSimdLanes(ends, x, m + 1);
+        const Lanes spacing = (__builtin_convertvector(ends, Lanes) - __builtin_convertvector(starts, Lanes)) / parts;
+        const Lanes atStart = -startMoments;
+        for (int i = 0; i < kSimdLaneCount; ++i) moment(firstPointOf(m + i, ni)) = atStart[i];
+        const auto pointsFrom = [&](int j) {
+            Lanes rows[kSimdLaneCount];
+            for (int r = 0; r < kSimdLaneCount; ++r) {
+                Lanes step;
+                splatSimdLanes(step, static_cast<Real>(j + r));
+                rows[r] = atStart + step * shears * spacing;
+            }
+            transposeSimdLanes(rows[0], rows[1], rows[2], rows[3]);
+            for (int i = 0; i < kSimdLaneCount; ++i) storeSimdLanes(moment, firstPointOf(m + i, ni) + j, rows[i]);
+        };
+        int j = 1;
+        for (; j + kSimdLaneCount - 1 <= ni; j += kSimdLaneCount) pointsFrom(j);
+        if (j <= ni) pointsFrom(ni - kSimdLaneCount + 1);
+    }
+    return m;
+}
+
 // The joints from the start moments of their members, and the intermediate
 // points from statics of the member's left part: the start moment, the start
 // shear times the distance and every axle load to the left of the point.
@@ -60,7 +106,9 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
     const Lanes lastSteps = firstSteps + static_cast<Real>(ni - kSimdLaneCount);
     // The points of every member: its start joint and its intermediate points.
     const TableView<Real> moment = moments.stretch(1, firstPointOf(nm + 1, ni) - 1);
-    for (int m = 1; m <= nm; ++m) {
+    int m = 1;
+    if (ni >= kSimdLaneCount) m = collectMomentsOfFourMembers(model, results, moment);
+    for (; m <= nm; ++m) {
         const int first = firstPointOf(m, ni);
         const Real atStart = -startMoment(m);
         moment(first) = atStart;
