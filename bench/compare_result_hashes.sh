@@ -16,11 +16,13 @@
 #   - the hashes result_hashes prints (every truck position record and
 #     every engine result, in float and in double), and
 #   - whole runs: ORVALDA1 (which goes on as ORVALDA2) or ORVALDB, once
-#     without and once with --results: the report, the results file, the
-#     console output and the exit status, byte for byte.
+#     without --results, once with it and once with it and the truck
+#     design options that run their own loops over the positions and points
+#     (--critical-placement --deflections): the report, the results file,
+#     the console output and the exit status, byte for byte.
 # It prints the counts and every difference, and exits 1 when there is one.
 set -uo pipefail
-[ $# -ge 2 ] || { sed -n 2,22p "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n 2,23p "$0"; exit 2; }
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_a=$(cd "$1" && pwd)
 build_b=$(cd "$2" && pwd)
@@ -66,14 +68,15 @@ run_once() {
     program=$(program_of "$input")
     local args=(--input input.dat --report report.txt)
     [ "$program" = ORVALDA1 ] && args+=(--nodal-moments yes)
-    [ "$results" = yes ] && args+=(--results results.json)
+    [ "$results" = no ] || args+=(--results results.json)
+    [ "$results" = design ] && args+=(--critical-placement --deflections)
     (cd "$dir" && "$build/bin/$program" "${args[@]}" < /dev/null > console.txt 2>&1; echo "$?" > status.txt)
 }
 
 runs=0
 for input in "${inputs[@]}"; do
     name=$(basename "$input" .dat)
-    for results in no yes; do
+    for results in no yes design; do
         run_once "$build_a" "$input" "$work/runs_a/$name.$results" "$results"
         run_once "$build_b" "$input" "$work/runs_b/$name.$results" "$results"
         runs=$((runs + 1))
@@ -82,7 +85,7 @@ for input in "${inputs[@]}"; do
             b="$work/runs_b/$name.$results/$file"
             [ -e "$a" ] || [ -e "$b" ] || continue
             if ! cmp -s "$a" "$b"; then
-                echo "run $name (--results $results): $file differs"
+                echo "run $name (results: $results): $file differs"
                 differences=$((differences + 1))
             fi
         done

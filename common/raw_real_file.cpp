@@ -1,7 +1,9 @@
 #include "common/raw_real_file.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "common/message_text.h"
 #include "common/run_stop.h"
@@ -12,6 +14,11 @@ namespace bridge {
 namespace {
 
 constexpr std::size_t kRealBytes = 4;
+// A processor that keeps its singles as 4-byte IEEE values, least
+// significant byte first, holds a table of them as the file holds them: a
+// record is copied whole, in place of a conversion per value.
+constexpr bool kFileByteOrder = std::endian::native == std::endian::little &&
+                                std::numeric_limits<float>::is_iec559 && sizeof(float) == kRealBytes;
 
 }  // namespace
 
@@ -86,8 +93,15 @@ void RawRealFile::writeReals(const Table1<float>& values) {
     switchDirection(true);
     const std::size_t count = static_cast<std::size_t>(values.size());
     bytes_.resize(count * kRealBytes);
-    for (int i = 1; i <= values.size(); ++i) {
-        putLittleEndianReal(&bytes_[static_cast<std::size_t>(i - 1) * kRealBytes], values(i));
+    if (count > 0) {
+        const TableView<const float> value = values.all();
+        if constexpr (kFileByteOrder) {
+            std::memcpy(bytes_.data(), &value(1), bytes_.size());
+        } else {
+            for (int i = 1; i <= values.size(); ++i) {
+                putLittleEndianReal(&bytes_[static_cast<std::size_t>(i - 1) * kRealBytes], value(i));
+            }
+        }
     }
     errno = 0;
     if (file_ == nullptr || std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
@@ -103,8 +117,14 @@ void RawRealFile::readReals(Table1<float>& values) {
     if (file_ == nullptr || std::fread(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
         failReading();
     }
-    for (int i = 1; i <= values.size(); ++i) {
-        values(i) = getLittleEndianReal(&bytes_[static_cast<std::size_t>(i - 1) * kRealBytes]);
+    if (count == 0) return;
+    const TableView<float> value = values.all();
+    if constexpr (kFileByteOrder) {
+        std::memcpy(&value(1), bytes_.data(), bytes_.size());
+    } else {
+        for (int i = 1; i <= values.size(); ++i) {
+            value(i) = getLittleEndianReal(&bytes_[static_cast<std::size_t>(i - 1) * kRealBytes]);
+        }
     }
 }
 

@@ -39,6 +39,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/simd_lanes.h"
 #include "engine/analysis_engine.h"
 #include "model/bridge_model.h"
 #include "model/members_file.h"
@@ -273,6 +274,26 @@ Real curveCubicAt(const MemberCurve<Real>& c, Real x) {
     const std::array<Real, 4>& k = fromStart ? c.left : c.right;
     const Real t = fromStart ? x : c.length - x;
     return k[0] + t * (k[1] + t * (k[2] + t * k[3]));
+}
+
+// curveCubicAt at the x of each lane: every lane evaluates both pieces and
+// keeps its own, so its bits are those of the scalar evaluation at its x.
+template <class Real>
+void curveCubicAtLanes(const MemberCurve<Real>& c, const SimdLanes<Real>& x, SimdLanes<Real>& v) {
+    using Lanes = SimdLanes<Real>;
+    Lanes split, length;
+    splatSimdLanes(split, c.split);
+    splatSimdLanes(length, c.length);
+    const SimdLaneMask<Real> fromStart = x <= split;
+    Lanes k[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        Lanes left, right;
+        splatSimdLanes(left, c.left[i]);
+        splatSimdLanes(right, c.right[i]);
+        k[i] = fromStart ? left : right;
+    }
+    const Lanes t = fromStart ? x : length - x;
+    v = k[0] + t * (k[1] + t * (k[2] + t * k[3]));
 }
 
 template <class Real>

@@ -1,5 +1,7 @@
 #include "programc/scratch_position_store.h"
 
+#include <utility>
+
 #include "common/free_form.h"
 
 namespace bridge {
@@ -50,6 +52,7 @@ void ScratchPositionStore::begin(int positionCount, const PositionRecord& shape,
     momentRecord_.resize(shape.moments.size());
     shearRecord_.resize(shape.shears.size());
     reactionRecord_.resize(shape.reactions.size());
+    sizeRunningEnvelope(shape, takesConcurrentValues(), extremes_);
 }
 
 void ScratchPositionStore::store(int /*position*/, const PositionRecord& record) {
@@ -97,10 +100,13 @@ void ScratchPositionStore::readBack(RawRealFile* beside, JoinMoments&& moments, 
 
 void ScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
     readBack(
-        nullptr,
-        [&](int p, float at) { joinExtremes(p, at, momentRecord_, envelope.momentEnvelope); },
-        [&](int p, float at) { joinExtremes(p, at, shearRecord_, envelope.shearEnvelope); },
-        [&](int p, float at) { joinExtremes(p, at, reactionRecord_, envelope.reactionEnvelope); });
+        nullptr, [&](int p, float at) { joinExtremes(p, at, momentRecord_, 0, extremes_.points); },
+        [&](int p, float at) { joinExtremes(p, at, shearRecord_, extremes_.shearsFrom, extremes_.points); },
+        [&](int p, float at) {
+            joinExtremes(p, at, reactionRecord_, extremes_.reactionsFrom, extremes_.points);
+        });
+    copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();  // not kept while the envelope is printed
 }
 
 ConcurrentScratchPositionStore::~ConcurrentScratchPositionStore() { concurrentFile_.closeAndDelete(); }
@@ -136,19 +142,20 @@ void ConcurrentScratchPositionStore::readConcurrentRecord() {
 // One pass over the positions per file, each record joined with the
 // concurrent values of the same position.
 void ConcurrentScratchPositionStore::findEnvelopes(TruckEnvelope& envelope) {
-    sizeConcurrentValues(momentRecord_.size(), shearRecord_.size(), reactionRecord_.size(),
-                         envelope.concurrent);
     readBack(
         &concurrentFile_,
         [&](int p, float at) {
             readConcurrentRecord();
-            joinMomentExtremes(p, at, momentRecord_, shearLeftRecord_, shearRightRecord_, envelope);
+            joinMomentExtremes(p, at, momentRecord_, shearLeftRecord_, shearRightRecord_, extremes_);
         },
         [&](int p, float at) {
             readConcurrentRecord();
-            joinShearExtremes(p, at, shearRecord_, momentAtShearRecord_, envelope);
+            joinShearExtremes(p, at, shearRecord_, momentAtShearRecord_, extremes_);
         },
-        [&](int p, float at) { joinReactionExtremes(p, at, reactionRecord_, envelope); });
+        [&](int p, float at) { joinReactionExtremes(p, at, reactionRecord_, extremes_); });
+    copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();
+    envelope.concurrent = std::move(extremes_.concurrent);
 }
 
 }  // namespace bridge

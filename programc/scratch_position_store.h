@@ -30,6 +30,7 @@
 #include "common/console.h"
 #include "common/raw_real_file.h"
 #include "common/table.h"
+#include "truck/running_extremes.h"
 #include "truck/truck_envelope.h"
 
 namespace bridge {
@@ -83,6 +84,8 @@ protected:
     Table1<float> momentRecord_;
     Table1<float> shearRecord_;
     Table1<float> reactionRecord_;
+    // The extremes of the records read back so far.
+    RunningEnvelope extremes_;
 
 private:
     template <class Join>

@@ -10,6 +10,35 @@ Real pointSpacing(const BridgeModel& model, int m) {
     return (Real(model.jointX(m + 1)) - Real(model.jointX(m))) / static_cast<Real>(model.intermediatePoints + 1);
 }
 
+// The cubic of a member without loads at its ni intermediate points,
+// points before + 1..before + ni, at the x of their moments (j times the
+// spacing d). Four points a pass, each lane the scalar evaluation at its x;
+// a last pass that ends at the last point computes again, to the same bits,
+// the points it shares with the pass before.
+template <class Real>
+void cubicAtPoints(const MemberCurve<Real>& curve, int ni, Real d, int before, const TableView<float>& value) {
+    if (ni < kSimdLaneCount) {
+        for (int j = 1; j <= ni; ++j) {
+            value(before + j) = static_cast<float>(curveCubicAt(curve, static_cast<Real>(j) * d));
+        }
+        return;
+    }
+    using Lanes = SimdLanes<Real>;
+    static_assert(kSimdLaneCount == 4);
+    Lanes spacing;
+    splatSimdLanes(spacing, d);
+    const auto passFrom = [&](int j) {
+        const Lanes steps = {static_cast<Real>(j), static_cast<Real>(j + 1), static_cast<Real>(j + 2),
+                             static_cast<Real>(j + 3)};
+        Lanes v;
+        curveCubicAtLanes(curve, Lanes(steps * spacing), v);
+        storeSimdLanes(value, before + j, __builtin_convertvector(v, SimdLanes<float>));
+    };
+    int j = 1;
+    for (; j + kSimdLaneCount - 1 <= ni; j += kSimdLaneCount) passFrom(j);
+    if (j <= ni) passFrom(ni - kSimdLaneCount + 1);
+}
+
 }  // namespace
 
 template <class Real>
@@ -59,9 +88,8 @@ void PointDeflections<Real>::collect(const LoadCase<Real>& loadCase, const Engin
         // no axle, and their curve is their cubic alone.
         const Real d = pointSpacing<Real>(model_, m);
         if (loads_.pointCount == 0) {
-            for (int j = 1; j <= ni; ++j) {
-                value(++point) = static_cast<float>(curveCubicAt(curve, static_cast<Real>(j) * d));
-            }
+            cubicAtPoints(curve, ni, d, point, value);
+            point += ni;
             continue;
         }
         for (int j = 1; j <= ni; ++j) {

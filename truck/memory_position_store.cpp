@@ -1,33 +1,23 @@
 #include "truck/memory_position_store.h"
 
+#include <utility>
+
 namespace bridge {
 
 void MemoryPositionStore::begin(int /*positionCount*/, const PositionRecord& shape,
                                 const EnvelopeRunParameters& parameters) {
     parameters_ = parameters;
-    extremes_.momentEnvelope.resize(shape.moments.size());
-    extremes_.shearEnvelope.resize(shape.shears.size());
-    extremes_.reactionEnvelope.resize(shape.reactions.size());
+    sizeRunningEnvelope(shape, takesConcurrentValues(), extremes_);
 }
 
 void MemoryPositionStore::store(int position, const PositionRecord& record) {
     const float at = truckPosition(position, parameters_);
-    joinExtremes(position, at, record.moments, extremes_.momentEnvelope);
-    joinExtremes(position, at, record.shears, extremes_.shearEnvelope);
-    joinExtremes(position, at, record.reactions, extremes_.reactionEnvelope);
+    joinEnvelopes(position, at, record, extremes_);
 }
 
 void MemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
-    envelope.momentEnvelope = extremes_.momentEnvelope;
-    envelope.shearEnvelope = extremes_.shearEnvelope;
-    envelope.reactionEnvelope = extremes_.reactionEnvelope;
-}
-
-void ConcurrentMemoryPositionStore::begin(int positionCount, const PositionRecord& shape,
-                                          const EnvelopeRunParameters& parameters) {
-    MemoryPositionStore::begin(positionCount, shape, parameters);
-    sizeConcurrentValues(shape.moments.size(), shape.shears.size(), shape.reactions.size(),
-                         extremes_.concurrent);
+    copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();  // the next truck sizes its own
 }
 
 void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& record) {
@@ -39,8 +29,9 @@ void ConcurrentMemoryPositionStore::store(int position, const PositionRecord& re
 }
 
 void ConcurrentMemoryPositionStore::findEnvelopes(TruckEnvelope& envelope) {
-    MemoryPositionStore::findEnvelopes(envelope);
-    envelope.concurrent = extremes_.concurrent;
+    copyEnvelope(extremes_, envelope);
+    extremes_.points = RunningExtremes();
+    envelope.concurrent = std::move(extremes_.concurrent);
 }
 
 }  // namespace bridge

@@ -5,6 +5,7 @@
 // extremes as a scan of its column over all positions would, and memory
 // stays bounded by the result points whatever the number of positions.
 
+#include "truck/running_extremes.h"
 #include "truck/truck_envelope.h"
 
 namespace bridge {
@@ -17,7 +18,7 @@ public:
     void findEnvelopes(TruckEnvelope& envelope) override;
 
 protected:
-    TruckEnvelope extremes_;  // of the positions stored so far
+    RunningEnvelope extremes_;  // of the positions stored so far
     EnvelopeRunParameters parameters_;
 };
 
@@ -27,8 +28,6 @@ protected:
 // them.
 class ConcurrentMemoryPositionStore : public MemoryPositionStore {
 public:
-    void begin(int positionCount, const PositionRecord& shape,
-               const EnvelopeRunParameters& parameters) override;
     void store(int position, const PositionRecord& record) override;
     void findEnvelopes(TruckEnvelope& envelope) override;
     bool takesConcurrentValues() const override { return true; }

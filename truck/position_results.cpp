@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/result_range.h"
+#include "common/simd_lanes.h"
 #include "truck/shear_points.h"
 #include "truck/truck_envelope.h"
 
@@ -37,6 +38,52 @@ void walkAxlesOverPoints(const BridgeModel& model, const LoadCase<Real>& loadCas
     }
 }
 
+// The moments of collectMoments below, before the axle loads, four members
+// side by side: each lane is one member, with the scalar expressions of its
+// start joint and its points; four passes over j..j + 3, turned from
+// members by points into points by members, give each member's four
+// points in a row. A last pass that ends at j = ni computes again, to the
+// same bits, the points it shares with the pass before. Returns the first
+// member left for the scalar loop.
+template <class Real>
+int collectMomentsOfFourMembers(const BridgeModel& model, const EngineResults<Real>& results,
+                                const TableView<Real>& moment) {
+    using Lanes = SimdLanes<Real>;
+    const int ni = model.intermediatePoints;
+    const int nm = model.memberCount;
+    const TableView<const float> x = model.jointX.stretch(1, nm + 1);
+    const TableView<const Real> startMoment = results.startMoment.stretch(1, nm);
+    const TableView<const Real> startShear = results.startShear.stretch(1, nm);
+    Lanes parts;
+    splatSimdLanes(parts, static_cast<Real>(ni + 1));
+    int m = 1;
+    for (; m + kSimdLaneCount - 1 <= nm; m += kSimdLaneCount) {
+        Lanes startMoments, shears;
+        loadSimdLanes(startMoments, startMoment, m);
+        loadSimdLanes(shears, startShear, m);
+        SimdLanes<float> starts, ends;
+        loadSimdLanes(starts, x, m);
+        loadSimdLanes(ends, x, m + 1);
+        const Lanes spacing = (__builtin_convertvector(ends, Lanes) - __builtin_convertvector(starts, Lanes)) / parts;
+        const Lanes atStart = -startMoments;
+        for (int i = 0; i < kSimdLaneCount; ++i) moment(firstPointOf(m + i, ni)) = atStart[i];
+        const auto pointsFrom = [&](int j) {
+            Lanes rows[kSimdLaneCount];
+            for (int r = 0; r < kSimdLaneCount; ++r) {
+                Lanes step;
+                splatSimdLanes(step, static_cast<Real>(j + r));
+                rows[r] = atStart + step * shears * spacing;
+            }
+            transposeSimdLanes(rows[0], rows[1], rows[2], rows[3]);
+            for (int i = 0; i < kSimdLaneCount; ++i) storeSimdLanes(moment, firstPointOf(m + i, ni) + j, rows[i]);
+        };
+        int j = 1;
+        for (; j + kSimdLaneCount - 1 <= ni; j += kSimdLaneCount) pointsFrom(j);
+        if (j <= ni) pointsFrom(ni - kSimdLaneCount + 1);
+    }
+    return m;
+}
+
 // The joints from the start moments of their members, and the intermediate
 // points from statics of the member's left part: the start moment, the start
 // shear times the distance and every axle load to the left of the point.
@@ -49,16 +96,45 @@ void collectMoments(const BridgeModel& model, const LoadCase<Real>& loadCase,
     const TableView<const float> x = model.jointX.stretch(1, nm + 1);
     const TableView<const Real> startMoment = results.startMoment.stretch(1, nm);
     const TableView<const Real> startShear = results.startShear.stretch(1, nm);
+    // The j of the lanes: 1..4 in the first pass, four more in each next,
+    // ni - 3..ni in a last pass; whole numbers, exact in every real type.
+    using Lanes = SimdLanes<Real>;
+    static_assert(kSimdLaneCount == 4);
+    const Lanes firstSteps = {Real(1), Real(2), Real(3), Real(4)};
+    Lanes laneCount;
+    splatSimdLanes(laneCount, static_cast<Real>(kSimdLaneCount));
+    const Lanes lastSteps = firstSteps + static_cast<Real>(ni - kSimdLaneCount);
     // The points of every member: its start joint and its intermediate points.
     const TableView<Real> moment = moments.stretch(1, firstPointOf(nm + 1, ni) - 1);
-    for (int m = 1; m <= nm; ++m) {
+    int m = 1;
+    if (ni >= kSimdLaneCount) m = collectMomentsOfFourMembers(model, results, moment);
+    for (; m <= nm; ++m) {
         const int first = firstPointOf(m, ni);
         const Real atStart = -startMoment(m);
         moment(first) = atStart;
         if (ni == 0) continue;
         const Real shear = startShear(m);
         const Real d = (Real(x(m + 1)) - Real(x(m))) / parts;
-        for (int j = 1; j <= ni; ++j) moment(first + j) = atStart + static_cast<Real>(j) * shear * d;
+        if (ni < kSimdLaneCount) {
+            for (int j = 1; j <= ni; ++j) moment(first + j) = atStart + static_cast<Real>(j) * shear * d;
+            continue;
+        }
+        // The member's points four at a time, each lane the scalar
+        // expression for its j; a last pass that ends at j = ni computes
+        // again, to the same bits, the points it shares with the pass before.
+        Lanes start, shears, spacing;
+        splatSimdLanes(start, atStart);
+        splatSimdLanes(shears, shear);
+        splatSimdLanes(spacing, d);
+        Lanes steps = firstSteps;
+        int j = 1;
+        for (; j + kSimdLaneCount - 1 <= ni; j += kSimdLaneCount) {
+            storeSimdLanes(moment, first + j, Lanes(start + steps * shears * spacing));
+            steps += laneCount;
+        }
+        if (j <= ni) {
+            storeSimdLanes(moment, first + ni - kSimdLaneCount + 1, Lanes(start + lastSteps * shears * spacing));
+        }
     }
     walkAxlesOverPoints(model, loadCase, [&](int point, Real xj, Real a, Real load) {
         if (a <= xj) moment(point) = moment(point) + (xj - a) * load;

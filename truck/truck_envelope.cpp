@@ -6,6 +6,7 @@
 #include "common/run_stop.h"
 #include "truck/critical_placement.h"
 #include "truck/deflection_envelope.h"
+#include "truck/running_extremes.h"
 
 namespace bridge {
 
@@ -30,7 +31,7 @@ template <bool kConcurrentValues, bool kDeflections, class Real>
 void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
                   const EnvelopeRunParameters& parameters, int positionCount, PositionRecord& record,
                   Table1<float>& axlePosition, PositionStore& store, Console& console,
-                  PointDeflections<Real>* deflections, TruckEnvelope& envelope) {
+                  PointDeflections<Real>* deflections, RunningExtremes& deflectionExtremes) {
     for (int p = 1; p <= positionCount; ++p) {
         engine.clearLoadCase();
         placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
@@ -41,7 +42,7 @@ void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const 
         }
         if constexpr (kDeflections) {
             deflections->collect(engine.loadCase, engine.results());
-            joinExtremes(p, truckPosition(p, parameters), deflections->values(), envelope.deflectionEnvelope);
+            joinExtremes(p, truckPosition(p, parameters), deflections->values(), 0, deflectionExtremes);
         }
         store.store(p, record);
         reportProgress(p, parameters, console);
@@ -52,78 +53,17 @@ template <bool kDeflections, class Real>
 void runEveryPosition(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
                       const EnvelopeRunParameters& parameters, int positionCount, PositionRecord& record,
                       Table1<float>& axlePosition, PositionStore& store, Console& console,
-                      PointDeflections<Real>* deflections, TruckEnvelope& envelope) {
+                      PointDeflections<Real>* deflections, RunningExtremes& deflectionExtremes) {
     if (store.takesConcurrentValues()) {
         runPositions<true, kDeflections>(model, engine, truck, parameters, positionCount, record, axlePosition,
-                                         store, console, deflections, envelope);
+                                         store, console, deflections, deflectionExtremes);
     } else {
         runPositions<false, kDeflections>(model, engine, truck, parameters, positionCount, record,
-                                          axlePosition, store, console, deflections, envelope);
-    }
-}
-
-// The extreme search of one position over its points, calling atMax(k)
-// and atMin(k) for every extreme of point k started or replaced.
-template <class AtMax, class AtMin>
-void joinTaking(int position, float at, const Table1<float>& values, Table1<EnvelopeEntry>& extremes,
-                AtMax&& atMax, AtMin&& atMin) {
-    const int points = values.size();
-    const TableView<const float> value = values.all();
-    const TableView<EnvelopeEntry> entry = extremes.stretch(1, points);
-    if (position == 1) {
-        for (int k = 1; k <= points; ++k) {
-            startEntry(entry(k), value(k), at);
-            atMax(k);
-            atMin(k);
-        }
-        return;
-    }
-    // Most values replace nothing: the loop's own counting would be a fifth
-    // of its work, so it goes four points a pass.
-#pragma GCC unroll 4
-    for (int k = 1; k <= points; ++k) {
-        if (keepMaximum(entry(k), value(k), at)) atMax(k);
-        if (keepMinimum(entry(k), value(k), at)) atMin(k);
+                                          axlePosition, store, console, deflections, deflectionExtremes);
     }
 }
 
 }  // namespace
-
-void joinMomentExtremes(int position, float at, const Table1<float>& moments,
-                        const Table1<float>& shearLeftOfPoint,
-                        const Table1<float>& shearRightOfPoint, TruckEnvelope& envelope) {
-    ConcurrentValues& c = envelope.concurrent;
-    const auto shears = [&](int k) { return ShearsBesidePoint{shearLeftOfPoint(k), shearRightOfPoint(k)}; };
-    joinTaking(position, at, moments, envelope.momentEnvelope,
-               [&](int k) { c.atMaxMoment(k) = shears(k); },
-               [&](int k) { c.atMinMoment(k) = shears(k); });
-}
-
-void joinShearExtremes(int position, float at, const Table1<float>& shears,
-                       const Table1<float>& momentAtShearPoint, TruckEnvelope& envelope) {
-    ConcurrentValues& c = envelope.concurrent;
-    joinTaking(position, at, shears, envelope.shearEnvelope,
-               [&](int k) { c.momentAtMaxShear(k) = momentAtShearPoint(k); },
-               [&](int k) { c.momentAtMinShear(k) = momentAtShearPoint(k); });
-}
-
-void joinReactionExtremes(int position, float at, const Table1<float>& reactions,
-                          TruckEnvelope& envelope) {
-    ConcurrentValues& c = envelope.concurrent;
-    const int supports = reactions.size();
-    const auto copyRow = [&](Table2<float>& table, int k) {
-        for (int i = 1; i <= supports; ++i) table(k, i) = reactions(i);
-    };
-    joinTaking(position, at, reactions, envelope.reactionEnvelope,
-               [&](int k) { copyRow(c.reactionsAtMaxReaction, k); },
-               [&](int k) { copyRow(c.reactionsAtMinReaction, k); });
-}
-
-void joinExtremes(int position, float at, const Table1<float>& values,
-                  Table1<EnvelopeEntry>& extremes) {
-    const auto nothing = [](int) {};
-    joinTaking(position, at, values, extremes, nothing, nothing);
-}
 
 void sizeTruckEnvelope(const BridgeModel& model, TruckEnvelope& envelope) {
     envelope.momentEnvelope.resize(model.pointCount);
@@ -181,13 +121,17 @@ void runTruckEnvelope(const BridgeModel& model, AnalysisEngine<Real>& engine,
     writeProgressHeading(parameters, console);
     if (design.deflections) {
         PointDeflections<Real> deflections(model, engine.members());
-        envelope.deflectionEnvelope.resize(model.pointCount);
+        RunningExtremes deflectionExtremes;
+        deflectionExtremes.resize(model.pointCount);
         runEveryPosition<true>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
-                               console, &deflections, envelope);
+                               console, &deflections, deflectionExtremes);
+        envelope.deflectionEnvelope.resize(model.pointCount);
+        deflectionExtremes.copyTo(0, envelope.deflectionEnvelope);
     } else {
         envelope.deflectionEnvelope = Table1<EnvelopeEntry>();
+        RunningExtremes none;
         runEveryPosition<false>(model, engine, truck, parameters, positionCount, record, axlePosition, store,
-                                console, static_cast<PointDeflections<Real>*>(nullptr), envelope);
+                                console, static_cast<PointDeflections<Real>*>(nullptr), none);
     }
     // The extremes of every point.
     store.findEnvelopes(envelope);

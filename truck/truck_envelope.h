@@ -174,25 +174,6 @@ inline bool keepMinimum(EnvelopeEntry& entry, float value, float position) {
     return false;
 }
 
-// The values of position p (axle 1 at `at`), in point order, join the
-// extremes of their points: the first position starts them, a later one
-// replaces an extreme only when strictly beyond it. Fed the positions in
-// order, every point keeps the first extremes of a scan over all positions.
-void joinExtremes(int position, float at, const Table1<float>& values,
-                  Table1<EnvelopeEntry>& extremes);
-
-// joinExtremes, and every extreme started or replaced at this position
-// takes its concurrent values from the position's: the shears beside the
-// moment points, the moments at the shear points' joints, the reactions.
-// Both position stores join through these, so they keep the same values.
-void joinMomentExtremes(int position, float at, const Table1<float>& moments,
-                        const Table1<float>& shearLeftOfPoint,
-                        const Table1<float>& shearRightOfPoint, TruckEnvelope& envelope);
-void joinShearExtremes(int position, float at, const Table1<float>& shears,
-                       const Table1<float>& momentAtShearPoint, TruckEnvelope& envelope);
-void joinReactionExtremes(int position, float at, const Table1<float>& reactions,
-                          TruckEnvelope& envelope);
-
 // Position of axle 1 from the left end at position p.
 inline float truckPosition(int position, const EnvelopeRunParameters& parameters) {
     return static_cast<float>(position - 1) / parameters.positionsPerUnit;
