@@ -226,15 +226,16 @@ StopDescription stopOf(const std::exception& caught) noexcept {
 }  // namespace
 
 void openRun(ProgramRun& run, const StartupScreen& screen, const std::function<void()>& readOwnFiles) {
-    releaseStopSignals();
     run.console.setQuiet(run.answers.quiet);
     // Nothing waits for an answer in a batch run: the signals are held once
-    // over the files it makes.
+    // over the files it makes, and released after them even if they came
+    // in held. The console dialogue releases them before its first question.
     std::optional<StopSignalsHeld> untilEntered;
     if (run.answers.active) {
-        untilEntered.emplace();
+        untilEntered.emplace(StopSignalsAfter::released);
         openBatchChannels(run);
     } else {
+        releaseStopSignals();
         showStartupScreen(run.console, screen);
         chooseReportDestination(run.console, run.report);
         run.inputFileName = askInputFileName(run.console);

@@ -55,7 +55,7 @@ void writePrinterSetUp(ReportChannel& report) {
 
 // MEMBERS, as program A left it in the run folder: one record per member.
 void reopenMembers(ProgramRun& run) {
-    run.members.open(run.folder.pathOf(kMembersFileName));
+    run.members.reopen(run.folder.pathOf(kMembersFileName), run.model.memberCount);
     for (int m = 1; m <= run.model.memberCount; ++m) {
         const MemberRecord& record = run.members.read(m);  // a missing record stops the run
         if (record.startJoint != m || record.endJoint != m + 1) {
