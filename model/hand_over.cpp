@@ -66,6 +66,13 @@ InputHandOver handOverInput(InputChannel& input) {
     InputHandOver handed;
     handed.name = input.name();
     handed.line = input.line();
+    if (input.inMemory()) {
+        // Read whole: what is left goes on in the state, the descriptor
+        // closes with close-on-exec.
+        handed.offset = input.offset();
+        handed.rest = input.readRemainder();
+        return handed;
+    }
     const int fd = input.descriptor();
     struct stat info{};
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -89,13 +96,16 @@ InputHandOver handOverInput(InputChannel& input) {
 constexpr std::size_t kFirstRead = 64 * 1024;
 constexpr std::size_t kLengthEnd = 16;
 
+// Reads from byte `done` on into `bytes`; a memory file answers short only
+// at its end.
 std::size_t readAt(int fd, std::vector<unsigned char>& bytes, std::size_t done) {
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const std::size_t asked = bytes.size() - done;
+        const ssize_t got = ::pread(fd, bytes.data() + done, asked, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) reject("the state cannot be read");
-        if (got == 0) break;
         done += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < asked) break;
     }
     return done;
 }
@@ -161,7 +171,8 @@ void checkChannels(const HandOverImage& image) {
     // without creating it.
     struct stat info{};
     checkResults(image);
-    if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (image.input.descriptor >= 0 &&
+        (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode))) {
         reject("the input data file is not open on descriptor " +
                std::to_string(image.input.descriptor));
     }
@@ -239,6 +250,7 @@ void startProgramB(const SharedState& state, ProgramRun& run) {
     image.input = handOverInput(input);
     image.report = report.handOver();
     image.runFolder = run.folder.path();
+    image.outputTerminal = run.console.outputTerminal();
     // Still here after the attempt: program A takes its report and results
     // back for its stop.
     const auto takeBack = [&] {
@@ -279,7 +291,7 @@ HandOverImage receiveHandOver(int argc, char** argv) {
     ::close(stateFd);
     // The report and the results file are kept from later programs as
     // their channels adopt them.
-    keepFromLaterPrograms(image.input.descriptor);
+    if (image.input.descriptor >= 0) keepFromLaterPrograms(image.input.descriptor);
     return image;
 }
 

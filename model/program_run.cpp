@@ -255,8 +255,13 @@ void continueRun(ProgramRun& run, const HandOverImage& handed) {
     // The folder first: whatever stops the run from here on removes it.
     run.folder.adopt(handed.runFolder);
     run.report.adopt(handed.report);
-    run.input.adopt(handed.input.descriptor, handed.input.name,
-                    static_cast<long>(handed.input.offset), handed.input.line);
+    if (handed.input.descriptor < 0) {
+        run.input.adoptText(handed.input.name, handed.input.rest, static_cast<long>(handed.input.offset),
+                            handed.input.line);
+    } else {
+        run.input.adopt(handed.input.descriptor, handed.input.name,
+                        static_cast<long>(handed.input.offset), handed.input.line);
+    }
     run.inputFileName = handed.input.name;
     run.inputOpened = true;
     run.answers.active = handed.batch.batch;

@@ -185,6 +185,8 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
     return closeProgramB(run, kExitDone);
 }
 
+}  // namespace
+
 int refuseToStart(Console& console, const std::string& why) {
     console.writeStopLine(kProgramBName +
                           " is started by ORVALDA1 at the end of its run; run ORVALDA1 instead.");
@@ -192,16 +194,7 @@ int refuseToStart(Console& console, const std::string& why) {
     return kExitCommandLine;
 }
 
-}  // namespace
-
-int runProgramB(Console& console, int argc, char** argv) {
-    HandOverImage handed;
-    try {
-        handed = receiveHandOver(argc, argv);
-    } catch (const HandOverRejected& rejected) {
-        return refuseToStart(console, rejected.what());
-    }
-
+int runProgramB(Console& console, HandOverImage& handed) {
     ProgramRun run(console, kProgramBName);
     run.namesReportAfterStop = true;
     ProgramBState b;
