@@ -61,7 +61,9 @@ bool readInputByte(char& byte) {
 
 }  // namespace
 
-Console::Console() : terminal_(::isatty(STDOUT_FILENO) == 1), lastWritten_(std::chrono::steady_clock::now()) {
+Console::Console() : Console(::isatty(STDOUT_FILENO) == 1) {}
+
+Console::Console(bool outputTerminal) : terminal_(outputTerminal), lastWritten_(std::chrono::steady_clock::now()) {
     if (!terminal_) showPendingOnStop(&pending_);
 }
 

@@ -36,6 +36,9 @@ inline constexpr std::size_t kMaxReplyLength = 65536;
 class Console {
 public:
     Console();
+    // Standard output's kind already known (a terminal or not): the program
+    // before, whose standard output this is, found it.
+    explicit Console(bool outputTerminal);
     // Writes what is gathered.
     ~Console();
     Console(const Console&) = delete;
@@ -58,6 +61,7 @@ public:
     void writeStopLine(const std::string& line);
     void setQuiet(bool quiet) { quiet_ = quiet; }
     bool quiet() const { return quiet_; }
+    bool outputTerminal() const { return terminal_; }
     // Warnings go to `into` from now on and stop lines nowhere (null: both
     // shown again).
     void collectWarnings(std::vector<std::string>* into) { collected_ = into; }

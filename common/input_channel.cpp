@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/message_text.h"
@@ -60,13 +62,66 @@ bool isWholeNumber(const std::string& s) {
 
 InputChannel::~InputChannel() { close(); }
 
+namespace {
+
+enum class WholeFile { read, stream, failed };
+
+// A regular file's bytes, read in one call when its size holds still: one
+// byte more than its size is asked for, so that a shorter answer is its
+// end. A pipe, a device or a file too large to hold is read as a stream
+// (and so is one that grew past that size meanwhile, from its first byte).
+WholeFile readWholeFile(int fd, std::string& bytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kWholeFileBytes) {
+        return WholeFile::stream;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    bytes.resize(size + 1);
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return WholeFile::failed;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+        if (done < bytes.size()) {
+            if (done >= size) break;  // short of what was asked: the end
+            continue;
+        }
+        if (bytes.size() > static_cast<std::size_t>(kWholeFileBytes)) {
+            bytes.clear();
+            return ::lseek(fd, 0, SEEK_SET) == 0 ? WholeFile::stream : WholeFile::failed;
+        }
+        bytes.resize(bytes.size() * 2);  // it grew meanwhile
+    }
+    bytes.resize(done);
+    return WholeFile::read;
+}
+
+}  // namespace
+
 void InputChannel::open(const std::string& path) {
     close();
     name_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string whole;
+    const WholeFile read = fd >= 0 ? readWholeFile(fd, whole) : WholeFile::failed;
+    if (read == WholeFile::read) {
+        text_ = std::move(whole);
+        textStart_ = 0;
+        fromText_ = true;
+        wholeFile_ = fd;
+        startReading();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+        if (startsWithByteOrderMark(bytes, text_.size())) offset_ = 3;
+        return;
+    }
+    if (read == WholeFile::stream) file_ = ::fdopen(fd, "rb");
     if (file_ == nullptr) {
-        throw InputError("cannot open the input data file " + quotedName(path) + ": " +
-                         std::strerror(errno),
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw InputError(std::string(fd >= 0 ? "cannot read" : "cannot open") + " the input data file " +
+                             quotedName(path) + ": " + std::strerror(error),
                          StopCause::file);
     }
     giveBuffer();
@@ -99,6 +154,7 @@ void InputChannel::openText(const std::string& name, const std::string& text) {
     close();
     name_ = name;
     text_ = text;
+    textStart_ = 0;
     fromText_ = true;
     startReading();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
@@ -111,6 +167,17 @@ std::string InputChannel::readRemainder() {
     std::string rest;
     for (int c = next(); c != EOF; c = next()) rest.push_back(static_cast<char>(c));
     return rest;
+}
+
+void InputChannel::adoptText(const std::string& name, const std::string& rest, long offset, int line) {
+    close();
+    name_ = name;
+    text_ = rest;
+    textStart_ = offset;
+    fromText_ = true;
+    startReading();
+    offset_ = offset;
+    line_ = line;
 }
 
 void InputChannel::adopt(int descriptor, const std::string& name, long offset, int line) {
@@ -145,15 +212,19 @@ void InputChannel::close() {
         std::fclose(file_);
         file_ = nullptr;
     }
+    if (wholeFile_ >= 0) {
+        ::close(wholeFile_);
+        wholeFile_ = -1;
+    }
     fromText_ = false;
 }
 
 int InputChannel::peek() {
     if (peeked_ != -2) return peeked_;
     if (fromText_) {
-        peeked_ = offset_ < static_cast<long>(text_.size())
-                      ? static_cast<unsigned char>(text_[static_cast<std::size_t>(offset_)])
-                      : EOF;
+        const long at = offset_ - textStart_;
+        peeked_ = at < static_cast<long>(text_.size()) ? static_cast<unsigned char>(text_[static_cast<std::size_t>(at)])
+                                                       : EOF;
     } else if (!leadingBytes_.empty()) {
         peeked_ = static_cast<unsigned char>(leadingBytes_.front());
         leadingBytes_.erase(0, 1);

@@ -20,6 +20,7 @@
 namespace bridge {
 
 inline constexpr int kMaxInputLineLength = 65536;
+inline constexpr long kWholeFileBytes = 16L * 1024 * 1024;
 
 // The input data file cannot be analysed as it stands; an input data file
 // that cannot be opened or read is a file error.
@@ -36,7 +37,10 @@ public:
     InputChannel(const InputChannel&) = delete;
     InputChannel& operator=(const InputChannel&) = delete;
 
-    // Opens a file by name; a file that cannot be opened stops the run.
+    // Opens a file by name; a file that cannot be opened stops the run. A
+    // regular file of up to kWholeFileBytes is read whole at once (its
+    // descriptor stays open, close-on-exec, until the channel closes);
+    // anything else is read as a stream.
     void open(const std::string& path);
     // Reads from text held in memory (tests and fuzzing); `name` is used in messages.
     void openText(const std::string& name, const std::string& text);
@@ -81,8 +85,11 @@ public:
     // --- hand-over to the program that continues the run --------------------
     // Line of the next character to be read.
     int line() const { return line_; }
-    // Descriptor of the open file; -1 when reading text in memory.
+    // Descriptor of the file read as a stream; -1 when reading text in
+    // memory, a file read whole included.
     int descriptor() const;
+    // The file was read whole: what is left of it is readRemainder().
+    bool inMemory() const { return fromText_; }
     // Every byte not yet read, up to the end of the input (for an input that
     // cannot be repositioned, such as a pipe); the channel is then at its end.
     std::string readRemainder();
@@ -90,6 +97,9 @@ public:
     // `descriptor` is repositioned at byte `offset`, whose character is on
     // line `line`; `name` is the file's name for messages.
     void adopt(int descriptor, const std::string& name, long offset, int line);
+    // Continues an input data file that another program read whole: `rest`
+    // is what was left of it from byte `offset`, on line `line`.
+    void adoptText(const std::string& name, const std::string& rest, long offset, int line);
 
 private:
     int next();   // next character or EOF
@@ -109,6 +119,8 @@ private:
     std::FILE* file_ = nullptr;
     std::array<char, 4096> buffer_{};  // the stream's buffer, outliving it
     std::string text_;
+    long textStart_ = 0;  // the offset of text_'s first byte
+    int wholeFile_ = -1;  // the descriptor of a file read whole
     std::string leadingBytes_;  // read while looking for a byte order mark, not yet taken
     bool fromText_ = false;
     std::string name_;

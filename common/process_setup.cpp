@@ -50,14 +50,16 @@ void tellInternalFault(const char* what) {
 
 }  // namespace
 
-void prepareProcess(std::string_view stopLead) {
-    openClosedStandardDescriptors();
-    std::signal(SIGPIPE, SIG_IGN);
+void prepareProcess(std::string_view stopLead, ProcessStart start) {
+    if (start == ProcessStart::fresh) {
+        openClosedStandardDescriptors();
+        std::signal(SIGPIPE, SIG_IGN);
+    }
     catchStopSignals(stopLead);
 }
 
-int runProcess(const std::function<int()>& program, std::string_view stopLead) {
-    prepareProcess(stopLead);
+int runProcess(const std::function<int()>& program, std::string_view stopLead, ProcessStart start) {
+    prepareProcess(stopLead, start);
     try {
         return program();
     } catch (const std::exception& e) {

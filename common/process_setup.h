@@ -18,11 +18,18 @@
 
 namespace bridge {
 
-void prepareProcess(std::string_view stopLead = kRunStoppedLead);
+// How the process began: started afresh, or replacing a program of the run
+// that prepared it already. Standard descriptors opened and SIGPIPE ignored
+// stay so across the replacement; caught signals do not, and are caught
+// again.
+enum class ProcessStart { fresh, continued };
 
-// prepareProcess(stopLead), then `program`, whose result is the exit status. The
-// runs catch every stop themselves; an exception that still reaches this
-// point is told on standard error as an internal fault, status 5.
-int runProcess(const std::function<int()>& program, std::string_view stopLead = kRunStoppedLead);
+void prepareProcess(std::string_view stopLead = kRunStoppedLead, ProcessStart start = ProcessStart::fresh);
+
+// prepareProcess(stopLead, start), then `program`, whose result is the exit
+// status. The runs catch every stop themselves; an exception that still
+// reaches this point is told on standard error as an internal fault, status 5.
+int runProcess(const std::function<int()>& program, std::string_view stopLead = kRunStoppedLead,
+               ProcessStart start = ProcessStart::fresh);
 
 }  // namespace bridge

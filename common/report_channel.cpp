@@ -357,7 +357,8 @@ void ReportChannel::adopt(const ReportHandOver& state) {
     close();
     if (state.descriptor < 0) throw RunStop("no report was handed over");
     ::fcntl(state.descriptor, F_SETFD, FD_CLOEXEC);
-    if (state.kind == ReportKind::temporaryFile) ::lseek(state.descriptor, 0, SEEK_END);
+    // The descriptor stands at the end of what the program before wrote:
+    // it shares their position, and only write() ever moved it.
     attach(state.descriptor, state.kind, state.name);
     temporaryPath_ = state.temporaryPath;
     finalPath_ = state.finalPath;

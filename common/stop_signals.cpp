@@ -190,10 +190,13 @@ int heldScopes = 0;
 
 }  // namespace
 
-StopSignalsHeld::StopSignalsHeld() : outermost_(heldScopes++ == 0) {
+StopSignalsHeld::StopSignalsHeld(StopSignalsAfter after) : outermost_(heldScopes++ == 0) {
     if (!outermost_) return;
     const sigset_t set = stopSignalSet();
     sigprocmask(SIG_BLOCK, &set, &previous_);
+    if (after == StopSignalsAfter::released) {
+        for (const int signal : kStopSignals) sigdelset(&previous_, signal);
+    }
 }
 
 StopSignalsHeld::~StopSignalsHeld() {

@@ -55,9 +55,13 @@ void releaseStopSignals();
 // file and entering it in the table below, so that no signal falls between
 // the two. Within a scope that holds them already, another one changes
 // nothing: the outermost gives them back at its end.
+// `released` gives them back released whatever the mask was before: the
+// scope that begins a run, whose signals may have come in held, needs no
+// call of its own to release them first.
+enum class StopSignalsAfter { asBefore, released };
 class StopSignalsHeld {
 public:
-    StopSignalsHeld();
+    explicit StopSignalsHeld(StopSignalsAfter after = StopSignalsAfter::asBefore);
     ~StopSignalsHeld();
     StopSignalsHeld(const StopSignalsHeld&) = delete;
     StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;

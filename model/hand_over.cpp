@@ -66,6 +66,13 @@ InputHandOver handOverInput(InputChannel& input) {
     InputHandOver handed;
     handed.name = input.name();
     handed.line = input.line();
+    if (input.inMemory()) {
+        // Read whole: what is left goes on in the state, the descriptor
+        // closes with close-on-exec.
+        handed.offset = input.offset();
+        handed.rest = input.readRemainder();
+        return handed;
+    }
     const int fd = input.descriptor();
     struct stat info{};
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -83,24 +90,46 @@ InputHandOver handOverInput(InputChannel& input) {
 
 [[noreturn]] void reject(const std::string& why) { throw HandOverRejected(why); }
 
+// The image tells its own length (bytes 12 to 15), so that one read takes
+// a state of up to kFirstRead bytes whole, and the seals hold its size
+// still: asking the file's size first would cost a call more.
+constexpr std::size_t kFirstRead = 64 * 1024;
+constexpr std::size_t kLengthEnd = 16;
+
+// Reads from byte `done` on into `bytes`; a memory file answers short only
+// at its end.
+std::size_t readAt(int fd, std::vector<unsigned char>& bytes, std::size_t done) {
+    while (done < bytes.size()) {
+        const std::size_t asked = bytes.size() - done;
+        const ssize_t got = ::pread(fd, bytes.data() + done, asked, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) reject("the state cannot be read");
+        done += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < asked) break;
+    }
+    return done;
+}
+
 std::vector<unsigned char> readSealedImage(int fd) {
     const int seals = ::fcntl(fd, F_GET_SEALS);
     if (seals < 0 || (static_cast<unsigned>(seals) & kSeals) != kSeals) {
         reject("descriptor " + std::to_string(fd) + " holds no sealed state");
     }
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || info.st_size <= 0 || info.st_size > kLargestImage) {
+    std::vector<unsigned char> bytes(kFirstRead);
+    std::size_t done = readAt(fd, bytes, 0);
+    if (done < kLengthEnd) reject("the state's size is out of range");
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) length |= static_cast<std::uint64_t>(bytes[12 + i]) << (8 * i);
+    if (length < kLengthEnd || length > static_cast<std::uint64_t>(kLargestImage)) {
         reject("the state's size is out of range");
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                    static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) reject("the state cannot be read");
-        done += static_cast<std::size_t>(got);
+    if (done == bytes.size() && length >= done) {
+        // One byte more than the image says, to find one that is longer.
+        bytes.resize(static_cast<std::size_t>(length) + 1);
+        done = readAt(fd, bytes, done);
     }
+    // A file longer or shorter than its image is refused by the decoding.
+    bytes.resize(done);
     return bytes;
 }
 
@@ -138,12 +167,12 @@ void checkResults(const HandOverImage& image) {
 }
 
 void checkChannels(const HandOverImage& image) {
+    // The run folder is proved by MEMBERS, which program B opens in it
+    // without creating it.
     struct stat info{};
-    if (::stat(image.runFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        reject("the run folder " + quotedName(image.runFolder) + " is not a folder");
-    }
     checkResults(image);
-    if (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (image.input.descriptor >= 0 &&
+        (::fstat(image.input.descriptor, &info) != 0 || !S_ISREG(info.st_mode))) {
         reject("the input data file is not open on descriptor " +
                std::to_string(image.input.descriptor));
     }
@@ -221,6 +250,7 @@ void startProgramB(const SharedState& state, ProgramRun& run) {
     image.input = handOverInput(input);
     image.report = report.handOver();
     image.runFolder = run.folder.path();
+    image.outputTerminal = run.console.outputTerminal();
     // Still here after the attempt: program A takes its report and results
     // back for its stop.
     const auto takeBack = [&] {
@@ -261,7 +291,7 @@ HandOverImage receiveHandOver(int argc, char** argv) {
     ::close(stateFd);
     // The report and the results file are kept from later programs as
     // their channels adopt them.
-    keepFromLaterPrograms(image.input.descriptor);
+    if (image.input.descriptor >= 0) keepFromLaterPrograms(image.input.descriptor);
     return image;
 }
 

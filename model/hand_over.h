@@ -5,10 +5,12 @@
 //   - the state image (model/shared_state.h) in a sealed memory file whose
 //     descriptor is named on its command line: ORVALDA2 --hand-over FD;
 //     the seals guarantee that what B reads is what A wrote;
-//   - the input data file's descriptor, still open, with the byte offset and
-//     line of the next item: program A's read-ahead is not lost, B
-//     repositions the descriptor. An input that cannot be repositioned (a
-//     pipe) is handed on as a memory file holding every byte not yet read;
+//   - the input data file with the byte offset and line of the next item:
+//     for a file program A read whole (common/input_channel.h), what is
+//     left of it, in the state; for one read as a stream, its descriptor,
+//     still open, which program B repositions (program A's read-ahead is
+//     not lost). An input that cannot be repositioned (a pipe) is handed on
+//     as a memory file holding every byte not yet read;
 //   - the report's descriptor, still open, with everything program A wrote
 //     already written out; for a file its temporary and final names (B moves
 //     it into place at its end), for the print queue the lp process (B
@@ -28,7 +30,11 @@
 //   - the run folder, which holds MEMBERS: program B removes it at its end;
 //   - the stop signals blocked: one that comes between program A's last
 //     step and program B's first waits for program B, which takes it once
-//     it holds every file of the run (common/stop_signals.h).
+//     it holds every file of the run (common/stop_signals.h);
+//   - the process as program A prepared it (common/process_setup.h: the
+//     standard descriptors open, SIGPIPE ignored), and whether standard
+//     output is a terminal: program B takes the hand-over before anything
+//     else and prepares afresh only a process it refuses.
 
 #include <string>
 

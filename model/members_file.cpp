@@ -1,5 +1,6 @@
 #include "model/members_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,28 @@ void MembersFile::create(const std::string& path) {
     descriptor_ = fd;
     path_ = path;
     records_.clear();
+}
+
+void MembersFile::reopen(const std::string& path, int records) {
+    close();
+    path_.clear();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) failOn("open", path);
+    descriptor_ = fd;
+    path_ = path;
+    records_.clear();
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max(records, 0)) * kMemberRecordBytes);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failOn("read", path);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    const std::size_t count = done / kMemberRecordBytes;
+    records_.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) records_.push_back(decodeMemberRecord(&bytes[r * kMemberRecordBytes]));
 }
 
 void MembersFile::close() {

@@ -43,6 +43,10 @@ public:
     // Creates the file where none is expected (a new run's folder); one that
     // is there after all is opened as by open().
     void create(const std::string& path);
+    // Opens the file another program of the run wrote, which must be there,
+    // and reads its first `records` records in one read: a record beyond
+    // them stays in the file as it is, one short of them is missing.
+    void reopen(const std::string& path, int records);
     void close();
     // Closes the file and deletes it from disk.
     void closeAndDelete();

@@ -226,15 +226,16 @@ StopDescription stopOf(const std::exception& caught) noexcept {
 }  // namespace
 
 void openRun(ProgramRun& run, const StartupScreen& screen, const std::function<void()>& readOwnFiles) {
-    releaseStopSignals();
     run.console.setQuiet(run.answers.quiet);
     // Nothing waits for an answer in a batch run: the signals are held once
-    // over the files it makes.
+    // over the files it makes, and released after them even if they came
+    // in held. The console dialogue releases them before its first question.
     std::optional<StopSignalsHeld> untilEntered;
     if (run.answers.active) {
-        untilEntered.emplace();
+        untilEntered.emplace(StopSignalsAfter::released);
         openBatchChannels(run);
     } else {
+        releaseStopSignals();
         showStartupScreen(run.console, screen);
         chooseReportDestination(run.console, run.report);
         run.inputFileName = askInputFileName(run.console);
@@ -254,8 +255,13 @@ void continueRun(ProgramRun& run, const HandOverImage& handed) {
     // The folder first: whatever stops the run from here on removes it.
     run.folder.adopt(handed.runFolder);
     run.report.adopt(handed.report);
-    run.input.adopt(handed.input.descriptor, handed.input.name,
-                    static_cast<long>(handed.input.offset), handed.input.line);
+    if (handed.input.descriptor < 0) {
+        run.input.adoptText(handed.input.name, handed.input.rest, static_cast<long>(handed.input.offset),
+                            handed.input.line);
+    } else {
+        run.input.adopt(handed.input.descriptor, handed.input.name,
+                        static_cast<long>(handed.input.offset), handed.input.line);
+    }
     run.inputFileName = handed.input.name;
     run.inputOpened = true;
     run.answers.active = handed.batch.batch;

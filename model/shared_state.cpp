@@ -239,6 +239,7 @@ void writeChannels(ImageWriter& w, const InputHandOver& input, const ReportHandO
     w.putUnsigned(static_cast<std::uint32_t>(input.descriptor), 4);
     w.putUnsigned(static_cast<std::uint64_t>(input.offset), 8);
     w.putUnsigned(static_cast<std::uint32_t>(input.line), 4);
+    w.putText(input.rest);
     w.putUnsigned(reportKindCode(report.kind), 1);
     w.putUnsigned(static_cast<std::uint32_t>(report.descriptor), 4);
     w.putText(report.name);
@@ -336,13 +337,17 @@ void readChannels(ImageReader& r, InputHandOver& input, ReportHandOver& report) 
     input.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the input descriptor"));
     input.offset = static_cast<std::int64_t>(r.getUnsigned(8, "the input offset"));
     input.line = static_cast<std::int32_t>(r.getUnsigned(4, "the input line"));
+    input.rest = r.getText("the rest of the input");
     report.kind = reportKindOf(static_cast<std::uint8_t>(r.getUnsigned(1, "the report's kind")));
     report.descriptor = static_cast<std::int32_t>(r.getUnsigned(4, "the report descriptor"));
     report.name = r.getText("the report's name");
     report.temporaryPath = r.getText("the report's temporary path");
     report.finalPath = r.getText("the report's path");
     report.printerPid = static_cast<std::int32_t>(r.getUnsigned(4, "the lp process"));
-    if (input.descriptor < 0 || report.descriptor < 0 || input.offset < 0 || input.line < 1) {
+    // Descriptor -1: program A read the input whole, its rest is handed over.
+    const bool restWithDescriptor = input.descriptor >= 0 && !input.rest.empty();
+    if (input.descriptor < -1 || restWithDescriptor || report.descriptor < 0 || input.offset < 0 ||
+        input.line < 1) {
         throw HandOverRejected("a channel's descriptor or position is out of range");
     }
     const bool complete = report.kind == ReportKind::printer ? report.printerPid > 0
@@ -400,6 +405,7 @@ std::vector<unsigned char> encodeHandOver(const HandOverImage& image) {
     writeChannels(w, image.input, image.report);
     writeBatch(w, image.batch);
     w.putText(image.runFolder);
+    w.putUnsigned(image.outputTerminal ? 1 : 0, 1);
     std::vector<unsigned char>& bytes = w.bytes();
     const auto length = static_cast<std::uint32_t>(bytes.size() + 4);
     for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
@@ -436,6 +442,9 @@ HandOverImage decodeHandOver(const std::vector<unsigned char>& bytes) {
     readBatch(r, image.batch);
     image.runFolder = r.getText("the run folder");
     if (image.runFolder.empty()) throw HandOverRejected("the run has no folder for its scratch files");
+    const auto terminal = r.getUnsigned(1, "whether standard output is a terminal");
+    if (terminal > 1) throw HandOverRejected("standard output's kind is " + std::to_string(terminal));
+    image.outputTerminal = terminal == 1;
     if (!r.atEnd()) throw HandOverRejected("the state has bytes after its last item");
     return image;
 }

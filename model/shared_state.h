@@ -20,7 +20,8 @@
 // (tests/model/test_shared_state.cpp). Version 1 ended after the report's
 // channel, version 2 after the batch run; version 3 had no intermediate
 // points, no results document without a results file and no design
-// options. The bounds must agree with the counts (jointCount for the joint
+// options; version 4 no rest of an input read whole and no kind of
+// standard output. The bounds must agree with the counts (jointCount for the joint
 // arrays, 2 x jointCount for springStiffness, hingeCount, spanCount x 2,
 // dofCount x 4): an image that does not hold together is refused as a whole.
 
@@ -38,7 +39,7 @@
 
 namespace bridge {
 
-inline constexpr std::uint32_t kSharedStateVersion = 4;
+inline constexpr std::uint32_t kSharedStateVersion = 5;
 
 // How a field of the image is coded; every number is little-endian.
 enum class ImageCoding : std::uint8_t {
@@ -105,6 +106,9 @@ inline constexpr ImageField kHandOverLayout[] = {
     {"input.descriptor", ImageCoding::i32},
     {"input.offset", ImageCoding::i64},  // byte of the next item
     {"input.line", ImageCoding::i32},    // its line
+    // An input program A read whole has descriptor -1 and goes on from
+    // what was left of it, here; empty for an open descriptor.
+    {"input.rest", ImageCoding::text},
     // The report. Its kind: 1 a temporary file moved onto its name at the
     // end, 2 a device or pipe written directly, 3 the print queue.
     {"report.kind", ImageCoding::u8},
@@ -147,6 +151,9 @@ inline constexpr ImageField kHandOverLayout[] = {
     // The run folder, relative to the working directory the two programs
     // share; it must name a folder.
     {"runFolder", ImageCoding::text},
+    // Whether standard output is a terminal, as program A found at its
+    // start: the same descriptor goes on into program B.
+    {"outputTerminal", ImageCoding::u8},
     {"checksum", ImageCoding::u32},  // FNV-1a (32 bit) of every byte before it
 };
 
@@ -188,6 +195,9 @@ struct InputHandOver {
     int descriptor = -1;
     std::int64_t offset = 0;  // byte of the next item
     std::int32_t line = 1;    // its line
+    // descriptor -1: the file was read whole, and this is what is left of
+    // it from `offset` on.
+    std::string rest;
 };
 
 // A batch run's answers, results and design options, for program B.
@@ -212,6 +222,9 @@ struct HandOverImage {
     ReportHandOver report;
     BatchHandOver batch;
     std::string runFolder;  // the scratch files' folder, MEMBERS in it
+    // Program A prepared the process (common/process_setup.h), which
+    // program B goes on in, and found whether standard output is a terminal.
+    bool outputTerminal = false;
 };
 
 // An image that is not a complete state of this version.

@@ -38,12 +38,12 @@ RealType chooseRealType(ProgramRun& run) {
     return precision.realType;
 }
 
-// MEMBERS closed (program B reopens it in the run folder); the state
-// with the factorised stiffness, the input channel at the next item, the
-// report and the run folder go to ORVALDA2, which replaces this program.
+// The state with the factorised stiffness, the input channel at the next
+// item, the report and the run folder go to ORVALDA2, which replaces this
+// program. MEMBERS is closed by the replacement (close-on-exec) and program
+// B reopens it in the run folder.
 template <class Real>
 void handOverToProgramB(ProgramRun& run, const Table2<Real>& stiffness) {
-    run.members.close();
     SharedState state = captureSharedState(run.model);
     setHandedStiffness(state, stiffness);
     // A truck report may leave its last line open; program B starts on a new one.

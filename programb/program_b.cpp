@@ -55,7 +55,7 @@ void writePrinterSetUp(ReportChannel& report) {
 
 // MEMBERS, as program A left it in the run folder: one record per member.
 void reopenMembers(ProgramRun& run) {
-    run.members.open(run.folder.pathOf(kMembersFileName));
+    run.members.reopen(run.folder.pathOf(kMembersFileName), run.model.memberCount);
     for (int m = 1; m <= run.model.memberCount; ++m) {
         const MemberRecord& record = run.members.read(m);  // a missing record stops the run
         if (record.startJoint != m || record.endJoint != m + 1) {
@@ -185,6 +185,8 @@ int continueProgramA(ProgramRun& run, ProgramBState& b, HandOverImage& handed) {
     return closeProgramB(run, kExitDone);
 }
 
+}  // namespace
+
 int refuseToStart(Console& console, const std::string& why) {
     console.writeStopLine(kProgramBName +
                           " is started by ORVALDA1 at the end of its run; run ORVALDA1 instead.");
@@ -192,16 +194,7 @@ int refuseToStart(Console& console, const std::string& why) {
     return kExitCommandLine;
 }
 
-}  // namespace
-
-int runProgramB(Console& console, int argc, char** argv) {
-    HandOverImage handed;
-    try {
-        handed = receiveHandOver(argc, argv);
-    } catch (const HandOverRejected& rejected) {
-        return refuseToStart(console, rejected.what());
-    }
-
+int runProgramB(Console& console, HandOverImage& handed) {
     ProgramRun run(console, kProgramBName);
     run.namesReportAfterStop = true;
     ProgramBState b;

@@ -3,13 +3,19 @@
 // handed-over model; lane loading in feet, then the conversion to metres and
 // the dead load, prestressing and settlement analyses the flags select.
 
+#include <string>
+
 #include "common/console.h"
+#include "model/shared_state.h"
 
 namespace bridge {
 
-// Runs program B from the hand-over named on the command line; returns the
-// process exit status. Without a valid hand-over it says that ORVALDA1
-// starts it and returns non-zero having touched no file.
-int runProgramB(Console& console, int argc, char** argv);
+// Runs program B from the hand-over of ORVALDA1 (model/hand_over.h);
+// returns the process exit status.
+int runProgramB(Console& console, HandOverImage& handed);
+
+// Says that ORVALDA1 starts program B and why this hand-over cannot be
+// taken; returns the exit status.
+int refuseToStart(Console& console, const std::string& why);
 
 }  // namespace bridge

@@ -2,7 +2,11 @@
 // blanks, malformed and missing items, and the messages that name them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include "common/input_channel.h"
 
@@ -206,6 +210,61 @@ TEST(InputChannel, OffsetStandsAfterTheLastItemsLine) {
     in.readInteger("b");
     EXPECT_EQ(in.offset(), 4);  // "1,2\n" consumed; "Y" is the next item
     EXPECT_EQ(in.readText("flag"), "Y");
+}
+
+// A file read whole at its opening, through a file and through a pipe (read
+// as a stream): the same items, and at a hand-over the rest of the file
+// goes on in a second channel at the byte and line where the first stopped,
+// its messages naming the file and that line.
+TEST(InputChannel, AFileReadWholeGoesOnFromItsRestInAnotherChannel) {
+    char pattern[] = "/tmp/input-whole-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    const std::string text = "\xEF\xBB\xBFTITLE ONE\nTITLE TWO\n3,\"A, B\"\n\n4.5\nX\n";
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+    const std::string path = pattern;
+    for (const bool throughPipe : {false, true}) {
+        SCOPED_TRACE(throughPipe ? "a pipe" : "a file");
+        InputChannel in;
+        FILE* pipe = nullptr;
+        if (throughPipe) {
+            pipe = ::popen(("cat " + path).c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            in.open("/dev/fd/" + std::to_string(::fileno(pipe)));
+        } else {
+            in.open(path);
+        }
+        EXPECT_EQ(in.inMemory(), !throughPipe);
+        EXPECT_EQ(in.readLine("title"), "TITLE ONE");
+        EXPECT_EQ(in.readLine("title"), "TITLE TWO");
+        EXPECT_EQ(in.readInteger("count"), 3);
+        EXPECT_EQ(in.readText("name"), "A, B");
+        // Behind it: the byte order mark (3 bytes), "TITLE ONE\n" and
+        // "TITLE TWO\n" (10 each) and "3,\"A, B\"\n" (9), 32 bytes; reading
+        // goes on at line 4, the empty line before the next item.
+        EXPECT_EQ(in.offset(), 32);
+        EXPECT_EQ(in.line(), 4);
+        if (!throughPipe) {
+            const long offset = in.offset();
+            const int line = in.line();
+            InputChannel rest;
+            rest.adoptText(path, in.readRemainder(), offset, line);
+            EXPECT_EQ(rest.readReal("value"), 4.5f);
+            try {
+                rest.readInteger("count");
+                ADD_FAILURE() << "X was read as a number";
+            } catch (const InputError& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("line 6"), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_EQ(in.readReal("value"), 4.5f);
+            in.close();
+            ::pclose(pipe);
+        }
+    }
+    ::unlink(pattern);
 }
 
 }  // namespace

@@ -123,5 +123,40 @@ TEST_F(StopSignals, AnInnerHoldEndingLeavesTheSignalsHeldUntilTheOuterOneEnds) {
     EXPECT_TRUE(fs::exists(reached));
 }
 
+// A run may start with the stop signals held by whatever started it: the
+// hold that begins it gives them back released, so that a signal that came
+// before or during the hold stops the run at its end, with the file the
+// hold made removed; a plain hold gives them back held.
+TEST_F(StopSignals, AHoldThatReleasesAtItsEndReleasesSignalsThatCameInHeld) {
+    const std::string removed = file("made.in.hold");
+    const std::string reached = file("after.hold");
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            holdStopSignals();  // as the starting program left them
+            ::raise(SIGTERM);
+            RemovedOnStop removeOnStop(StopCleanup::removeFile);
+            {
+                const StopSignalsHeld untilEntered(StopSignalsAfter::released);
+                std::ofstream(removed) << "TEMPORARY";
+                removeOnStop.set(removed);
+                std::ofstream(reached) << "REACHED";  // the signal waits for the end of the hold
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(143), "RUN STOPPED: interrupted \\(SIGTERM\\)");
+    EXPECT_FALSE(fs::exists(removed));
+    EXPECT_TRUE(fs::exists(reached));
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            holdStopSignals();
+            { const StopSignalsHeld asBefore; }
+            ::raise(SIGTERM);
+            std::_Exit(0);  // still held: the process ends without the signal
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
 }  // namespace
 }  // namespace bridge

@@ -46,7 +46,7 @@ HandOverImage sampleImage() {
     stiffness(6, 4) = -1.0 / 3.0;
     setHandedStiffness(s, stiffness);
     s.intermediatePoints = 4;
-    image.input = {"bridge.dat", 5, 1234567890123LL, 42};
+    image.input = {"bridge.dat", 5, 1234567890123LL, 42, ""};
     image.report.kind = ReportKind::temporaryFile;
     image.report.descriptor = 6;
     image.report.name = "report.txt";
@@ -181,6 +181,7 @@ FieldData fieldOf(const HandOverImage& image, const std::string& name) {
         {"input.descriptor", number(static_cast<std::uint32_t>(image.input.descriptor))},
         {"input.offset", number(static_cast<std::uint64_t>(image.input.offset))},
         {"input.line", number(static_cast<std::uint32_t>(image.input.line))},
+        {"input.rest", textField(image.input.rest)},
         {"report.kind", number(reportKindCode(image.report.kind))},
         {"report.descriptor", number(static_cast<std::uint32_t>(image.report.descriptor))},
         {"report.name", textField(image.report.name)},
@@ -204,6 +205,7 @@ FieldData fieldOf(const HandOverImage& image, const std::string& name) {
         {"designReport.temporaryPath", textField(image.batch.designReport.temporaryPath)},
         {"designReport.finalPath", textField(image.batch.designReport.finalPath)},
         {"runFolder", textField(image.runFolder)},
+        {"outputTerminal", number(image.outputTerminal ? 1 : 0)},
     };
     for (const auto& [fieldName, data] : fields) {
         if (fieldName == name) return data;
@@ -285,7 +287,7 @@ struct LayoutSample {
 
 // The sample (a results file, design options and a design report); the
 // sample without any of them, with its stiffness in single precision, for
-// the print queue; and a quiet batch run whose results document goes in
+// the print queue, its input read whole, on a terminal; and a quiet batch run whose results document goes in
 // the run folder, with one design flag and no design report.
 std::vector<LayoutSample> layoutSamples() {
     HandOverImage plain = sampleImage();
@@ -298,6 +300,9 @@ std::vector<LayoutSample> layoutSamples() {
     plain.report.kind = ReportKind::printer;
     plain.report.descriptor = 9;
     plain.report.printerPid = 4321;
+    // An input read whole: no descriptor, what was left of it handed over.
+    plain.input = {"bridge.dat", -1, 600, 31, "DEAD LOAD,\"Y\"\r\n\"A, quoted\",1\n"};
+    plain.outputTerminal = true;
     HandOverImage inFolder = sampleImage();
     inFolder.batch.quiet = true;
     inFolder.batch.hasResults = false;
