@@ -43,11 +43,20 @@ void ResultsFile::open(const std::string& path) {
 }
 
 void ResultsFile::write(const std::string& text) {
+    startWriting();
+    append(text);
+}
+
+void ResultsFile::startWriting() {
     if (::ftruncate(descriptor_, 0) != 0) fail("cannot write", errno);
+    written_ = 0;
+}
+
+void ResultsFile::append(std::string_view piece) {
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(descriptor_, text.data() + done, text.size() - done,
-                                   static_cast<off_t>(done));
+    while (done < piece.size()) {
+        const ssize_t n = ::pwrite(descriptor_, piece.data() + done, piece.size() - done,
+                                   static_cast<off_t>(written_ + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
@@ -56,6 +65,7 @@ void ResultsFile::write(const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
+    written_ += piece.size();
 }
 
 std::string ResultsFile::readBack() const {
