@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/cp437.h"
 
@@ -22,8 +23,102 @@ bool plainText(std::string_view text) {
     return true;
 }
 
+// Whether the exact value of a finite, non-zero float, m 2^e with m odd,
+// has more than ten significant decimal digits: for e < 0 it is
+// m 5^-e 10^e, whose digits are those of the odd m 5^-e, more than ten
+// once 5^-e alone passes 10^10 (-e > 14).
+bool longExactDecimal(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint32_t biased = (bits >> 23) & 0xFFu;
+    std::uint64_t m = bits & 0x7FFFFFu;
+    int e = -149;
+    if (biased != 0) {
+        m |= 0x800000u;
+        e = static_cast<int>(biased) - 150;
+    }
+    const int zeros = __builtin_ctzll(m);
+    m >>= zeros;
+    e += zeros;
+    if (e >= 0) return false;
+    if (e < -14) return true;
+    for (int i = 0; i < -e; ++i) m *= 5;
+    return m >= 10000000000ull;
+}
+
+// The shortest digits of `value` (positive) from the C++ library, laid
+// out as the JSON library lays out its own: fixed notation for a decimal
+// point position n (digits d1 d2 ... dk times 10^(n-k)) from -3 to 6, a
+// whole number with ".0", else d.ddde+XX with at least two exponent digits.
+char* shortestText(char* out, float value) {
+    char scientific[32];
+    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                          std::chars_format::scientific).ptr;
+    char digits[12];
+    int k = 0;
+    const char* p = scientific;
+    digits[k++] = *p++;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p) digits[k++] = *p;
+    }
+    ++p;  // the 'e'
+    const bool negative = *p++ == '-';
+    int exponent = 0;
+    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    const int n = (negative ? -exponent : exponent) + 1;
+    const auto copy = [&out](const char* from, int count) {
+        std::memcpy(out, from, static_cast<std::size_t>(count));
+        out += count;
+    };
+    if (k <= n && n <= 6) {
+        copy(digits, k);
+        for (int i = k; i < n; ++i) *out++ = '0';
+        *out++ = '.';
+        *out++ = '0';
+        return out;
+    }
+    if (0 < n && n <= 6) {
+        copy(digits, n);
+        *out++ = '.';
+        copy(digits + n, k - n);
+        return out;
+    }
+    if (-4 < n && n <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = 0; i < -n; ++i) *out++ = '0';
+        copy(digits, k);
+        return out;
+    }
+    *out++ = digits[0];
+    if (k > 1) {
+        *out++ = '.';
+        copy(digits + 1, k - 1);
+    }
+    *out++ = 'e';
+    int x = n - 1;
+    *out++ = x < 0 ? '-' : '+';
+    if (x < 0) x = -x;
+    if (x >= 100) {
+        *out++ = static_cast<char>('0' + x / 100);
+        x %= 100;
+    }
+    *out++ = static_cast<char>('0' + x / 10);
+    *out++ = static_cast<char>('0' + x % 10);
+    return out;
+}
+
 }  // namespace
 
+// The JSON library's float text (Grisu2) costs some 600 instructions a
+// real, most of the writing of millions of ordinates. The C++ library's
+// shortest digits give the same text at a fraction of it, except where the
+// exact value lies halfway between two shortest candidates: there the C++
+// library rounds to even and the JSON library up. A halfway value has at
+// most ten significant digits, so every value with a longer exact
+// expansion (nearly every computed real) takes the quick way and the
+// others the JSON library's own; bench/real_text_check compares the two
+// over all 2^32 floats.
 char* realText(char* out, float value) {
     if (!std::isfinite(value)) {
         for (const char c : {'n', 'u', 'l', 'l'}) *out++ = c;
@@ -31,7 +126,12 @@ char* realText(char* out, float value) {
     }
     // A zero of either sign is written as the library writes +0.
     if (value == 0.0f) value = 0.0f;
-    return nlohmann::detail::to_chars(out, out + kRealTextRoom, value);
+    if (!longExactDecimal(value)) return nlohmann::detail::to_chars(out, out + kRealTextRoom, value);
+    if (value < 0.0f) {
+        *out++ = '-';
+        value = -value;
+    }
+    return shortestText(out, value);
 }
 
 JsonText::JsonText(Sink sink, int depth) : sink_(std::move(sink)), depth_(static_cast<std::size_t>(depth)) {
