@@ -16,11 +16,12 @@ constexpr std::size_t kPieceSize = 1 << 16;
 // Printable ASCII other than the quote and the backslash: the library
 // writes such a text as it is.
 bool plainText(std::string_view text) {
+    bool plain = true;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') return false;
+        plain &= byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\';
     }
-    return true;
+    return plain;
 }
 
 // Whether the exact value of a finite, non-zero float, m 2^e with m odd,
@@ -116,9 +117,10 @@ char* shortestText(char* out, float value) {
 // exact value lies halfway between two shortest candidates: there the C++
 // library rounds to even and the JSON library up. A halfway value has at
 // most ten significant digits, so every value with a longer exact
-// expansion (nearly every computed real) takes the quick way and the
-// others the JSON library's own; bench/real_text_check compares the two
-// over all 2^32 floats.
+// expansion (nearly every computed real) takes the quick way, a whole
+// number below 10^6 is written as one, and the others take the JSON
+// library's own; bench/real_text_check compares the texts over all 2^32
+// floats.
 char* realText(char* out, float value) {
     if (!std::isfinite(value)) {
         for (const char c : {'n', 'u', 'l', 'l'}) *out++ = c;
@@ -126,6 +128,13 @@ char* realText(char* out, float value) {
     }
     // A zero of either sign is written as the library writes +0.
     if (value == 0.0f) value = 0.0f;
+    // A whole number below 10^6 is its own shortest digits, with ".0".
+    if (std::fabs(value) < 1.0e6f && value == std::trunc(value)) {
+        out = std::to_chars(out, out + kRealTextRoom, static_cast<std::int32_t>(value)).ptr;
+        *out++ = '.';
+        *out++ = '0';
+        return out;
+    }
     if (!longExactDecimal(value)) return nlohmann::detail::to_chars(out, out + kRealTextRoom, value);
     if (value < 0.0f) {
         *out++ = '-';
@@ -264,7 +273,8 @@ void JsonText::value(const ResultsJson& value, const Placeholder& placeholder) {
     switch (value.type()) {
     case ResultsJson::value_t::object:
         beginObject();
-        for (const auto& [name, element] : value.items()) {
+        // The members themselves: the library's items() makes a text per member.
+        for (const auto& [name, element] : value.get_ref<const ResultsJson::object_t&>()) {
             key(name);
             this->value(element, placeholder);
         }
