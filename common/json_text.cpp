@@ -129,7 +129,7 @@ char* realText(char* out, float value) {
     // A zero of either sign is written as the library writes +0.
     if (value == 0.0f) value = 0.0f;
     // A whole number below 10^6 is its own shortest digits, with ".0".
-    if (std::fabs(value) < 1.0e6f && value == std::trunc(value)) {
+    if (std::fabs(value) < 1.0e6f && static_cast<float>(static_cast<std::int32_t>(value)) == value) {
         out = std::to_chars(out, out + kRealTextRoom, static_cast<std::int32_t>(value)).ptr;
         *out++ = '.';
         *out++ = '0';
@@ -186,19 +186,15 @@ void JsonText::beginArray() {
     levels_.push_back(Level{false, true});
 }
 
-void JsonText::endObject() {
-    const bool empty = levels_.back().empty;
-    levels_.pop_back();
-    if (!empty) newLine(depth_ + levels_.size());
-    buffer_ += '}';
-    sinkWhenFull();
-}
+void JsonText::endObject() { close('}'); }
 
-void JsonText::endArray() {
+void JsonText::endArray() { close(']'); }
+
+void JsonText::close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
     if (!empty) newLine(depth_ + levels_.size());
-    buffer_ += ']';
+    buffer_ += bracket;
     sinkWhenFull();
 }
 

@@ -67,6 +67,8 @@ private:
     // The comma, line break and indent before a value.
     void beforeValue();
     void newLine(std::size_t depth);
+    // The end of the innermost object or array.
+    void close(char bracket);
     void quoted(std::string_view text, bool asKey);
     void sinkWhenFull();
 

@@ -53,17 +53,9 @@ void ResultsFile::startWriting() {
 }
 
 void ResultsFile::append(std::string_view piece) {
-    std::size_t done = 0;
-    while (done < piece.size()) {
-        const ssize_t n = ::pwrite(descriptor_, piece.data() + done, piece.size() - done,
-                                   static_cast<off_t>(written_ + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            discard();
-            fail("cannot write", error);
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int error = writeAllAt(descriptor_, piece, written_)) {
+        discard();
+        fail("cannot write", error);
     }
     written_ += piece.size();
 }

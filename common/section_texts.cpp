@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/file_paths.h"
 #include "common/message_text.h"
 #include "common/run_stop.h"
 
@@ -55,16 +56,8 @@ void SectionTexts::putAtEnd(std::string_view piece) {
         end_ += piece.size();
         return;
     }
-    std::size_t done = 0;
-    while (done < piece.size()) {
-        const ssize_t n = ::pwrite(file_, piece.data() + done, piece.size() - done,
-                                   static_cast<off_t>(end_ + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            throw FileError("cannot write the scratch file " + quotedName(path_) + ": " +
-                            std::strerror(n < 0 ? errno : ENOSPC));
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int error = writeAllAt(file_, piece, end_)) {
+        throw FileError("cannot write the scratch file " + quotedName(path_) + ": " + std::strerror(error));
     }
     end_ += piece.size();
 }
