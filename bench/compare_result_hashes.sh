@@ -16,13 +16,14 @@
 #   - the hashes result_hashes prints (every truck position record and
 #     every engine result, in float and in double), and
 #   - whole runs: ORVALDA1 (which goes on as ORVALDA2) or ORVALDB, once
-#     without --results, once with it and once with it and the truck
-#     design options that run their own loops over the positions and points
-#     (--critical-placement --deflections): the report, the results file,
-#     the console output and the exit status, byte for byte.
+#     without and once with --results, and once with --results and every
+#     design option (--influence-lines --critical-placement --deflections
+#     --combinations examples/combinations.json --design-report): the
+#     report, the results file, the design report, the console output and
+#     the exit status, byte for byte.
 # It prints the counts and every difference, and exits 1 when there is one.
 set -uo pipefail
-[ $# -ge 2 ] || { sed -n 2,23p "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n 2,24p "$0"; exit 2; }
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_a=$(cd "$1" && pwd)
 build_b=$(cd "$2" && pwd)
@@ -69,7 +70,8 @@ run_once() {
     local args=(--input input.dat --report report.txt)
     [ "$program" = ORVALDA1 ] && args+=(--nodal-moments yes)
     [ "$results" = no ] || args+=(--results results.json)
-    [ "$results" = design ] && args+=(--critical-placement --deflections)
+    [ "$results" = design ] && args+=(--influence-lines --critical-placement --deflections
+        --combinations "$here/examples/combinations.json" --design-report design.txt)
     (cd "$dir" && "$build/bin/$program" "${args[@]}" < /dev/null > console.txt 2>&1; echo "$?" > status.txt)
 }
 
@@ -80,12 +82,12 @@ for input in "${inputs[@]}"; do
         run_once "$build_a" "$input" "$work/runs_a/$name.$results" "$results"
         run_once "$build_b" "$input" "$work/runs_b/$name.$results" "$results"
         runs=$((runs + 1))
-        for file in report.txt results.json console.txt status.txt; do
+        for file in report.txt results.json design.txt console.txt status.txt; do
             a="$work/runs_a/$name.$results/$file"
             b="$work/runs_b/$name.$results/$file"
             [ -e "$a" ] || [ -e "$b" ] || continue
             if ! cmp -s "$a" "$b"; then
-                echo "run $name (results: $results): $file differs"
+                echo "run $name (--results $results): $file differs"
                 differences=$((differences + 1))
             fi
         done
@@ -95,6 +97,6 @@ statuses=$(cat "$work"/runs_a/*/status.txt | sort | uniq -c | awk '{ printf "%s%
 
 echo "inputs: ${#inputs[@]} files ($bridges random bridges as ORVALDA1 and ORVALDB files, seed $seed, and the tree's example, fixture and benchmark files)"
 echo "hashes: $lines lines, $records records (position records, envelopes and engine results), precision guard chose double for $doubles files"
-echo "whole runs: $runs per build (exit statuses: $statuses), report, results file, console and status compared"
+echo "whole runs: $runs per build (exit statuses: $statuses), report, results file, design report, console and status compared"
 echo "differences: $([ "$differences" -eq 0 ] && echo none || echo "$differences")"
 [ "$differences" -eq 0 ]

@@ -19,10 +19,13 @@
 #
 # The design options (batch runs of ORVALDA1 and ORVALDA2 on the benchmark
 # bridge): each option's extra instructions over the same run with --results
-# alone, its computing (the option's own functions, inclusive) and the whole
-# run (its computing, its tables in the results document, their hand-over
-# to ORVALDA2 and their JSON text), each also as a multiple of the truck
-# envelope's own cost (net per position x positions, above).
+# alone, its computing (the option's own functions, inclusive), its writing
+# (the results document's text, the hand-over of the document to ORVALDA2
+# and its reading back, and the recording of the influence lines, which
+# writes their text) and the whole run (its computing, its tables in the
+# results document, their hand-over and their JSON text), each also as a
+# multiple of the truck envelope's own cost (net per position x positions,
+# above); then the results file's bytes and the native run's peak memory.
 #
 # ORVALDB keeps every position's results in its scratch files and reads
 # each file back once: its instructions per stored value (positions x
@@ -156,12 +159,23 @@ batchRun() {  # name options...
     total=$(awk '/^summary: / { n += $2 } END { printf "%.0f\n", n }' "$work/$name.cg")
     cmp -s "$work/$name.report" "$work/base.report" 2>/dev/null || [ "$name" = base ] ||
         { echo "the report of $* differs from the report without it" >&2; exit 1; }
+    writing=0
+    for function in '=bridge::recordInfluenceLines(' 'bridge::RunResults::complete' \
+        'bridge::RunResults::handOverBytes' 'bridge::RunResults::continued'; do
+        writing=$((writing + $(inclusive "$work/$name.cg" "$function")))
+    done
+    bytes=$(stat -c %s "$work/$name.json")
+    peak=$(cd "$work" && /usr/bin/time -f '%M' "$programA" --input design.dat --report "$name.native.report" \
+        --results "$name.native.json" "$@" 2>&1 >/dev/null | tail -1)
 }
 envelope=$((net[benchmark] * positionsOf[benchmark]))
 batchRun base
 base=$total
+baseWriting=$writing
 echo
-printf '%-44s %13s %8s %13s %8s\n' "design option (benchmark bridge)" "computing" "x env" "whole run" "x env"
+printf '%-44s %13s %8s %13s %8s %13s %8s %11s %9s\n' "design option (benchmark bridge)" "computing" "x env" \
+    "writing" "x env" "whole run" "x env" "file bytes" "peak KiB"
+printf '%-44s %13s %8s %13s %8s %13s %8s %11d %9d\n' "(--results alone)" - - - - - - $bytes $peak
 for option in "--influence-lines" "--critical-placement" "--deflections" "--influence-lines --critical-placement"; do
     name=$(echo "$option" | tr -d ' -')
     # shellcheck disable=SC2086
@@ -175,8 +189,9 @@ for option in "--influence-lines" "--critical-placement" "--deflections" "--infl
     case $option in *--deflections*) computing=$((computing + $(inclusive "$work/$name.cg" '::collect(bridge::LoadCase') +
         $(inclusive "$work/$name.cg" 'bridge::joinExtremes('))) ;; esac
     whole=$((total - base))
-    awk -v n="$option" -v c=$computing -v w=$whole -v e=$envelope \
-        'BEGIN { printf "%-44s %13.0f %8.2f %13.0f %8.2f\n", n, c, c / e, w, w / e }'
+    written=$((writing - baseWriting))
+    awk -v n="$option" -v c=$computing -v t=$written -v w=$whole -v e=$envelope -v b=$bytes -v p=$peak \
+        'BEGIN { printf "%-44s %13.0f %8.2f %13.0f %8.2f %13.0f %8.2f %11d %9d\n", n, c, c / e, t, t / e, w, w / e, b, p }'
 done
 printf '%-44s %13d\n' "truck envelope's own cost (net x positions)" $envelope
 

@@ -8,7 +8,9 @@
 // temporary file's name is short (at most 32 bytes of the name, then
 // ".XXXXXX.tmp"), so that a name as long as the file system allows works.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -58,5 +60,10 @@ int moveIntoPlace(const std::string& temporaryPath, const std::string& finalPath
 
 // Brings a folder's entries (files renamed into it or removed) to disk.
 void syncFolder(const std::string& folder);
+
+// Writes all of `bytes` at `offset` of the open file, again after an
+// interruption. Returns 0, or the error that stopped it (ENOSPC when the
+// file took nothing).
+int writeAllAt(int descriptor, std::string_view bytes, std::uint64_t offset);
 
 }  // namespace bridge

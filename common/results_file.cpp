@@ -42,19 +42,21 @@ void ResultsFile::open(const std::string& path) {
 }
 
 void ResultsFile::write(const std::string& text) {
+    startWriting();
+    append(text);
+}
+
+void ResultsFile::startWriting() {
     if (::ftruncate(descriptor_, 0) != 0) fail("cannot write", errno);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(descriptor_, text.data() + done, text.size() - done,
-                                   static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            discard();
-            fail("cannot write", error);
-        }
-        done += static_cast<std::size_t>(n);
+    written_ = 0;
+}
+
+void ResultsFile::append(std::string_view piece) {
+    if (const int error = writeAllAt(descriptor_, piece, written_)) {
+        discard();
+        fail("cannot write", error);
     }
+    written_ += piece.size();
 }
 
 std::string ResultsFile::readBack() const {

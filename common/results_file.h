@@ -20,7 +20,9 @@
 //   results.adopt(h); results.readBack();       // program A's part again
 //   results.write(whole); results.commit();     // program B ends the run
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/stop_signals.h"
@@ -65,6 +67,10 @@ public:
 
     // The temporary file holds `text` and nothing else.
     void write(const std::string& text);
+    // The same in pieces: startWriting() empties the temporary file, each
+    // append() adds a piece at the end of what is written.
+    void startWriting();
+    void append(std::string_view piece);
     // What the temporary file holds.
     std::string readBack() const;
     // Synced and moved onto the name; the console line that says where.
@@ -79,6 +85,7 @@ private:
 
     OutputFileNaming naming_;
     int descriptor_ = -1;
+    std::uint64_t written_ = 0;  // the end of what is written
     std::string name_;
     std::string temporaryPath_;
     std::string finalPath_;

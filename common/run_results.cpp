@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
-#include "common/cp437.h"
 
 namespace bridge {
 
@@ -64,27 +64,23 @@ ResultsJson conventions() {
     return c;
 }
 
-// The texts come from the input data file as its bytes: a title or a truck
-// name typed in an editor of code page 437 or Latin-1 is no UTF-8, which a
-// JSON document must be. Such a text is read as the report's code page.
-void makeTextsUtf8(ResultsJson& value) {
-    if (value.is_string()) {
-        std::string& text = value.get_ref<std::string&>();
-        if (!isUtf8(text)) text = utf8Text(text);
-    } else if (value.is_structured()) {
-        for (ResultsJson& element : value) makeTextsUtf8(element);
+// A placeholder's byte string: where its text lies, two 64-bit counts,
+// little-endian.
+ResultsJson placeholderOf(const SectionTexts::Place& place) {
+    ResultsJson::binary_t::container_type bytes;
+    for (const std::uint64_t count : {place.offset, place.length}) {
+        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>((count >> (8 * i)) & 0xFFu));
     }
+    return ResultsJson::binary(std::move(bytes), kSectionTextSubtype);
 }
 
-// A computed zero may carry the sign of what it came from (a negated 0, a
-// product with a negative factor); the document writes every zero as 0.
-void unsignZeros(ResultsJson& value) {
-    if (value.is_number_float()) {
-        float& number = value.get_ref<float&>();
-        if (number == 0.0f) number = 0.0f;
-    } else if (value.is_structured()) {
-        for (ResultsJson& element : value) unsignZeros(element);
+SectionTexts::Place placeOf(const ResultsJson::binary_t& bytes) {
+    if (!bytes.has_subtype() || bytes.subtype() != kSectionTextSubtype || bytes.size() != 16) {
+        throw std::runtime_error("the results document holds a byte string that stands for no section");
     }
+    std::uint64_t counts[2] = {0, 0};
+    for (int i = 0; i < 16; ++i) counts[i / 8] |= static_cast<std::uint64_t>(bytes[static_cast<std::size_t>(i)]) << (8 * (i % 8));
+    return SectionTexts::Place{counts[0], counts[1]};
 }
 
 }  // namespace
@@ -139,7 +135,8 @@ RunResults::RunResults(const std::string& program, const std::string& inputFile,
 }
 
 RunResults RunResults::continued(const std::string& handedOver, const std::string& program) {
-    ResultsJson document = ResultsJson::from_cbor(handedOver, true, false);
+    // A placeholder's subtype is a CBOR tag, kept as it was written.
+    ResultsJson document = ResultsJson::from_cbor(handedOver, true, false, ResultsJson::cbor_tag_handler_t::store);
     if (document.is_discarded() || !document.is_object() ||
         document.value("format", std::string()) != "orvald-results" ||
         document.value("formatVersion", 0) != kFormatVersion || !document.contains("run")) {
@@ -182,28 +179,45 @@ void RunResults::addConvention(const std::string& key, ResultsJson text) {
 
 void RunResults::recordOptions(ResultsJson options) { document_["run"]["options"] = std::move(options); }
 
+void RunResults::keepSectionTextsIn(const std::string& path) { texts_.keepIn(path); }
+
+void RunResults::putText(const std::string& key, const std::function<void(JsonText&)>& write) {
+    document_.erase(key);
+    const SectionTexts::Place place = texts_.add(write);
+    document_[key] = placeholderOf(place);
+}
+
 std::string RunResults::handOverBytes() const {
     std::string bytes;
     ResultsJson::to_cbor(document_, bytes);
     return bytes;
 }
 
-std::string RunResults::finished(const std::string& status, int exitStatus) {
+// Texts are made UTF-8 and zeros unsigned as the text is written
+// (common/json_text.h): the texts come from the input data file as its
+// bytes (a title or a truck name typed in an editor of code page 437 or
+// Latin-1 is no UTF-8, which a JSON document must be), and a computed zero
+// may carry the sign of what it came from.
+void RunResults::finished(const std::string& status, int exitStatus, const JsonText::Sink& sink) {
     ResultsJson& run = document_["run"];
     run["status"] = status;
     run["exitStatus"] = exitStatus;
-    makeTextsUtf8(document_);
-    unsignZeros(document_);
-    return document_.dump(1) + "\n";
+    JsonText text(sink);
+    text.value(document_, [this](const ResultsJson::binary_t& bytes, JsonText& out) {
+        texts_.copy(placeOf(bytes), out);
+    });
+    text.append("\n");
+    text.flush();
 }
 
-std::string RunResults::complete(int exitStatus) { return finished("complete", exitStatus); }
+void RunResults::complete(int exitStatus, const JsonText::Sink& sink) { finished("complete", exitStatus, sink); }
 
-std::string RunResults::stopped(int exitStatus, const std::string& message, const std::string& detail) {
+void RunResults::stopped(int exitStatus, const std::string& message, const std::string& detail,
+                         const JsonText::Sink& sink) {
     ResultsJson& run = document_["run"];
     run["stop"] = message;
     if (!detail.empty()) run["detail"] = detail;
-    return finished("stopped", exitStatus);
+    finished("stopped", exitStatus, sink);
 }
 
 }  // namespace bridge

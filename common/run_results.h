@@ -46,19 +46,24 @@
 //   --combinations: at the end "combinations" (an array; a run that stopped
 //     before its last program has only each combination's factors there);
 //   --deflections: at the end "liveLoadDeflections" too.
+//
+// A section too large to keep as a tree (the influence lines: millions of
+// reals) is kept as its finished text instead (putText): in a scratch
+// file of the run, which program B takes over with the document; the
+// document holds in its place a byte string (of subtype
+// kSectionTextSubtype: where the text lies in that file), which no JSON
+// value can be, and the finished document is written with the text there.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "common/json_text.h"
+#include "common/section_texts.h"
 #include "common/template_format.h"
 
 namespace bridge {
-
-using ResultsJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                         std::int64_t, std::uint64_t, float>;
 
 struct ResultColumn {
     std::string name;
@@ -91,6 +96,9 @@ private:
     std::vector<std::string> names_;
 };
 
+// The subtype of a placeholder's byte string.
+inline constexpr std::uint64_t kSectionTextSubtype = 0x7e;
+
 class RunResults {
 public:
     // A new document for the run of `program`.
@@ -117,21 +125,35 @@ public:
     const ResultsJson& document() const { return document_; }
     ResultsJson& document() { return document_; }
 
+    // The texts of the large sections go to the scratch file `path`
+    // (created by the first; program B's document reads them from it).
+    // Opened for good, so that the run folder's removal at the run's end
+    // does not take them before the finished document is written. Without
+    // it the texts are kept in memory.
+    void keepSectionTextsIn(const std::string& path);
+    // The document's `key` (at its end) is the value `write` writes, at
+    // depth 1, kept as its text; a section the run stops in the middle of
+    // is left out of the document.
+    void putText(const std::string& key, const std::function<void(JsonText&)>& write);
+
     // The document as it stands, for the hand-over to program B: CBOR (RFC
     // 8949) as the library writes it, which keeps every real's bits and
     // reads back without parsing decimal text.
     std::string handOverBytes() const;
-    // The finished document of a run that ended normally or stopped.
-    std::string complete(int exitStatus);
-    std::string stopped(int exitStatus, const std::string& message, const std::string& detail);
+    // The finished document of a run that ended normally or stopped, in
+    // pieces to `sink`.
+    void complete(int exitStatus, const JsonText::Sink& sink);
+    void stopped(int exitStatus, const std::string& message, const std::string& detail,
+                 const JsonText::Sink& sink);
 
 private:
     explicit RunResults(ResultsJson document);
-    std::string finished(const std::string& status, int exitStatus);
+    void finished(const std::string& status, int exitStatus, const JsonText::Sink& sink);
 
     ResultsJson document_;
     std::string sectionKey_;  // empty: the document itself
     bool sectionInArray_ = false;
+    SectionTexts texts_;
 };
 
 // A real in the document; null when it does not exist (NaN).

@@ -14,12 +14,14 @@ namespace bridge {
 // The scratch files of the programs, each in the run's own folder
 // (common/run_folder.h): MEMBERS, the position files of the
 // British-loading program (ARCON$ only in a batch run that asks for its
-// results), and RESULTS$, the results document ORVALDA1 hands to ORVALDA2
+// results), RESULTS$, the results document ORVALDA1 hands to ORVALDA2
 // when the run builds one without a results file (for its combinations
-// and design report).
-inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$", "ARSHR$", "AREAC$",
-                                                           "ARCON$",  "RESULTS$"};
+// and design report), and SECTIONS$, the texts of the results document's
+// large sections (common/section_texts.h).
+inline const std::vector<std::string> kScratchFileNames = {"MEMBERS", "ARMOM$",   "ARSHR$",  "AREAC$",
+                                                           "ARCON$",  "RESULTS$", "SECTIONS$"};
 inline const std::string kHandedResultsFileName = "RESULTS$";
+inline const std::string kSectionTextsFileName = "SECTIONS$";
 
 // Opens or creates `path` for reading and writing; a file that cannot be
 // opened stops the run. An existing file keeps its contents, unless `fresh`

@@ -104,6 +104,7 @@ void startResults(ProgramRun& run) {
     if (!run.resultsFile.isOpen() && !run.answers.design.needsResultsDocument()) return;
     run.results = std::make_unique<RunResults>(run.programName, run.inputFileName,
                                                run.answers.reportFileName);
+    run.results->keepSectionTextsIn(run.folder.pathOf(kSectionTextsFileName));
     run.results->recordOptions(optionsRecord(run.answers.design));
 }
 
@@ -128,6 +129,7 @@ void continueResults(ProgramRun& run, const BatchHandOver& batch) {
     } catch (const std::runtime_error& e) {
         throw FileError(source + " cannot be read back: " + e.what());
     }
+    run.results->keepSectionTextsIn(run.folder.pathOf(kSectionTextsFileName));
 }
 
 // The scratch files go with their folder; the input data file is closed.
@@ -176,7 +178,9 @@ void stopResults(ProgramRun& run, const StopDescription& stop) noexcept {
     if (!run.resultsFile.isOpen()) return;
     try {
         if (run.inputOpened && run.results != nullptr) {
-            run.resultsFile.write(run.results->stopped(stop.status, stop.message, stop.detail));
+            run.resultsFile.startWriting();
+            run.results->stopped(stop.status, stop.message, stop.detail,
+                                 [&run](std::string_view piece) { run.resultsFile.append(piece); });
             run.console.writeLine(run.resultsFile.commit());
         } else {
             run.resultsFile.discard();
@@ -319,8 +323,13 @@ int finishRun(ProgramRun& run, int status, const std::string& stop, const std::s
     if (run.console.lineOpen()) run.console.endLine();
     run.console.writeLine(destination);
     if (run.results != nullptr && run.resultsFile.isOpen()) {
-        run.resultsFile.write(status == kExitDone ? run.results->complete(status)
-                                                  : run.results->stopped(status, stop, detail));
+        const auto put = [&run](std::string_view piece) { run.resultsFile.append(piece); };
+        run.resultsFile.startWriting();
+        if (status == kExitDone) {
+            run.results->complete(status, put);
+        } else {
+            run.results->stopped(status, stop, detail, put);
+        }
         run.console.writeLine(run.resultsFile.commit());
     }
     if (status == kExitDone) {

@@ -1,6 +1,7 @@
 #include "truck/influence_lines.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/analysis_engine.h"
@@ -98,33 +99,41 @@ void computeInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engin
 namespace {
 
 // The line of result point `point`: its ordinate under every position.
-ResultsJson ordinatesOf(const Table1<Table1<float>>& table, int point, float scale) {
-    ResultsJson ordinates = ResultsJson::array();
-    ResultsJson::array_t& values = ordinates.get_ref<ResultsJson::array_t&>();
-    values.reserve(static_cast<std::size_t>(table.size()));
-    for (int k = 1; k <= table.size(); ++k) values.push_back(resultReal(table(k)(point) / scale));
-    return ordinates;
+void writeOrdinates(JsonText& out, const Table1<Table1<float>>& table, int point, float scale) {
+    out.beginArray();
+    for (int k = 1; k <= table.size(); ++k) out.real(table(k)(point) / scale);
+    out.endArray();
 }
 
 // One line per moment point: its number, its joint (null at an intermediate
 // point), its x.
-ResultsJson pointLines(const BridgeModel& model, const Table1<Table1<float>>& table, float scale,
-                       const EnvelopeReportStyle& style) {
+void writePointLines(JsonText& out, const BridgeModel& model, const Table1<Table1<float>>& table, float scale,
+                     const EnvelopeReportStyle& style) {
     const float k = style.lengthPerMetre;
-    ResultsJson all = ResultsJson::array();
+    out.beginArray();
     walkMomentPoints(model, [&](int point, int joint, float x) {
-        ResultsJson line = ResultsJson::object();
-        line["point"] = point;
-        line["joint"] = joint == 0 ? ResultsJson(nullptr) : ResultsJson(joint);
-        line["x"] = x / k;
-        line["ordinates"] = ordinatesOf(table, point, scale);
-        all.push_back(std::move(line));
+        out.beginObject();
+        out.key("point");
+        out.integer(point);
+        out.key("joint");
+        if (joint == 0) {
+            out.null();
+        } else {
+            out.integer(joint);
+        }
+        out.key("x");
+        out.real(x / k);
+        out.key("ordinates");
+        writeOrdinates(out, table, point, scale);
+        out.endObject();
     });
-    return all;
+    out.endArray();
 }
 
 }  // namespace
 
+// Millions of ordinates on a long bridge: written as text straight from the
+// tables, never as a tree of the document.
 void recordInfluenceLines(const BridgeModel& model, const InfluenceLines& lines, const EnvelopeReportStyle& style,
                           RunResults& results) {
     const float k = style.lengthPerMetre;
@@ -139,25 +148,43 @@ void recordInfluenceLines(const BridgeModel& model, const InfluenceLines& lines,
         "meet there, a load on the joint counting with the member that carries it; null beyond "
         "the ends of the bridge) and the reactions, in kN per kN, upward positive. A load on a "
         "joint is carried by the member on its left, on joint 1 by member 1");
-    ResultsJson& section = results.enter("influenceLines");
-    section["units"] = ResultsJson::object(
-        {{"x", "m"}, {"moment", "kN.m/kN"}, {"shear", "kN/kN"}, {"reaction", "kN/kN"}});
-    section["unitLoad"] = "1 kN downward";
-    ResultsJson positions = ResultsJson::array();
-    for (int i = 1; i <= lines.loadPositions.size(); ++i) positions.push_back(lines.loadPositions(i) / k);
-    section["loadPositions"] = std::move(positions);
-    section["moments"] = pointLines(model, lines.moments, k, style);
-    section["shearsLeft"] = pointLines(model, lines.shearsLeft, 1.0f, style);
-    section["shearsRight"] = pointLines(model, lines.shearsRight, 1.0f, style);
-    ResultsJson reactions = ResultsJson::array();
-    walkSupports(model, [&](int support, int joint) {
-        ResultsJson line = ResultsJson::object();
-        line["joint"] = joint;
-        line["x"] = model.jointX(joint) / k;
-        line["ordinates"] = ordinatesOf(lines.reactions, support, 1.0f);
-        reactions.push_back(std::move(line));
+    results.putText("influenceLines", [&](JsonText& out) {
+        out.beginObject();
+        out.key("units");
+        out.beginObject();
+        for (const auto& [name, unit] : {std::pair{"x", "m"}, std::pair{"moment", "kN.m/kN"},
+                                         std::pair{"shear", "kN/kN"}, std::pair{"reaction", "kN/kN"}}) {
+            out.key(name);
+            out.text(unit);
+        }
+        out.endObject();
+        out.key("unitLoad");
+        out.text("1 kN downward");
+        out.key("loadPositions");
+        out.beginArray();
+        for (int i = 1; i <= lines.loadPositions.size(); ++i) out.real(lines.loadPositions(i) / k);
+        out.endArray();
+        out.key("moments");
+        writePointLines(out, model, lines.moments, k, style);
+        out.key("shearsLeft");
+        writePointLines(out, model, lines.shearsLeft, 1.0f, style);
+        out.key("shearsRight");
+        writePointLines(out, model, lines.shearsRight, 1.0f, style);
+        out.key("reactions");
+        out.beginArray();
+        walkSupports(model, [&](int support, int joint) {
+            out.beginObject();
+            out.key("joint");
+            out.integer(joint);
+            out.key("x");
+            out.real(model.jointX(joint) / k);
+            out.key("ordinates");
+            writeOrdinates(out, lines.reactions, support, 1.0f);
+            out.endObject();
+        });
+        out.endArray();
+        out.endObject();
     });
-    section["reactions"] = std::move(reactions);
 }
 
 template void computeInfluenceLines(const BridgeModel&, AnalysisEngine<float>&, const EnvelopeRunParameters&,
