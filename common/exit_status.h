@@ -74,7 +74,7 @@ inline constexpr const char* kExitStatusHelp =
     "  2  the command line is wrong, or it names files that cannot be used as asked\n"
     "  3  the structure is unstable: STRUCTURE UNSTABLE;NO SOLUTION\n"
     "  4  a file cannot be opened, read or written (input, report, results, scratch\n"
-    "     files), or ORVALDA2 or the print queue cannot be started\n"
+    "     files), or ORVALDA2, orvald-sketch or the print queue cannot be started\n"
     "  5  the run stopped otherwise: console answers ran out, not enough memory, a fault\n"
     "  130  interrupted by SIGINT; 143 by SIGTERM, 129 by SIGHUP (128 + the signal's\n"
     "       number): nothing is left behind, an earlier report or results file stays as\n"
