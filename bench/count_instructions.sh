@@ -335,7 +335,7 @@ design_run() {  # name options...
         $(inclusive "$work/$name.cg" 'bridge::joinExtremes(') )))
     # The combinations' text, written as they are completed, is writing.
     local text
-    text=$(inclusive "$work/$name.cg" '::writeCombinationsText(')
+    text=$(inclusive "$work/$name.cg" 'bridge::writeCombinationText(')
     parts[2]=$(( parts[2] - text ))
     parts[3]=$(( parts[3] + text ))
 }
