@@ -301,7 +301,8 @@ printf '%-34s %13d %9d %12d %11s\n' "benchmark bridge, nodal moments" $lane $sol
 # result point (recordLanePointEnvelopes), the effects at every point
 # (recordPointEffects), the combining and the deflection table
 # (finishDesignValues), the writing of the larger results file
-# (RunResults::complete), the trucks' deflections that --deflections asks of
+# (RunResults::complete, and the combinations' text, which finishDesignValues
+# writes as it completes them), the trucks' deflections that --deflections asks of
 # ORVALDA1 too (their computing as in the design option table above) and
 # the rest (the larger document's keeping, hand-over to ORVALDA2 and
 # freeing, the trucks' deflection tables among it); "own" is the extra
@@ -332,6 +333,11 @@ design_run() {  # name options...
     done
     parts+=($(( $(inclusive "$work/$name.cg" '::collect(bridge::LoadCase') +
         $(inclusive "$work/$name.cg" 'bridge::joinExtremes(') )))
+    # The combinations' text, written as they are completed, is writing.
+    local text
+    text=$(inclusive "$work/$name.cg" 'bridge::writeCombinationText(')
+    parts[2]=$(( parts[2] - text ))
+    parts[3]=$(( parts[3] + text ))
 }
 design_run design_base
 envelope=$(( ${net[benchmark]} * positions ))

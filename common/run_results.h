@@ -48,7 +48,8 @@
 //   --deflections: at the end "liveLoadDeflections" too.
 //
 // A section too large to keep as a tree (the influence lines: millions of
-// reals) is kept as its finished text instead (putText): in a scratch
+// reals; the combinations: many small objects) is kept as its finished
+// text instead (putText): in a scratch
 // file of the run, which program B takes over with the document; the
 // document holds in its place a byte string (of subtype
 // kSectionTextSubtype: where the text lies in that file), which no JSON

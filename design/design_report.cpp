@@ -461,9 +461,13 @@ std::string wrappedText(const std::string& s, int width, const std::string& inde
 
 std::string designReportText(const ResultsJson& document, const BridgeModel& model, const std::string& inputFile,
                              const std::string& date) {
+    return designReportText(document, member(document, "combinations"), model, inputFile, date);
+}
+
+std::string designReportText(const ResultsJson& document, const ResultsJson& combinations, const BridgeModel& model,
+                             const std::string& inputFile, const std::string& date) {
     Lines out;
     const ResultPoints points = resultPointsOf(model);
-    const ResultsJson& combinations = member(document, "combinations");
     writeHeader(out, document, inputFile, date);
     writeCombinationList(out, combinations);
     if (combinations.is_array()) {

@@ -21,6 +21,10 @@ namespace bridge {
 // `model` in metres (the run's points and spans); `date` as the report's.
 std::string designReportText(const ResultsJson& document, const BridgeModel& model, const std::string& inputFile,
                              const std::string& date);
+// The same with the combinations given apart from the document (where the
+// document holds their text).
+std::string designReportText(const ResultsJson& document, const ResultsJson& combinations, const BridgeModel& model,
+                             const std::string& inputFile, const std::string& date);
 
 // Breaks `text` at blanks into lines of at most `width` characters (UTF-8
 // characters, not bytes), each starting with `indent`; a word longer than a

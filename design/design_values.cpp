@@ -27,11 +27,11 @@ CombinationSet recordedCombinations(const ResultsJson& document) {
 }
 
 // Once for the run: what the combinations name and the run did not analyse.
-void warnNotAnalysed(Console& console, const ResultsJson& combined) {
+void warnNotAnalysed(Console& console, const std::vector<CombinedLoads>& combined) {
     std::vector<std::string> effects;
-    for (const ResultsJson& c : combined) {
-        for (const ResultsJson& effect : c.at("notAnalysed")) {
-            const std::string name = effectDescription(effect.get<std::string>());
+    for (const CombinedLoads& c : combined) {
+        for (const std::string& effect : c.notAnalysed) {
+            const std::string name = effectDescription(effect);
             bool known = false;
             for (const std::string& e : effects) known = known || e == name;
             if (!known) effects.push_back(name);
@@ -45,17 +45,26 @@ void warnNotAnalysed(Console& console, const ResultsJson& combined) {
                  " (notAnalysed in the results and the design report)");
 }
 
-// The combinations, completed, at the end of the document.
-void recordCombinations(ProgramRun& run, const ResultPoints& points) {
-    ResultsJson& document = run.results->document();
-    const CombinationSet combinations = recordedCombinations(document);
-    const LoadEffects effects = loadEffectsOf(document);
-    ResultsJson combined = ResultsJson::array();
-    for (const CombinationDefinition& c : combinations) combined.push_back(combineLoadEffects(effects, c, points));
-    document.erase("combinations");
-    document["combinations"] = std::move(combined);
+// The completed combinations, the value of the document's "combinations",
+// as its text.
+void writeCombinationsText(JsonText& text, const std::vector<CombinedLoads>& combined, const ResultPoints& points) {
+    text.beginArray();
+    for (const CombinedLoads& c : combined) writeCombinationText(text, c, points);
+    text.endArray();
+}
+
+// The combinations, completed, at the end of the document: their tables
+// are many small objects, written straight as their text.
+std::vector<CombinedLoads> recordCombinations(ProgramRun& run, const ResultPoints& points) {
+    const CombinationSet combinations = recordedCombinations(run.results->document());
+    const LoadEffects effects = loadEffectsOf(run.results->document());
+    std::vector<CombinedLoads> combined;
+    combined.reserve(combinations.size());
+    for (const CombinationDefinition& c : combinations) combined.push_back(combineEffects(effects, c, points));
+    run.results->putText("combinations", [&](JsonText& text) { writeCombinationsText(text, combined, points); });
     addDesignConvention(*run.results, DesignConvention::combinations);
-    warnNotAnalysed(run.console, document.at("combinations"));
+    warnNotAnalysed(run.console, combined);
+    return combined;
 }
 
 }  // namespace
@@ -76,7 +85,9 @@ void finishDesignValues(ProgramRun& run) {
     if (run.results == nullptr) return;
     const DesignOptions& design = run.answers.design;
     const ResultPoints points = resultPointsOf(run.model);
-    if (!design.combinationsFileName.empty()) recordCombinations(run, points);
+    std::vector<CombinedLoads> combined;
+    const bool combines = !design.combinationsFileName.empty();
+    if (combines) combined = recordCombinations(run, points);
     if (design.deflections) {
         if (std::optional<ResultsJson> table = liveLoadDeflections(run.results->document(), run.model, points)) {
             run.results->document()["liveLoadDeflections"] = std::move(*table);
@@ -84,8 +95,16 @@ void finishDesignValues(ProgramRun& run) {
         }
     }
     if (!design.designReportFileName.empty()) {
-        writeDesignReport(run, designReportText(run.results->document(), run.model, run.inputFileName,
-                                                todayMonthDayYear()));
+        const ResultsJson& document = run.results->document();
+        if (combines) {
+            // The report reads the combinations as the results file gives them.
+            ResultsJson tables = ResultsJson::array();
+            for (const CombinedLoads& c : combined) tables.push_back(combinationJson(c, points));
+            writeDesignReport(run, designReportText(document, tables, run.model, run.inputFileName,
+                                                    todayMonthDayYear()));
+        } else {
+            writeDesignReport(run, designReportText(document, run.model, run.inputFileName, todayMonthDayYear()));
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include "design/load_combination.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace bridge {
 
@@ -195,86 +197,276 @@ LiveChoice liveLoadAt(const LoadEffects& effects, LiveLoadSource source, const P
     return best;
 }
 
-// An object with room for `keys` members: most rows and takes have a known
-// shape, and every one of them is built for every point.
-ResultsJson objectFor(std::size_t keys) {
-    ResultsJson object = ResultsJson::object();
-    object.get_ref<ResultsJson::object_t&>().reserve(keys);
-    return object;
-}
-
-ResultsJson liveTake(const LiveChoice& live, std::size_t row, Extreme extreme, float factor, float allowance) {
+// What a take holds of its live load.
+CombinedTake liveTake(const LiveChoice& live, std::size_t row, Extreme extreme, float factor, float allowance) {
     const bool max = extreme == Extreme::max;
     const EffectColumn& c = *live.column;
-    ResultsJson take = objectFor(8);
+    CombinedTake take;
+    take.effect = live.truck != 0 ? TakenEffect::truck : TakenEffect::lane;
+    take.truck = live.truck;
+    take.at = max ? c.maxAt[row] : c.minAt[row];
     if (live.truck != 0) {
-        take["effect"] = "truck";
-        take["truck"] = live.truck;
-        take["frontAxle"] = resultReal(max ? c.maxAt[row] : c.minAt[row]);
-        const bool critical = max ? c.maxCritical[row] : c.minCritical[row];
-        take["critical"] = critical;
-        const int axle = max ? c.maxAxle[row] : c.minAxle[row];
-        if (critical && axle != 0) take["axleOnPoint"] = axle;
-    } else {
-        take["effect"] = "lane";
-        take["knifeEdge"] = resultReal(max ? c.maxAt[row] : c.minAt[row]);
+        take.critical = max ? c.maxCritical[row] : c.minCritical[row];
+        take.axle = max ? c.maxAxle[row] : c.minAxle[row];
     }
-    take["factor"] = factor;
-    take["dynamicAllowance"] = allowance;
-    take["value"] = live.value;
+    take.factor = factor;
+    take.dynamicAllowance = allowance;
+    take.value = live.value;
     return take;
 }
 
-struct Combined {
-    float value = 0.0f;
-    ResultsJson takes = ResultsJson::array();
-};
-
-Combined combineAt(const LoadEffects& effects, const CombinationDefinition& c, const Place& place,
-                   Extreme extreme) {
-    Combined sum;
+CombinedExtreme combineAt(const LoadEffects& effects, const CombinationDefinition& c, const Place& place,
+                          Extreme extreme) {
+    CombinedExtreme sum;
     const struct {
-        const char* name;
+        TakenEffect name;
         const FactorPair& factor;
         const EffectTables& effect;
-    } permanent[] = {{"deadLoad", c.deadLoad, effects.deadLoad},
-                     {"prestress", c.prestress, effects.prestress},
-                     {"settlement", c.settlement, effects.settlement}};
+    } permanent[] = {{TakenEffect::deadLoad, c.deadLoad, effects.deadLoad},
+                     {TakenEffect::prestress, c.prestress, effects.prestress},
+                     {TakenEffect::settlement, c.settlement, effects.settlement}};
     for (const auto& p : permanent) {
         if (p.factor.isZero() || !p.effect.analysed) continue;
         const float value = permanentValue(p.effect, place);
         if (std::isnan(value)) continue;
         const float factor = chosenFactor(p.factor, value, extreme);
-        ResultsJson take = objectFor(3);
-        take["effect"] = p.name;
-        take["factor"] = factor;
-        take["value"] = value;
-        sum.takes.push_back(std::move(take));
+        CombinedTake& take = sum.takes[sum.count++];
+        take.effect = p.name;
+        take.factor = factor;
+        take.value = value;
         sum.value = sum.value + factor * value;
     }
     if (c.liveLoad.isZero()) return sum;
     const LiveChoice live = liveLoadAt(effects, c.liveLoadFrom, place, extreme);
     if (live.column == nullptr) return sum;
     const float factor = chosenFactor(c.liveLoad, live.value, extreme);
-    sum.takes.push_back(liveTake(live, place.row, extreme, factor, c.dynamicAllowance));
+    sum.takes[sum.count++] = liveTake(live, place.row, extreme, factor, c.dynamicAllowance);
     sum.value = sum.value + factor * (1.0f + c.dynamicAllowance) * live.value;
     return sum;
 }
 
-void addExtremes(ResultsJson& row, const LoadEffects& effects, const CombinationDefinition& c, const Place& place) {
-    for (Extreme extreme : {Extreme::max, Extreme::min}) {
-        Combined combined = combineAt(effects, c, place, extreme);
-        row[valueKey(extreme, place.kind)] = combined.value;
-        row[extreme == Extreme::max ? "maxTakes" : "minTakes"] = std::move(combined.takes);
+CombinedRow combinedRow(const LoadEffects& effects, const CombinationDefinition& c, const Place& place) {
+    return {combineAt(effects, c, place, Extreme::max), combineAt(effects, c, place, Extreme::min)};
+}
+
+const char* effectName(TakenEffect effect) {
+    switch (effect) {
+    case TakenEffect::deadLoad:
+        return "deadLoad";
+    case TakenEffect::prestress:
+        return "prestress";
+    case TakenEffect::settlement:
+        return "settlement";
+    case TakenEffect::truck:
+        return "truck";
+    case TakenEffect::lane:
+        break;
+    }
+    return "lane";
+}
+
+// The combined tables written one way or the other: as a tree of the
+// document (ResultsJson) or straight as its text (JsonText), key by key in
+// the same order, so that the two cannot differ.
+class TreeWriter {
+public:
+    explicit TreeWriter(ResultsJson& root) : stack_{&root} {}
+    void beginObject() { open(ResultsJson::object()); }
+    void beginArray() { open(ResultsJson::array()); }
+    void endObject() { stack_.pop_back(); }
+    void endArray() { stack_.pop_back(); }
+    void key(const char* name) { key_ = name; }
+    void real(float v) { put(ResultsJson(v)); }
+    void integer(std::int64_t v) { put(ResultsJson(v)); }
+    void boolean(bool v) { put(ResultsJson(v)); }
+    void null() { put(ResultsJson(nullptr)); }
+    void text(std::string_view v) { put(ResultsJson(std::string(v))); }
+    void value(const ResultsJson& v) { put(v); }
+
+private:
+    ResultsJson& put(ResultsJson v) {
+        ResultsJson& top = *stack_.back();
+        if (stack_.size() == 1 && top.is_null() && key_ == nullptr) {
+            top = std::move(v);
+            return top;
+        }
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return top.back();
+        }
+        ResultsJson& member = top[key_];
+        member = std::move(v);
+        key_ = nullptr;
+        return member;
+    }
+    void open(ResultsJson v) {
+        ResultsJson& opened = put(std::move(v));
+        stack_.push_back(&opened);
+    }
+
+    std::vector<ResultsJson*> stack_;
+    const char* key_ = nullptr;
+};
+
+// JsonText under the same calls.
+class TextWriter {
+public:
+    explicit TextWriter(JsonText& text) : text_(text) {}
+    void beginObject() { text_.beginObject(); }
+    void beginArray() { text_.beginArray(); }
+    void endObject() { text_.endObject(); }
+    void endArray() { text_.endArray(); }
+    void key(const char* name) { text_.key(name); }
+    void real(float v) { text_.real(v); }
+    void integer(std::int64_t v) { text_.integer(v); }
+    void boolean(bool v) { text_.boolean(v); }
+    void null() { text_.null(); }
+    void text(std::string_view v) { text_.text(v); }
+    void value(const ResultsJson& v) { text_.value(v); }
+
+private:
+    JsonText& text_;
+};
+
+// A real of the document: null where it does not exist (NaN).
+template <class Writer>
+void realOrNull(Writer& w, float v) {
+    if (v == v) {
+        w.real(v);
+    } else {
+        w.null();
     }
 }
 
-ResultTable combinedTable(Kind kind, std::size_t rows) {
+template <class Writer>
+void writeTake(Writer& w, const CombinedTake& take) {
+    w.beginObject();
+    w.key("effect");
+    w.text(effectName(take.effect));
+    if (take.effect == TakenEffect::truck) {
+        w.key("truck");
+        w.integer(take.truck);
+        w.key("frontAxle");
+        realOrNull(w, take.at);
+        w.key("critical");
+        w.boolean(take.critical);
+        if (take.critical && take.axle != 0) {
+            w.key("axleOnPoint");
+            w.integer(take.axle);
+        }
+    } else if (take.effect == TakenEffect::lane) {
+        w.key("knifeEdge");
+        realOrNull(w, take.at);
+    }
+    w.key("factor");
+    w.real(take.factor);
+    if (take.effect == TakenEffect::truck || take.effect == TakenEffect::lane) {
+        w.key("dynamicAllowance");
+        w.real(take.dynamicAllowance);
+    }
+    w.key("value");
+    w.real(take.value);
+    w.endObject();
+}
+
+template <class Writer>
+void writeExtremes(Writer& w, const CombinedRow& row, Kind kind) {
+    for (Extreme extreme : {Extreme::max, Extreme::min}) {
+        const CombinedExtreme& e = extreme == Extreme::max ? row.max : row.min;
+        w.key(valueKey(extreme, kind).c_str());
+        w.real(e.value);
+        w.key(extreme == Extreme::max ? "maxTakes" : "minTakes");
+        w.beginArray();
+        for (int i = 0; i < e.count; ++i) writeTake(w, e.takes[static_cast<std::size_t>(i)]);
+        w.endArray();
+    }
+}
+
+// A table's head: {"units": {max, min: unit; "x": "m"}, "rows": [
+template <class Writer>
+void beginTable(Writer& w, Kind kind) {
     const std::string unit = kind == Kind::moment ? "kN.m" : "kN";
-    ResultTable table({{valueKey(Extreme::max, kind), unit}, {valueKey(Extreme::min, kind), unit}});
-    table.addUnit("x", "m");
-    table.reserve(rows);
-    return table;
+    w.beginObject();
+    w.key("units");
+    w.beginObject();
+    w.key(valueKey(Extreme::max, kind).c_str());
+    w.text(unit);
+    w.key(valueKey(Extreme::min, kind).c_str());
+    w.text(unit);
+    w.key("x");
+    w.text("m");
+    w.endObject();
+    w.key("rows");
+    w.beginArray();
+}
+
+template <class Writer>
+void endTable(Writer& w) {
+    w.endArray();
+    w.endObject();
+}
+
+template <class Writer>
+void writeCombined(Writer& w, const CombinedLoads& c, const ResultPoints& points) {
+    w.beginObject();
+    const ResultsJson record = combinationRecord(c.definition);
+    for (const auto& [name, element] : record.get_ref<const ResultsJson::object_t&>()) {
+        w.key(name.c_str());
+        w.value(element);
+    }
+    w.key("notAnalysed");
+    w.beginArray();
+    for (const std::string& effect : c.notAnalysed) w.text(effect);
+    w.endArray();
+
+    w.key("moments");
+    beginTable(w, Kind::moment);
+    for (std::size_t i = 0; i < points.moments.size() && i < c.moments.size(); ++i) {
+        const MomentPoint& p = points.moments[i];
+        w.beginObject();
+        w.key("point");
+        w.integer(p.point);
+        w.key("joint");
+        if (p.joint == 0) {
+            w.null();
+        } else {
+            w.integer(p.joint);
+        }
+        w.key("x");
+        w.real(p.x);
+        writeExtremes(w, c.moments[i], Kind::moment);
+        w.endObject();
+    }
+    endTable(w);
+    w.key("shears");
+    beginTable(w, Kind::shear);
+    for (std::size_t i = 0; i < points.shears.size() && i < c.shears.size(); ++i) {
+        const ShearPoint& s = points.shears[i];
+        w.beginObject();
+        w.key("joint");
+        w.integer(s.joint);
+        w.key("side");
+        w.text(sideMark(s.side));
+        w.key("x");
+        w.real(s.x);
+        writeExtremes(w, c.shears[i], Kind::shear);
+        w.endObject();
+    }
+    endTable(w);
+    w.key("reactions");
+    beginTable(w, Kind::reaction);
+    for (std::size_t i = 0; i < points.supports.size() && i < c.reactions.size(); ++i) {
+        const SupportPoint& s = points.supports[i];
+        w.beginObject();
+        w.key("joint");
+        w.integer(s.joint);
+        w.key("x");
+        w.real(s.x);
+        writeExtremes(w, c.reactions[i], Kind::reaction);
+        w.endObject();
+    }
+    endTable(w);
+    w.endObject();
 }
 
 }  // namespace
@@ -321,46 +513,51 @@ std::vector<std::string> effectsNotAnalysed(const LoadEffects& e, const Combinat
     return missing;
 }
 
-ResultsJson combineLoadEffects(const LoadEffects& effects, const CombinationDefinition& c,
-                               const ResultPoints& points) {
-    ResultsJson record = combinationRecord(c);
-    record["notAnalysed"] = ResultsJson::array();
-    for (const std::string& effect : effectsNotAnalysed(effects, c)) record["notAnalysed"].push_back(effect);
-
-    ResultTable moments = combinedTable(Kind::moment, points.moments.size());
+CombinedLoads combineEffects(const LoadEffects& effects, const CombinationDefinition& c,
+                             const ResultPoints& points) {
+    CombinedLoads combined;
+    combined.definition = c;
+    combined.notAnalysed = effectsNotAnalysed(effects, c);
+    combined.moments.reserve(points.moments.size());
     for (const MomentPoint& p : points.moments) {
-        ResultsJson& row = moments.addEmpty(7);
-        row["point"] = p.point;
-        row["joint"] = p.joint == 0 ? ResultsJson(nullptr) : ResultsJson(p.joint);
-        row["x"] = p.x;
-        addExtremes(row, effects, c, {Kind::moment, static_cast<std::size_t>(p.point - 1), 0, false});
+        combined.moments.push_back(
+            combinedRow(effects, c, {Kind::moment, static_cast<std::size_t>(p.point - 1), 0, false}));
     }
     // The row of each joint's moment point, for the shears beside it.
     std::vector<std::size_t> jointPointRow(points.moments.size() + 1, 0);
     for (const MomentPoint& p : points.moments) {
         if (p.joint != 0) jointPointRow.at(static_cast<std::size_t>(p.joint)) = static_cast<std::size_t>(p.point - 1);
     }
-    ResultTable shears = combinedTable(Kind::shear, points.shears.size());
+    combined.shears.reserve(points.shears.size());
     for (const ShearPoint& s : points.shears) {
-        ResultsJson& row = shears.addEmpty(7);
-        row["joint"] = s.joint;
-        row["side"] = sideMark(s.side);
-        row["x"] = s.x;
-        addExtremes(row, effects, c,
-                    {Kind::shear, static_cast<std::size_t>(s.point - 1),
-                     jointPointRow.at(static_cast<std::size_t>(s.joint)), isLeftOfJoint(s.side)});
+        combined.shears.push_back(combinedRow(effects, c,
+                                              {Kind::shear, static_cast<std::size_t>(s.point - 1),
+                                               jointPointRow.at(static_cast<std::size_t>(s.joint)),
+                                               isLeftOfJoint(s.side)}));
     }
-    ResultTable reactions = combinedTable(Kind::reaction, points.supports.size());
+    combined.reactions.reserve(points.supports.size());
     for (const SupportPoint& s : points.supports) {
-        ResultsJson& row = reactions.addEmpty(6);
-        row["joint"] = s.joint;
-        row["x"] = s.x;
-        addExtremes(row, effects, c, {Kind::reaction, static_cast<std::size_t>(s.support - 1), 0, false});
+        combined.reactions.push_back(
+            combinedRow(effects, c, {Kind::reaction, static_cast<std::size_t>(s.support - 1), 0, false}));
     }
-    record["moments"] = moments.release();
-    record["shears"] = shears.release();
-    record["reactions"] = reactions.release();
+    return combined;
+}
+
+ResultsJson combinationJson(const CombinedLoads& combined, const ResultPoints& points) {
+    ResultsJson record;
+    TreeWriter writer(record);
+    writeCombined(writer, combined, points);
     return record;
+}
+
+void writeCombinationText(JsonText& text, const CombinedLoads& combined, const ResultPoints& points) {
+    TextWriter writer(text);
+    writeCombined(writer, combined, points);
+}
+
+ResultsJson combineLoadEffects(const LoadEffects& effects, const CombinationDefinition& c,
+                               const ResultPoints& points) {
+    return combinationJson(combineEffects(effects, c, points), points);
 }
 
 }  // namespace bridge

@@ -14,6 +14,7 @@
 // not there was not analysed: a combination that names it (a factor other
 // than 0) is computed without it and lists it under "notAnalysed".
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,45 @@ std::vector<std::string> effectsNotAnalysed(const LoadEffects& effects, const Co
 // "prestress", "settlement", "trucks", "lane loading".
 std::string effectDescription(const std::string& effect);
 
+// What one combined extreme took of one effect: the factor it used and the
+// value as analysed; for the live load also which truck (or the lane), the
+// load's position (NaN: none), whether it is a critical extreme and with
+// which axle on the point (0: none), and the dynamic allowance.
+enum class TakenEffect { deadLoad, prestress, settlement, truck, lane };
+struct CombinedTake {
+    TakenEffect effect = TakenEffect::deadLoad;
+    float factor = 0.0f;
+    float value = 0.0f;
+    int truck = 0;
+    float at = 0.0f;
+    bool critical = false;
+    int axle = 0;
+    float dynamicAllowance = 0.0f;
+};
+
+// A combined extreme: the sum of factor x value over its takes (three
+// permanent effects and the live load at most).
+struct CombinedExtreme {
+    float value = 0.0f;
+    int count = 0;
+    std::array<CombinedTake, 4> takes{};
+};
+
+struct CombinedRow {
+    CombinedExtreme max, min;
+};
+
+// One combination at every place: moments per moment point, shears per
+// shear point, reactions per support, in the order of ResultPoints.
+struct CombinedLoads {
+    CombinationDefinition definition;
+    std::vector<std::string> notAnalysed;
+    std::vector<CombinedRow> moments, shears, reactions;
+};
+
+CombinedLoads combineEffects(const LoadEffects& effects, const CombinationDefinition& combination,
+                             const ResultPoints& points);
+
 // The combination as the results document records it: combinationRecord,
 // then "notAnalysed", then the tables "moments" (rows per moment point
 // {"point", "joint", "x", "maxMoment", "maxTakes", "minMoment",
@@ -72,6 +112,12 @@ std::string effectDescription(const std::string& effect);
 // "frontAxle", "critical" (and "axleOnPoint") or "knifeEdge", and
 // "dynamicAllowance" for the live load; the extreme is the sum of the
 // factors times the values (and 1 + dynamicAllowance for the live load).
+// As a tree, or straight as its text (the same as the tree's, written as a
+// value of the document's "combinations").
+ResultsJson combinationJson(const CombinedLoads& combined, const ResultPoints& points);
+void writeCombinationText(JsonText& text, const CombinedLoads& combined, const ResultPoints& points);
+
+// combineEffects as a tree.
 ResultsJson combineLoadEffects(const LoadEffects& effects, const CombinationDefinition& combination,
                                const ResultPoints& points);
 

@@ -187,5 +187,35 @@ TEST(LoadCombination, AnEffectTheRunDidNotAnalyseIsLeftOutAndNamed) {
     EXPECT_TRUE(effectsNotAnalysed(loadEffectsOf(d), c).empty());
 }
 
+// The results file gets the combinations as text written straight from
+// their tables, the design report and these tests as a tree: the two must
+// be the same document, byte for byte, with every kind of take in it (a
+// permanent effect, a stepped and a critical truck extreme with its axle,
+// the lane loading, a position that does not exist) and an effect named
+// but not analysed.
+TEST(LoadCombination, TheTextWrittenStraightIsTheTreesText) {
+    ResultsJson d = withDeadLoad();
+    addLiveLoads(d);
+    ResultsJson& row = d["trucks"][0]["moments"]["rows"][1];
+    row["critical"] = {{"maxMoment", 70.0f}, {"maxFrontAxle", 4.5f}, {"maxAxleOnPoint", 2},
+                       {"minMoment", -12.0f}, {"minFrontAxle", 16.0f}, {"minAxleOnPoint", 0}};
+    d["laneLoading"]["pointEnvelopes"]["moments"]["rows"][1]["knifeEdgeAtMin"] = nullptr;
+    CombinationDefinition c = combination({1.25f, 0.9f}, {1.75f, 1.75f}, 0.33f);
+    c.settlement = {1, 1};
+    const ResultPoints points = resultPointsOf(twoSpanModel());
+    const CombinedLoads combined = combineEffects(loadEffectsOf(d), c, points);
+    std::string written;
+    JsonText text([&](std::string_view piece) { written += piece; });
+    text.beginArray();
+    writeCombinationText(text, combined, points);
+    text.endArray();
+    text.flush();
+    const ResultsJson tree = combinationJson(combined, points);
+    EXPECT_EQ(written, ResultsJson::array({tree}).dump(1));
+    EXPECT_EQ(tree.at("notAnalysed"), ResultsJson::array({"settlement"}));
+    EXPECT_EQ(momentRow(tree, 2).at("maxTakes").at(1).at("axleOnPoint"), 2);
+    EXPECT_TRUE(momentRow(tree, 2).at("minTakes").at(1).at("knifeEdge").is_null());
+}
+
 }  // namespace
 }  // namespace bridge
