@@ -29,7 +29,7 @@ template void setUpStiffness(AnalysisEngine<double>&);
 
 template <class Real>
 AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& members)
-    : model_(model), members_(members) {
+    : batch(model), model_(model), members_(members) {
     // Every array is sized here once; load cases only overwrite them.
     stiffness.resize(model.dofCount, model.bandWidth);
     loadVector.resize(model.dofCount);
