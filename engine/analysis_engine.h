@@ -171,6 +171,9 @@ struct LoadCaseBatch {
     Table2<Real> fixedEndActions;  // 1..memberCount x 4 blocks, as the engine's columns 1..4
     Table2<Real> endForces;        // 1..memberCount x 4 blocks: start shear, start moment, end shear, end moment
     Table2<Real> jointReaction;    // 1..jointCount x lanes
+    // jointLoads and fixedEndActions hold nothing but zeros (as sized, and
+    // as every solve leaves them), so clearLoadCases need not clear them.
+    bool loadsCleared = true;
 };
 
 // What the geometric check found: whether the supported beam is a

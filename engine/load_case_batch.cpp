@@ -9,6 +9,8 @@
 // results are solveLoadCase's bit for bit.
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "common/simd_lanes.h"
 #include "engine/analysis_engine.h"
@@ -36,7 +38,7 @@ struct LaneSolve {
     bool springs = false;
     TableRowsView<Real> loads;               // 1..dofCount
     TableRowsView<Real> displacement;        // 1..dofCount
-    TableRowsView<const Real> fixedEnd;      // 1..memberCount, 4 blocks
+    TableRowsView<Real> fixedEnd;            // 1..memberCount, 4 blocks
     TableRowsView<Real> endForces;           // 1..memberCount, 4 blocks
     TableRowsView<Real> reaction;            // 1..jointCount
 };
@@ -56,7 +58,7 @@ template <class Lanes, class Real>
 [[gnu::always_inline]] inline void addEquivalentJointLoads(const LaneSolve<Real>& s, int lane) {
     for (int m = 1; m <= s.memberCount; ++m) {
         const TableView<const int> dofs = s.memberDofs.row(m);
-        const TableView<const Real> fixedEnd = s.fixedEnd.row(m);
+        const TableView<Real> fixedEnd = s.fixedEnd.row(m);
         Lanes load{}, action{};
         for (int c = 1; c <= 4; ++c) {
             const TableView<Real> row = s.loads.row(dofs(c));
@@ -120,10 +122,14 @@ template <class Lanes, class Real>
 
 template <class Lanes, class Real>
 [[gnu::always_inline]] inline void solveDisplacements(const LaneSolve<Real>& s, int lane) {
+    // The joint loads are read for the last time: they are left cleared
+    // for the next batch.
     Lanes b{};
+    const Lanes zero{};
     for (int i = 1; i <= s.dofCount; ++i) {
         loadLanes(b, s.loads.row(i), lane);
         storeLanes(s.displacement.row(i), lane, b);
+        storeLanes(s.loads.row(i), lane, zero);
     }
     if (s.bandWidth == kBandWidth) {
         substitute<Lanes>(s.dofCount, kBandWidth, s.factor, s.displacement, lane);  // every beam's band
@@ -133,14 +139,16 @@ template <class Lanes, class Real>
 }
 
 // computeMemberEndForces: force i is the sum over c = 1..4 of K(i, c) d(c),
-// from 0, in that order.
+// from 0, in that order. The fixed-end actions are read for the last time:
+// they are left cleared for the next batch.
 template <class Lanes, class Real>
 [[gnu::always_inline]] inline void computeMemberEndForces(const LaneSolve<Real>& s, int lane) {
     for (int m = 1; m <= s.memberCount; ++m) {
         const TableView<const Real> k = s.kept.row(m);
         const TableView<const int> dofs = s.memberDofs.row(m);
-        const TableView<const Real> fixedEnd = s.fixedEnd.row(m);
+        const TableView<Real> fixedEnd = s.fixedEnd.row(m);
         const TableView<Real> forces = s.endForces.row(m);
+        const Lanes zero{};
         Lanes d1{}, d2{}, d3{}, d4{};
         loadLanes(d1, s.displacement.row(dofs(1)), lane);
         loadLanes(d2, s.displacement.row(dofs(2)), lane);
@@ -154,6 +162,7 @@ template <class Lanes, class Real>
             splatSimdLanes(k4, k(12 + i));
             const Lanes f = Lanes{} + k1 * d1 + k2 * d2 + k3 * d3 + k4 * d4;
             loadLanes(action, fixedEnd, (i - 1) * kLanes + lane);
+            storeLanes(fixedEnd, (i - 1) * kLanes + lane, zero);
             storeLanes(forces, (i - 1) * kLanes + lane, Lanes(i == 4 ? f + action : f - action));
         }
     }
@@ -191,7 +200,10 @@ template <class Lanes, class Real>
 
 // The steps after the member loads, for every lane of the batch, n lanes a pass.
 template <class Lanes, class Real>
-[[gnu::always_inline]] inline void solveInLanes(const LaneSolve<Real>& s) {
+[[gnu::always_inline]] inline void solveInLanes(const LaneSolve<Real>& given) {
+    // A copy of its own: the stores of the lanes cannot change it, so its
+    // views stay in registers.
+    const LaneSolve<Real> s = given;
     constexpr int n = simdLaneCountOf<Lanes>;
     static_assert(kLanes % n == 0);
     for (int lane = 1; lane <= kLanes; lane += n) {
@@ -215,6 +227,14 @@ BRIDGE_WIDE_SIMD_TARGET void solveInWideLanes(const LaneSolve<Real>& s) {
 }
 #endif
 
+// The views of table `into` of the results of lanes 1..kLanes, rows 1..rows.
+template <class Real, std::size_t... kLane>
+std::array<TableView<Real>, kLanes> resultViews(Table1<EngineResults<Real>>& results,
+                                                Table1<Real> EngineResults<Real>::*into, int rows,
+                                                std::index_sequence<kLane...>) {
+    return {(results(static_cast<int>(kLane) + 1).*into).stretch(1, rows)...};
+}
+
 // Rows 1..rows of block `block` of a table of lanes into table `into` of
 // the results of lanes 1..count: four rows of four lanes at a time, turned
 // from rows by lanes into lanes by rows, the rest one by one. Only copies.
@@ -223,21 +243,29 @@ void spreadLanes(const Table2<Real>& lanes, int block, int rows, int count, Tabl
                  Table1<Real> EngineResults<Real>::*into) {
     using Quad = SimdLanes<Real>;
     static_assert(kSimdLaneCount == 4 && kLanes % 4 == 0);
+    if (rows < 1) return;
     const int offset = (block - 1) * kLanes;
+    const TableRowsView<const Real> from = lanes.rows(1, rows);
+    const std::array<TableView<Real>, kLanes> to =
+        resultViews(results, into, rows, std::make_index_sequence<kLanes>());
     int r = 1;
     for (; r + 3 <= rows; r += 4) {
         for (int first = 1; first <= count; first += 4) {
-            Quad q[4];
-            for (int i = 0; i < 4; ++i) loadSimdLanes(q[i], lanes.row(r + i), offset + first);
-            transposeSimdLanes(q[0], q[1], q[2], q[3]);
+            Quad q0, q1, q2, q3;
+            loadSimdLanes(q0, from.row(r), offset + first);
+            loadSimdLanes(q1, from.row(r + 1), offset + first);
+            loadSimdLanes(q2, from.row(r + 2), offset + first);
+            loadSimdLanes(q3, from.row(r + 3), offset + first);
+            transposeSimdLanes(q0, q1, q2, q3);
+            const Quad* lane[] = {&q0, &q1, &q2, &q3};
             for (int i = 0; i < 4 && first + i <= count; ++i) {
-                storeSimdLanes((results(first + i).*into).stretch(r, r + 3), r, q[i]);
+                storeSimdLanes(to[static_cast<std::size_t>(first + i - 1)], r, *lane[i]);
             }
         }
     }
     for (; r <= rows; ++r) {
-        const TableView<const Real> row = lanes.row(r);
-        for (int k = 1; k <= count; ++k) (results(k).*into)(r) = row(offset + k);
+        const TableView<const Real> row = from.row(r);
+        for (int k = 1; k <= count; ++k) to[static_cast<std::size_t>(k - 1)](r) = row(offset + k);
     }
 }
 
@@ -265,9 +293,13 @@ template <class Real>
 void AnalysisEngine<Real>::clearLoadCases(int count) {
     if (count < 1 || count > kLanes) throwTableIndexError(count, kLanes);
     batch.count = count;
-    // Every lane's loads, so that a lane without a load case solves for none.
-    batch.jointLoads.fill(Real(0));
-    batch.fixedEndActions.fill(Real(0));
+    // Every lane's loads, so that a lane without a load case solves for
+    // none; a solve leaves them cleared.
+    if (!batch.loadsCleared) {
+        batch.jointLoads.fill(Real(0));
+        batch.fixedEndActions.fill(Real(0));
+    }
+    batch.loadsCleared = false;
     for (int k = 1; k <= count; ++k) {
         LoadCase<Real>& lc = batch.loadCases(k);
         lc.concLoadTable.fill(Real(0));
@@ -325,6 +357,7 @@ void AnalysisEngine<Real>::solveLoadCases() {
         }
     }
     const int count = batch.count;
+    batch.loadsCleared = true;
     spreadLanes(batch.displacement, 1, dofCount, count, batch.results, &EngineResults<Real>::displacement);
     spreadLanes(batch.endForces, 1, memberCount, count, batch.results, &EngineResults<Real>::startShear);
     spreadLanes(batch.endForces, 2, memberCount, count, batch.results, &EngineResults<Real>::startMoment);
