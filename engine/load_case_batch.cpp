@@ -5,8 +5,9 @@
 // same order, so the steps run over the cases in vector lanes, eight at a
 // time on a processor with AVX (chosen when the program runs), four at a
 // time otherwise. Each lane does the scalar operation of its own case (no
-// reassociation, no fused multiply-add under -ffp-contract=off), so its
-// results are solveLoadCase's bit for bit.
+// reassociation, no fused multiply-add under -ffp-contract=off; a real
+// times lanes multiplies every lane by that real), so its results are
+// solveLoadCase's bit for bit.
 
 #include <algorithm>
 #include <array>
@@ -83,31 +84,27 @@ template <class Lanes, class Real>
 template <class Lanes, class Real>
 [[gnu::always_inline]] inline void spreadForward(const TableView<const Real>& u, int k, int last,
                                                  const TableRowsView<Real>& x, int lane) {
-    Lanes y{}, uc{}, xi{};
-    splatSimdLanes(uc, u(1));
+    Lanes y{}, xi{};
     loadLanes(y, x.row(k), lane);
-    y = uc * y;
+    y = u(1) * y;
     storeLanes(x.row(k), lane, y);
     for (int c = 2; c <= last; ++c) {
         const TableView<Real> row = x.row(k + c - 1);
         loadLanes(xi, row, lane);
-        splatSimdLanes(uc, u(c));
-        storeLanes(row, lane, Lanes(xi - uc * y));
+        storeLanes(row, lane, Lanes(xi - u(c) * y));
     }
 }
 
 template <class Lanes, class Real>
 [[gnu::always_inline]] inline void solveBackward(const TableView<const Real>& u, int i, int last,
                                                  const TableRowsView<Real>& x, int lane) {
-    Lanes sum{}, uc{}, xi{};
+    Lanes sum{}, xi{};
     loadLanes(sum, x.row(i), lane);
     for (int c = 2; c <= last; ++c) {
         loadLanes(xi, x.row(i + c - 1), lane);
-        splatSimdLanes(uc, u(c));
-        sum = sum - uc * xi;
+        sum = sum - u(c) * xi;
     }
-    splatSimdLanes(uc, u(1));
-    storeLanes(x.row(i), lane, Lanes(uc * sum));
+    storeLanes(x.row(i), lane, Lanes(u(1) * sum));
 }
 
 template <class Lanes, class Real>
@@ -155,12 +152,8 @@ template <class Lanes, class Real>
         loadLanes(d3, s.displacement.row(dofs(3)), lane);
         loadLanes(d4, s.displacement.row(dofs(4)), lane);
         for (int i = 1; i <= 4; ++i) {
-            Lanes k1{}, k2{}, k3{}, k4{}, action{};
-            splatSimdLanes(k1, k(i));
-            splatSimdLanes(k2, k(4 + i));
-            splatSimdLanes(k3, k(8 + i));
-            splatSimdLanes(k4, k(12 + i));
-            const Lanes f = Lanes{} + k1 * d1 + k2 * d2 + k3 * d3 + k4 * d4;
+            Lanes action{};
+            const Lanes f = Lanes{} + k(i) * d1 + k(4 + i) * d2 + k(8 + i) * d3 + k(12 + i) * d4;
             loadLanes(action, fixedEnd, (i - 1) * kLanes + lane);
             storeLanes(fixedEnd, (i - 1) * kLanes + lane, zero);
             storeLanes(forces, (i - 1) * kLanes + lane, Lanes(i == 4 ? f + action : f - action));
@@ -191,10 +184,9 @@ template <class Lanes, class Real>
         const int r = 2 * j - 1;
         const Real spring = s.spring(r);
         if (!(spring > Real(0))) continue;
-        Lanes minusSpring{}, d{};
-        splatSimdLanes(minusSpring, Real(-spring));
+        Lanes d{};
         loadLanes(d, s.displacement.row(r), lane);
-        storeLanes(s.reaction.row(j), lane, Lanes(minusSpring * d));
+        storeLanes(s.reaction.row(j), lane, Lanes(-spring * d));
     }
 }
 
