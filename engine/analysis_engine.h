@@ -149,6 +149,15 @@ struct EngineResults {
     Table1<Real> jointReaction;  // 1..jointCount, upward positive
 };
 
+// Results sized for the model: every table as the engine keeps it.
+template <class Real>
+void sizeEngineResults(const BridgeModel& model, EngineResults<Real>& results);
+
+// The loads of a load case cleared, as clearLoadCase clears them (the
+// uniform load source and intensity carry over).
+template <class Real>
+void clearLoads(LoadCase<Real>& loadCase);
+
 // Load cases solved side by side through the same factor, one lane each
 // (AnalysisEngine::solveLoadCases): consecutive truck or unit-load positions.
 // Each lane takes the operations of solveLoadCase on its own load case, in

@@ -267,12 +267,7 @@ template <class Real>
 LoadCaseBatch<Real>::LoadCaseBatch(const BridgeModel& model) {
     loadCases.resize(kLanes);
     EngineResults<Real> sized;
-    sized.displacement.resize(model.dofCount);
-    sized.startShear.resize(model.memberCount);
-    sized.startMoment.resize(model.memberCount);
-    sized.endShear.resize(model.memberCount);
-    sized.endMoment.resize(model.memberCount);
-    sized.jointReaction.resize(model.jointCount);
+    sizeEngineResults(model, sized);
     results.resize(kLanes, sized);
     jointLoads.resize(model.dofCount, kLanes);
     displacement.resize(model.dofCount, kLanes);
@@ -292,14 +287,7 @@ void AnalysisEngine<Real>::clearLoadCases(int count) {
         batch.fixedEndActions.fill(Real(0));
     }
     batch.loadsCleared = false;
-    for (int k = 1; k <= count; ++k) {
-        LoadCase<Real>& lc = batch.loadCases(k);
-        lc.concLoadTable.fill(Real(0));
-        lc.uniformLoadTable.fill(Real(0));
-        lc.loadedMembers.fill(0);
-        lc.concLoadCount = 0;
-        lc.uniformLoadCount = 0;
-    }
+    for (int k = 1; k <= count; ++k) clearLoads(batch.loadCases(k));
 }
 
 template <class Real>
