@@ -42,7 +42,7 @@ template void sizeEngineResults(const BridgeModel&, EngineResults<double>&);
 
 template <class Real>
 AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& members)
-    : batch(model), model_(model), members_(members) {
+    : model_(model), members_(members) {
     // Every array is sized here once; load cases only overwrite them.
     stiffness.resize(model.dofCount, model.bandWidth);
     loadVector.resize(model.dofCount);
@@ -51,6 +51,9 @@ AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& memb
     keptStiffness_.resize(model.memberCount, 16);
     keptJoints_.resize(model.memberCount, 2);
     keptDofs_.resize(model.memberCount, 4);
+    // The truck positions are solved side by side; a run without a truck
+    // sizes no batch unless it asks for one.
+    if (model.truckCount > 0) batch = LoadCaseBatch<Real>(model);
 }
 
 // The constructor and the inline members; every other member is

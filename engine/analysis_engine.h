@@ -166,8 +166,10 @@ inline constexpr int kLoadCaseLanes = 8;
 
 template <class Real>
 struct LoadCaseBatch {
-    // Sized from the model's counts with the engine; allocates nothing later.
+    // Empty until sized from the model's counts; allocates nothing later.
+    LoadCaseBatch() = default;
     explicit LoadCaseBatch(const BridgeModel& model);
+    bool sized() const { return loadCases.size() != 0; }
     int count = 0;  // load cases in lanes 1..count (set by clearLoadCases)
     // Filled for lanes 1..count after clearLoadCases, as loadCase is.
     Table1<LoadCase<Real>> loadCases;  // 1..kLoadCaseLanes
@@ -221,7 +223,9 @@ public:
 
     // Several load cases at once: clearLoadCases(count), fill
     // batch.loadCases(1..count) (direct joint loads in batch.jointLoads),
-    // solveLoadCases(), then read batch.results(1..count).
+    // solveLoadCases(), then read batch.results(1..count). The batch is
+    // sized with the engine for a model with trucks, at the first
+    // clearLoadCases otherwise.
     // Load cases 1..count of the batch (count <= kLoadCaseLanes), cleared as
     // clearLoadCase clears loadCase and loadVector.
     void clearLoadCases(int count);

@@ -279,6 +279,7 @@ LoadCaseBatch<Real>::LoadCaseBatch(const BridgeModel& model) {
 template <class Real>
 void AnalysisEngine<Real>::clearLoadCases(int count) {
     if (count < 1 || count > kLanes) throwTableIndexError(count, kLanes);
+    if (!batch.sized()) batch = LoadCaseBatch<Real>(model_);
     batch.count = count;
     // Every lane's loads, so that a lane without a load case solves for
     // none; a solve leaves them cleared.
