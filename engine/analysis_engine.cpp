@@ -28,21 +28,32 @@ template void setUpStiffness(AnalysisEngine<float>&);
 template void setUpStiffness(AnalysisEngine<double>&);
 
 template <class Real>
+void sizeEngineResults(const BridgeModel& model, EngineResults<Real>& results) {
+    results.displacement.resize(model.dofCount);
+    results.startShear.resize(model.memberCount);
+    results.startMoment.resize(model.memberCount);
+    results.endShear.resize(model.memberCount);
+    results.endMoment.resize(model.memberCount);
+    results.jointReaction.resize(model.jointCount);
+}
+
+template void sizeEngineResults(const BridgeModel&, EngineResults<float>&);
+template void sizeEngineResults(const BridgeModel&, EngineResults<double>&);
+
+template <class Real>
 AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& members)
     : model_(model), members_(members) {
     // Every array is sized here once; load cases only overwrite them.
     stiffness.resize(model.dofCount, model.bandWidth);
     loadVector.resize(model.dofCount);
-    results_.displacement.resize(model.dofCount);
-    results_.startShear.resize(model.memberCount);
-    results_.startMoment.resize(model.memberCount);
-    results_.endShear.resize(model.memberCount);
-    results_.endMoment.resize(model.memberCount);
-    results_.jointReaction.resize(model.jointCount);
+    sizeEngineResults(model, results_);
     fixedEndActions_.resize(model.memberCount, 4);
     keptStiffness_.resize(model.memberCount, 16);
     keptJoints_.resize(model.memberCount, 2);
     keptDofs_.resize(model.memberCount, 4);
+    // The truck positions are solved side by side; a run without a truck
+    // sizes no batch unless it asks for one.
+    if (model.truckCount > 0) batch = LoadCaseBatch<Real>(model);
 }
 
 // The constructor and the inline members; every other member is

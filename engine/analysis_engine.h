@@ -93,6 +93,17 @@ struct LoadCase {
     Real uniformIntensity = Real(0);                   // source 2, positive = downward
 };
 
+// Fixed-end actions as a load case's passes add them: action c (1..4) of
+// member m at table(m, column(c)). One load case keeps its own table
+// (stride 1, lane 1); a batch of load cases keeps its lanes side by side.
+template <class Real>
+struct FixedEndColumns {
+    Table2<Real>& table;
+    int stride = 1;
+    int lane = 1;
+    int column(int action) const { return (action - 1) * stride + lane; }
+};
+
 // What a load case carries, and so which steps its solve takes.
 enum class LoadCaseLoads {
     // Member loads in loadCase and direct joint loads in loadVector: their
@@ -138,6 +149,44 @@ struct EngineResults {
     Table1<Real> jointReaction;  // 1..jointCount, upward positive
 };
 
+// Results sized for the model: every table as the engine keeps it.
+template <class Real>
+void sizeEngineResults(const BridgeModel& model, EngineResults<Real>& results);
+
+// The loads of a load case cleared, as clearLoadCase clears them (the
+// uniform load source and intensity carry over).
+template <class Real>
+void clearLoads(LoadCase<Real>& loadCase);
+
+// Load cases solved side by side through the same factor, one lane each
+// (AnalysisEngine::solveLoadCases): consecutive truck or unit-load positions.
+// Each lane takes the operations of solveLoadCase on its own load case, in
+// the same order and precision, so its results are that solve's bit for bit.
+inline constexpr int kLoadCaseLanes = 8;
+
+template <class Real>
+struct LoadCaseBatch {
+    // Empty until sized from the model's counts; allocates nothing later.
+    LoadCaseBatch() = default;
+    explicit LoadCaseBatch(const BridgeModel& model);
+    bool sized() const { return loadCases.size() != 0; }
+    int count = 0;  // load cases in lanes 1..count (set by clearLoadCases)
+    // Filled for lanes 1..count after clearLoadCases, as loadCase is.
+    Table1<LoadCase<Real>> loadCases;  // 1..kLoadCaseLanes
+    // After solveLoadCases: lane k's results, as results() after its solve.
+    Table1<EngineResults<Real>> results;  // 1..kLoadCaseLanes
+    // The lanes side by side, lane k in column k of each block of
+    // kLoadCaseLanes columns.
+    Table2<Real> jointLoads;       // 1..dofCount x lanes: direct joint loads go here
+    Table2<Real> displacement;     // 1..dofCount x lanes
+    Table2<Real> fixedEndActions;  // 1..memberCount x 4 blocks, as the engine's columns 1..4
+    Table2<Real> endForces;        // 1..memberCount x 4 blocks: start shear, start moment, end shear, end moment
+    Table2<Real> jointReaction;    // 1..jointCount x lanes
+    // jointLoads and fixedEndActions hold nothing but zeros (as sized, and
+    // as every solve leaves them), so clearLoadCases need not clear them.
+    bool loadsCleared = true;
+};
+
 // What the geometric check found: whether the supported beam is a
 // mechanism and, if it is, which part moves and why.
 struct MechanismFinding {
@@ -172,6 +221,20 @@ public:
     void solveLoadCase(LoadCaseLoads loads = LoadCaseLoads::memberAndJointLoads,
                        EndForcesWanted wanted = EndForcesWanted{});
 
+    // Several load cases at once: clearLoadCases(count), fill
+    // batch.loadCases(1..count) (direct joint loads in batch.jointLoads),
+    // solveLoadCases(), then read batch.results(1..count). The batch is
+    // sized with the engine for a model with trucks, at the first
+    // clearLoadCases otherwise.
+    // Load cases 1..count of the batch (count <= kLoadCaseLanes), cleared as
+    // clearLoadCase clears loadCase and loadVector.
+    void clearLoadCases(int count);
+    // solveLoadCase() of every load case of the batch (member and joint
+    // loads, every member's end forces and the reactions), side by side;
+    // the engine's own load case and results are left as they were.
+    void solveLoadCases();
+    LoadCaseBatch<Real> batch;
+
     // --- results -------------------------------------------------------------
     const EngineResults<Real>& results() const { return results_; }
 
@@ -203,10 +266,11 @@ public:
 
 private:
     // addMemberLoads, one pass each.
-    void addUniformLoads();
-    void addConcentratedLoads();
+    void addUniformLoads(const LoadCase<Real>& lc, const FixedEndColumns<Real>& into);
+    void addConcentratedLoads(const LoadCase<Real>& lc, const FixedEndColumns<Real>& into);
     void addEquivalentJointLoads();
-    void accumulateFixedEndActions(int member, Real v1, Real m1, Real v2, Real m2);
+    void accumulateFixedEndActions(const FixedEndColumns<Real>& into, int member, Real v1, Real m1, Real v2,
+                                   Real m2);
 
     // computeEndForces, one step each.
     void computeMemberEndForces(int first, int last);
@@ -244,6 +308,8 @@ void solveDisplacements(int n, int nb, const Table1<Real>& loads, const Table2<R
 
 // The two real types a run can compute in; the instantiations live in the
 // engine's own files.
+extern template struct LoadCaseBatch<float>;
+extern template struct LoadCaseBatch<double>;
 extern template class AnalysisEngine<float>;
 extern template class AnalysisEngine<double>;
 

@@ -186,23 +186,23 @@ EndActions<Real> pointOnPlainMember(Real p, Real s, Real l) {
 template <class Real>
 void AnalysisEngine<Real>::addMemberLoads() {
     if (!memberTermsKept_) keepEveryMemberTerms();
-    addUniformLoads();          // pass 1
-    addConcentratedLoads();     // pass 2
-    addEquivalentJointLoads();  // pass 3
+    const FixedEndColumns<Real> into{fixedEndActions_, 1, 1};
+    addUniformLoads(loadCase, into);       // pass 1
+    addConcentratedLoads(loadCase, into);  // pass 2
+    addEquivalentJointLoads();             // pass 3
 }
 
 template <class Real>
-void AnalysisEngine<Real>::accumulateFixedEndActions(int member, Real v1, Real m1, Real v2,
-                                                     Real m2) {
-    fixedEndActions_(member, 1) += v1;
-    fixedEndActions_(member, 2) += m1;
-    fixedEndActions_(member, 3) += v2;
-    fixedEndActions_(member, 4) += m2;
+void AnalysisEngine<Real>::accumulateFixedEndActions(const FixedEndColumns<Real>& into, int member, Real v1,
+                                                     Real m1, Real v2, Real m2) {
+    into.table(member, into.column(1)) += v1;
+    into.table(member, into.column(2)) += m1;
+    into.table(member, into.column(3)) += v2;
+    into.table(member, into.column(4)) += m2;
 }
 
 template <class Real>
-void AnalysisEngine<Real>::addUniformLoads() {
-    const LoadCase<Real>& lc = loadCase;
+void AnalysisEngine<Real>::addUniformLoads(const LoadCase<Real>& lc, const FixedEndColumns<Real>& into) {
     for (int i = 1; i <= lc.uniformLoadCount; ++i) {
         UniformLoad<Real> u;
         const MemberUniformLoad<Real> row = uniformLoadOf(lc, i, members_, u.member);
@@ -215,13 +215,12 @@ void AnalysisEngine<Real>::addUniformLoads() {
         const EndActions<Real> e =
             hinge == 0 ? uniformOnPlainMember(u, xc, l)
                        : uniformOnHingedMember(u, xc, l, hingeGeometry(Real(model_.hingeRatio(hinge)), l));
-        accumulateFixedEndActions(u.member, e.v1, e.m1, e.v2, e.m2);
+        accumulateFixedEndActions(into, u.member, e.v1, e.m1, e.v2, e.m2);
     }
 }
 
 template <class Real>
-void AnalysisEngine<Real>::addConcentratedLoads() {
-    const LoadCase<Real>& lc = loadCase;
+void AnalysisEngine<Real>::addConcentratedLoads(const LoadCase<Real>& lc, const FixedEndColumns<Real>& into) {
     for (int i = 1; i <= lc.concLoadCount; ++i) {
         const int m = memberNumber(lc.concLoadTable(i, 1));
         const Real p = lc.concLoadTable(i, 2);
@@ -231,7 +230,7 @@ void AnalysisEngine<Real>::addConcentratedLoads() {
         const EndActions<Real> e =
             hinge == 0 ? pointOnPlainMember(p, s, l)
                        : pointOnHingedMember(p, s, l, hingeGeometry(Real(model_.hingeRatio(hinge)), l));
-        accumulateFixedEndActions(m, e.v1, e.m1, e.v2, e.m2);
+        accumulateFixedEndActions(into, m, e.v1, e.m1, e.v2, e.m2);
     }
 }
 
@@ -254,13 +253,15 @@ void AnalysisEngine<Real>::addEquivalentJointLoads() {
 
 template void AnalysisEngine<float>::addMemberLoads();
 template void AnalysisEngine<double>::addMemberLoads();
-template void AnalysisEngine<float>::addUniformLoads();
-template void AnalysisEngine<float>::addConcentratedLoads();
+template void AnalysisEngine<float>::addUniformLoads(const LoadCase<float>&, const FixedEndColumns<float>&);
+template void AnalysisEngine<float>::addConcentratedLoads(const LoadCase<float>&, const FixedEndColumns<float>&);
 template void AnalysisEngine<float>::addEquivalentJointLoads();
-template void AnalysisEngine<float>::accumulateFixedEndActions(int, float, float, float, float);
-template void AnalysisEngine<double>::addUniformLoads();
-template void AnalysisEngine<double>::addConcentratedLoads();
+template void AnalysisEngine<float>::accumulateFixedEndActions(const FixedEndColumns<float>&, int, float, float,
+                                                               float, float);
+template void AnalysisEngine<double>::addUniformLoads(const LoadCase<double>&, const FixedEndColumns<double>&);
+template void AnalysisEngine<double>::addConcentratedLoads(const LoadCase<double>&, const FixedEndColumns<double>&);
 template void AnalysisEngine<double>::addEquivalentJointLoads();
-template void AnalysisEngine<double>::accumulateFixedEndActions(int, double, double, double, double);
+template void AnalysisEngine<double>::accumulateFixedEndActions(const FixedEndColumns<double>&, int, double,
+                                                                double, double, double);
 
 }  // namespace bridge

@@ -12,6 +12,11 @@ void AnalysisEngine<Real>::clearLoadCase() {
     results_.startMoment.fill(Real(0));
     results_.endShear.fill(Real(0));
     results_.endMoment.fill(Real(0));
+    clearLoads(loadCase);
+}
+
+template <class Real>
+void clearLoads(LoadCase<Real>& loadCase) {
     loadCase.concLoadTable.fill(Real(0));
     loadCase.uniformLoadTable.fill(Real(0));
     loadCase.loadedMembers.fill(0);
@@ -31,6 +36,8 @@ void AnalysisEngine<Real>::solveLoadCase(LoadCaseLoads loads, EndForcesWanted wa
     }
 }
 
+template void clearLoads(LoadCase<float>&);
+template void clearLoads(LoadCase<double>&);
 template void AnalysisEngine<float>::clearLoadCase();
 template void AnalysisEngine<double>::clearLoadCase();
 template void AnalysisEngine<float>::solveLoadCase(LoadCaseLoads, EndForcesWanted);

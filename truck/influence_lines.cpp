@@ -77,22 +77,29 @@ void computeInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engin
     lines.reactions.resize(positions);
     PositionRecord record;
     sizePositionRecord(model, record, true);
-    // One solve per position; its ordinates go to every line.
-    for (int k = 1; k <= positions; ++k) {
-        const UnitLoadPlace& place = places[static_cast<std::size_t>(k - 1)];
-        lines.loadPositions(k) = place.x;
-        engine.clearLoadCase();
-        LoadCase<Real>& loadCase = engine.loadCase;
-        loadCase.concLoadCount = 1;
-        loadCase.concLoadTable(1, 1) = static_cast<Real>(place.member);
-        loadCase.concLoadTable(1, 2) = Real(-1);
-        loadCase.concLoadTable(1, 3) = static_cast<Real>(place.distance);
-        engine.solveLoadCase();
-        collectInfluenceOrdinates(model, loadCase, engine.results(), record);
-        lines.moments(k) = record.moments;
-        lines.shearsLeft(k) = record.shearLeftOfPoint;
-        lines.shearsRight(k) = record.shearRightOfPoint;
-        lines.reactions(k) = record.reactions;
+    // One solve per position, consecutive positions side by side; each
+    // position's ordinates go to every line.
+    for (int first = 1; first <= positions; first += kLoadCaseLanes) {
+        const int count = std::min(kLoadCaseLanes, positions - first + 1);
+        engine.clearLoadCases(count);
+        for (int lane = 1; lane <= count; ++lane) {
+            const UnitLoadPlace& place = places[static_cast<std::size_t>(first + lane - 2)];
+            LoadCase<Real>& loadCase = engine.batch.loadCases(lane);
+            loadCase.concLoadCount = 1;
+            loadCase.concLoadTable(1, 1) = static_cast<Real>(place.member);
+            loadCase.concLoadTable(1, 2) = Real(-1);
+            loadCase.concLoadTable(1, 3) = static_cast<Real>(place.distance);
+        }
+        engine.solveLoadCases();
+        for (int lane = 1; lane <= count; ++lane) {
+            const int k = first + lane - 1;
+            lines.loadPositions(k) = places[static_cast<std::size_t>(k - 1)].x;
+            collectInfluenceOrdinates(model, engine.batch.loadCases(lane), engine.batch.results(lane), record);
+            lines.moments(k) = record.moments;
+            lines.shearsLeft(k) = record.shearLeftOfPoint;
+            lines.shearsRight(k) = record.shearRightOfPoint;
+            lines.reactions(k) = record.reactions;
+        }
     }
 }
 

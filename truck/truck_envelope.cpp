@@ -1,5 +1,6 @@
 #include "truck/truck_envelope.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/free_form.h"
@@ -24,28 +25,40 @@ void reportProgress(int position, const EnvelopeRunParameters& parameters, Conso
     if (position % parameters.progressInterval == 0) console.write(freeForm(long{position}));
 }
 
-// Every position is a full analysis of the beam. The concurrent values of
-// a batch run's results and the deflections are loops of their own, so that
-// a run without them does not even test for them at each position.
+// Every position is a full analysis of the beam. Consecutive positions are
+// solved side by side (AnalysisEngine::solveLoadCases), then taken one by
+// one in position order, as if each had been solved alone. The concurrent
+// values of a batch run's results and the deflections are loops of their
+// own, so that a run without them does not even test for them at each
+// position.
 template <bool kConcurrentValues, bool kDeflections, class Real>
 void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
                   const EnvelopeRunParameters& parameters, int positionCount, PositionRecord& record,
                   Table1<float>& axlePosition, PositionStore& store, Console& console,
                   PointDeflections<Real>* deflections, RunningExtremes& deflectionExtremes) {
-    for (int p = 1; p <= positionCount; ++p) {
-        engine.clearLoadCase();
-        placeAxles(model, truck, p, parameters, axlePosition, engine.loadCase);
-        engine.solveLoadCase();
-        collectPositionResults(model, engine.loadCase, engine.results(), record);
-        if constexpr (kConcurrentValues) {
-            collectConcurrentValues(model, engine.loadCase, engine.results(), record);
+    LoadCaseBatch<Real>& batch = engine.batch;
+    for (int first = 1; first <= positionCount; first += kLoadCaseLanes) {
+        const int count = std::min(kLoadCaseLanes, positionCount - first + 1);
+        engine.clearLoadCases(count);
+        for (int k = 1; k <= count; ++k) {
+            placeAxles(model, truck, first + k - 1, parameters, axlePosition, batch.loadCases(k));
         }
-        if constexpr (kDeflections) {
-            deflections->collect(engine.loadCase, engine.results());
-            joinExtremes(p, truckPosition(p, parameters), deflections->values(), 0, deflectionExtremes);
+        engine.solveLoadCases();
+        for (int k = 1; k <= count; ++k) {
+            const int p = first + k - 1;
+            const LoadCase<Real>& loadCase = batch.loadCases(k);
+            const EngineResults<Real>& results = batch.results(k);
+            collectPositionResults(model, loadCase, results, record);
+            if constexpr (kConcurrentValues) {
+                collectConcurrentValues(model, loadCase, results, record);
+            }
+            if constexpr (kDeflections) {
+                deflections->collect(loadCase, results);
+                joinExtremes(p, truckPosition(p, parameters), deflections->values(), 0, deflectionExtremes);
+            }
+            store.store(p, record);
+            reportProgress(p, parameters, console);
         }
-        store.store(p, record);
-        reportProgress(p, parameters, console);
     }
 }
 
