@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/run_results.h"
+#include "common/simd_lanes.h"
 #include "design/design_conventions.h"
 #include "design/result_points.h"
 #include "engine/hinge_geometry.h"
@@ -43,12 +44,6 @@ template <class Real>
 using EndValues = std::array<Real, kEndValues>;
 
 template <class Real>
-EndValues<Real> endValuesOf(const MemberEnds<Real>& e) {
-    return {e.startShear,       e.startMoment,   e.endShear,        e.endMoment,
-            e.startDisplacement, e.startRotation, e.endDisplacement, e.endRotation};
-}
-
-template <class Real>
 void setEndValues(MemberEnds<Real>& e, const EndValues<Real>& v) {
     e.startShear = v[0];
     e.startMoment = v[1];
@@ -60,11 +55,23 @@ void setEndValues(MemberEnds<Real>& e, const EndValues<Real>& v) {
     e.endRotation = v[7];
 }
 
+// Member m's end values at the four nodes of a stretch, value by value, the
+// nodes side by side in lanes: a point's four ordinates are worked out at
+// once, each lane rounded as the node's own sum would be.
+static_assert(kSimdLaneCount == 4, "a lane for each node of a stretch");
 template <class Real>
-Real dot(const EndValues<Real>& weights, const EndValues<Real>& values) {
-    Real sum = Real(0);
-    for (int i = 0; i < kEndValues; ++i) sum += weights[static_cast<std::size_t>(i)] * values[static_cast<std::size_t>(i)];
-    return sum;
+struct NodeEnds {
+    SimdLanes<Real> at[kEndValues];  // by end value, lane k: node k
+};
+
+// A point's ordinates at the four nodes from its weights, each the sum of
+// the weighted end values in their order (the sum from 0, as in a dot
+// product).
+template <class Real>
+void weighNodes(const EndValues<Real>& weights, const NodeEnds<Real>& ends, Real (&y)[4]) {
+    SimdLanes<Real> sum = {Real(0), Real(0), Real(0), Real(0)};
+    for (std::size_t v = 0; v < static_cast<std::size_t>(kEndValues); ++v) sum += weights[v] * ends.at[v];
+    for (int k = 0; k < 4; ++k) y[k] = sum[k];
 }
 
 // Every influence line of the bridge, member by member: for each stretch of
@@ -88,7 +95,7 @@ public:
         sums_.assign(static_cast<std::size_t>(layout_.count()), InfluenceSum<Real>{});
         for (auto& node : ordinates_) node.assign(sums_.size(), Real(0));
         const int members = run.context.model.memberCount;
-        for (auto& node : endsAt_) node.resize(members);
+        endsAt_.resize(members);
         statics_.resize(members);
         for (int m = 1; m <= members; ++m) {
             statics_(m) = memberEnds(run.context.model, run.context.members, run_.solver.results(), m);
@@ -150,14 +157,15 @@ private:
                 continue;
             }
             if (p.member == m) continue;  // its own member: scanOwnPoints
-            for (std::size_t k = 0; k < 4; ++k) {
-                // The moment needs only the start's shear and moment.
-                const EndValues<Real>& ends = endsAt_[k](p.member);
-                y[k] = momentWeights_[i][0] * ends[0] + momentWeights_[i][1] * ends[1];
-            }
+            const NodeEnds<Real>& ends = endsAt_(p.member);
+            // The moment needs only the start's shear and moment.
+            const Real w0 = momentWeights_[i][0];
+            const Real w1 = momentWeights_[i][1];
+            const SimdLanes<Real> moments = w0 * ends.at[0] + w1 * ends.at[1];
+            for (int k = 0; k < 4; ++k) y[k] = moments[k];
             addPiece(sums_[i], throughFourOrdinates(y, start, b - a), y);
             if (layout_.deflections == 0) continue;
-            for (std::size_t k = 0; k < 4; ++k) y[k] = dot(deflectionWeights_[i], endsAt_[k](p.member));
+            weighNodes(deflectionWeights_[i], ends, y);
             const auto q = static_cast<std::size_t>(layout_.deflection(p.point - 1));
             addPiece(sums_[q], throughFourOrdinates(y, start, b - a), y);
         }
@@ -179,8 +187,9 @@ private:
     // its curve under the unit load.
     void scanOwnPoints(int m, Real a, Real b) {
         PieceCubic<Real> endCubics[kEndValues];
+        const NodeEnds<Real>& ends = endsAt_(m);
         for (std::size_t v = 0; v < static_cast<std::size_t>(kEndValues); ++v) {
-            const Real y[4] = {endsAt_[0](m)[v], endsAt_[1](m)[v], endsAt_[2](m)[v], endsAt_[3](m)[v]};
+            const Real y[4] = {ends.at[v][0], ends.at[v][1], ends.at[v][2], ends.at[v][3]};
             endCubics[v] = throughFourOrdinates(y, a, b - a);
         }
         for (const MomentPoint& p : points_.moments) {
@@ -232,18 +241,26 @@ private:
         // (the loaded member's ends go on to its own points whole).
         const bool whole = layout_.deflections > 0;
         for (int m = 1; m <= model.memberCount; ++m) {
+            NodeEnds<Real>& ends = endsAt_(m);
+            ends.at[0][k] = r.startShear(m);
+            ends.at[1][k] = r.startMoment(m);
             if (whole || m == loaded) {
-                endsAt_[k](m) = endValuesOf(memberEnds(model, run_.context.members, r, m));
-            } else {
-                endsAt_[k](m)[0] = r.startShear(m);
-                endsAt_[k](m)[1] = r.startMoment(m);
+                // The member's joints from its shape, kept since the start.
+                const MemberShape<Real>& shape = statics_(m).shape;
+                ends.at[2][k] = r.endShear(m);
+                ends.at[3][k] = r.endMoment(m);
+                ends.at[4][k] = r.displacement(2 * shape.startJoint - 1);
+                ends.at[5][k] = r.displacement(2 * shape.startJoint);
+                ends.at[6][k] = r.displacement(2 * shape.endJoint - 1);
+                ends.at[7][k] = r.displacement(2 * shape.endJoint);
             }
         }
         if (layout_.deflections > 0) {
             for (const MomentPoint& p : points_.moments) {
                 if (p.joint == 0) continue;
+                // A joint's deflection: its vertical displacement.
                 ordinates[static_cast<std::size_t>(layout_.deflection(p.point - 1))] =
-                    jointValues(model, r, p.joint).deflection;
+                    r.displacement(2 * p.joint - 1);
             }
         }
         for (const ShearPoint& s : points_.shears) {
@@ -259,7 +276,7 @@ private:
     QuantityLayout layout_;
     std::vector<InfluenceSum<Real>> sums_;
     std::vector<Real> ordinates_[4];                  // by node of the stretch, by quantity
-    Table1<EndValues<Real>> endsAt_[4];                // by node, by member
+    Table1<NodeEnds<Real>> endsAt_;                    // by member, at the stretch's nodes
     Table1<MemberEnds<Real>> statics_;                 // each member's length, rigidity and split
     std::vector<std::array<Real, 2>> momentWeights_;   // by moment point
     std::vector<EndValues<Real>> deflectionWeights_;
@@ -321,14 +338,21 @@ struct ExtremeKeys {
     explicit ExtremeKeys(const char* quantity) : max(std::string("max") + quantity), min(std::string("min") + quantity) {}
 };
 
+// A key the row does not hold yet, put at its end without looking for it
+// among the row's keys (the rows are many, their keys few and fixed).
+void addKey(ResultsJson& row, const std::string& key, ResultsJson value) {
+    row.get_ref<ResultsJson::object_t&>().emplace_back(key, std::move(value));
+}
+
 template <class Real>
 void addExtremes(ResultsJson& row, const ExtremeKeys& keys, const LaneExtremes<Real>& e, LaneUnit unit,
-                 const char* rule) {
-    row[keys.max] = resultReal(recorded(e.max, unit));
-    row["knifeEdgeAtMax"] = resultReal(feetToMetres(e.maxX));
-    row[keys.min] = resultReal(recorded(e.min, unit));
-    row["knifeEdgeAtMin"] = resultReal(feetToMetres(e.minX));
-    row["rule"] = rule;
+                 const std::string& rule) {
+    static const std::string kAtMax = "knifeEdgeAtMax", kAtMin = "knifeEdgeAtMin", kRule = "rule";
+    addKey(row, keys.max, resultReal(recorded(e.max, unit)));
+    addKey(row, kAtMax, resultReal(feetToMetres(e.maxX)));
+    addKey(row, keys.min, resultReal(recorded(e.min, unit)));
+    addKey(row, kAtMin, resultReal(feetToMetres(e.minX)));
+    addKey(row, kRule, rule);
 }
 
 ResultTable envelopeTable(const ExtremeKeys& keys, const char* unit, std::size_t rows) {
@@ -339,8 +363,9 @@ ResultTable envelopeTable(const ExtremeKeys& keys, const char* unit, std::size_t
     return table;
 }
 
-constexpr const char* kNodalRule = "nodal moments";
-constexpr const char* kInfluenceRule = "influence line";
+const std::string kNodalRule = "nodal moments";
+const std::string kInfluenceRule = "influence line";
+const std::string kPointKey = "point", kJointKey = "joint", kXKey = "x", kSideKey = "side";
 
 }  // namespace
 
@@ -365,9 +390,9 @@ void recordLanePointEnvelopes(LaneRun<Real>& run, AnalysisEngine<Real>& engine, 
         const ResultsJson joint = point.joint == 0 ? ResultsJson(nullptr) : ResultsJson(point.joint);
         const float x = feetToMetres(Real(point.x));
         ResultsJson& row = moments.addEmpty(8);
-        row["point"] = point.point;
-        row["joint"] = joint;
-        row["x"] = x;
+        addKey(row, kPointKey, point.point);
+        addKey(row, kJointKey, joint);
+        addKey(row, kXKey, x);
         if (point.joint != 0) {
             const LaneExtremes<Real> e{nodal.laneNodalMoment(point.joint, 1), nodal.nodalKnifeEdgeX(point.joint, 1),
                                        nodal.laneNodalMoment(point.joint, 2), nodal.nodalKnifeEdgeX(point.joint, 2)};
@@ -377,26 +402,26 @@ void recordLanePointEnvelopes(LaneRun<Real>& run, AnalysisEngine<Real>& engine, 
         }
         if (layout.deflections == 0) continue;
         ResultsJson& d = deflections.addEmpty(8);
-        d["point"] = point.point;
-        d["joint"] = joint;
-        d["x"] = x;
+        addKey(d, kPointKey, point.point);
+        addKey(d, kJointKey, joint);
+        addKey(d, kXKey, x);
         addExtremes(d, deflection, laneExtremes(scan.sum(layout.deflection(point.point - 1)), w, p),
                     LaneUnit::deflection, kInfluenceRule);
     }
     ResultTable shears = envelopeTable(shear, "kN", points.shears.size());
     for (const ShearPoint& s : points.shears) {
         ResultsJson& row = shears.addEmpty(8);
-        row["joint"] = s.joint;
-        row["side"] = sideMark(s.side);
-        row["x"] = feetToMetres(Real(s.x));
+        addKey(row, kJointKey, s.joint);
+        addKey(row, kSideKey, sideMark(s.side));
+        addKey(row, kXKey, feetToMetres(Real(s.x)));
         addExtremes(row, shear, laneExtremes(scan.sum(layout.shear(s.point - 1)), w, p), LaneUnit::force,
                     kInfluenceRule);
     }
     ResultTable reactions = envelopeTable(reaction, "kN", points.supports.size());
     for (const SupportPoint& s : points.supports) {
         ResultsJson& row = reactions.addEmpty(7);
-        row["joint"] = s.joint;
-        row["x"] = feetToMetres(Real(s.x));
+        addKey(row, kJointKey, s.joint);
+        addKey(row, kXKey, feetToMetres(Real(s.x)));
         addExtremes(row, reaction, laneExtremes(scan.sum(layout.reaction(s.support - 1)), w, p), LaneUnit::force,
                     kInfluenceRule);
     }
