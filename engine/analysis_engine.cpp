@@ -51,9 +51,9 @@ AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& memb
     keptStiffness_.resize(model.memberCount, 16);
     keptJoints_.resize(model.memberCount, 2);
     keptDofs_.resize(model.memberCount, 4);
-    // The truck positions are solved side by side; a run without a truck
-    // sizes no batch unless it asks for one.
-    if (model.truckCount > 0) batch = LoadCaseBatch<Real>(model);
+    // The batch of load cases solved side by side is sized where positions
+    // are first solved (clearLoadCases): most engines never solve one, and
+    // program B's model keeps the trucks program A ran.
 }
 
 // The constructor and the inline members; every other member is

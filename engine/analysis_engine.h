@@ -164,6 +164,9 @@ void clearLoads(LoadCase<Real>& loadCase);
 // the same order and precision, so its results are that solve's bit for bit.
 inline constexpr int kLoadCaseLanes = 8;
 
+// Whether solveLoadCases copies each lane's displacements into its results.
+enum class LaneDisplacements { copied, notCopied };
+
 template <class Real>
 struct LoadCaseBatch {
     // Empty until sized from the model's counts; allocates nothing later.
@@ -200,7 +203,8 @@ MechanismFinding findMechanism(const BridgeModel& model, const MembersFile& memb
 template <class Real>
 class AnalysisEngine {
 public:
-    // Sizes every work array from the model's counts; allocates nothing later.
+    // Sizes every work array from the model's counts (the batch at its first
+    // use); allocates nothing later.
     AnalysisEngine(BridgeModel& model, const MembersFile& members);
 
     // --- once per set of support conditions ---------------------------------
@@ -224,15 +228,17 @@ public:
     // Several load cases at once: clearLoadCases(count), fill
     // batch.loadCases(1..count) (direct joint loads in batch.jointLoads),
     // solveLoadCases(), then read batch.results(1..count). The batch is
-    // sized with the engine for a model with trucks, at the first
-    // clearLoadCases otherwise.
+    // sized at the first clearLoadCases, once.
     // Load cases 1..count of the batch (count <= kLoadCaseLanes), cleared as
     // clearLoadCase clears loadCase and loadVector.
     void clearLoadCases(int count);
     // solveLoadCase() of every load case of the batch (member and joint
     // loads, every member's end forces and the reactions), side by side;
-    // the engine's own load case and results are left as they were.
-    void solveLoadCases();
+    // the engine's own load case and results are left as they were. With
+    // LaneDisplacements::notCopied the lanes' displacements stay in
+    // batch.displacement and batch.results(k).displacement is left as it
+    // was: the truck envelope and the influence lines read forces alone.
+    void solveLoadCases(LaneDisplacements displacements = LaneDisplacements::copied);
     LoadCaseBatch<Real> batch;
 
     // --- results -------------------------------------------------------------

@@ -292,7 +292,7 @@ void AnalysisEngine<Real>::clearLoadCases(int count) {
 }
 
 template <class Real>
-void AnalysisEngine<Real>::solveLoadCases() {
+void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements) {
     if (!memberTermsKept_) keepEveryMemberTerms();
     // addMemberLoads' passes 1 and 2, case by case: where the loads stand is each case's own.
     for (int k = 1; k <= batch.count; ++k) {
@@ -339,7 +339,9 @@ void AnalysisEngine<Real>::solveLoadCases() {
     }
     const int count = batch.count;
     batch.loadsCleared = true;
-    spreadLanes(batch.displacement, 1, dofCount, count, batch.results, &EngineResults<Real>::displacement);
+    if (displacements == LaneDisplacements::copied) {
+        spreadLanes(batch.displacement, 1, dofCount, count, batch.results, &EngineResults<Real>::displacement);
+    }
     spreadLanes(batch.endForces, 1, memberCount, count, batch.results, &EngineResults<Real>::startShear);
     spreadLanes(batch.endForces, 2, memberCount, count, batch.results, &EngineResults<Real>::startMoment);
     spreadLanes(batch.endForces, 3, memberCount, count, batch.results, &EngineResults<Real>::endShear);
@@ -351,7 +353,7 @@ template struct LoadCaseBatch<float>;
 template struct LoadCaseBatch<double>;
 template void AnalysisEngine<float>::clearLoadCases(int);
 template void AnalysisEngine<double>::clearLoadCases(int);
-template void AnalysisEngine<float>::solveLoadCases();
-template void AnalysisEngine<double>::solveLoadCases();
+template void AnalysisEngine<float>::solveLoadCases(LaneDisplacements);
+template void AnalysisEngine<double>::solveLoadCases(LaneDisplacements);
 
 }  // namespace bridge

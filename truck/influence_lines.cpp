@@ -90,7 +90,7 @@ void computeInfluenceLines(const BridgeModel& model, AnalysisEngine<Real>& engin
             loadCase.concLoadTable(1, 2) = Real(-1);
             loadCase.concLoadTable(1, 3) = static_cast<Real>(place.distance);
         }
-        engine.solveLoadCases();
+        engine.solveLoadCases(LaneDisplacements::notCopied);
         for (int lane = 1; lane <= count; ++lane) {
             const int k = first + lane - 1;
             lines.loadPositions(k) = places[static_cast<std::size_t>(k - 1)].x;

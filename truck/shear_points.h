@@ -57,9 +57,16 @@ void walkMomentPoints(const BridgeModel& model, Visit&& visit) {
 template <class Visit>
 void walkSupports(const BridgeModel& model, Visit&& visit) {
     const TableView<const Int16> supportFlag = model.supportFlag.stretch(1, model.jointCount);
+    const int joints = model.jointCount;
+    const int supports = model.supportCount;
+    // The count is tested at each support found, not at each joint: the
+    // truck positions walk the supports once each.
+    if (supports < 1) return;
     int support = 0;
-    for (int j = 1; j <= model.jointCount && support < model.supportCount; ++j) {
-        if (supportFlag(j) != 0) visit(++support, j);
+    for (int j = 1; j <= joints; ++j) {
+        if (supportFlag(j) == 0) continue;
+        visit(++support, j);
+        if (support == supports) return;
     }
 }
 

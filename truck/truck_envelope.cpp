@@ -43,7 +43,8 @@ void runPositions(const BridgeModel& model, AnalysisEngine<Real>& engine, const 
         for (int k = 1; k <= count; ++k) {
             placeAxles(model, truck, first + k - 1, parameters, axlePosition, batch.loadCases(k));
         }
-        engine.solveLoadCases();
+        // The deflections alone read the displacements.
+        engine.solveLoadCases(kDeflections ? LaneDisplacements::copied : LaneDisplacements::notCopied);
         for (int k = 1; k <= count; ++k) {
             const int p = first + k - 1;
             const LoadCase<Real>& loadCase = batch.loadCases(k);

@@ -368,6 +368,7 @@ test::Allocations allocationsOfOneBritishEnvelope(float length) {
     TruckEnvelope envelope;
     sizeTruckEnvelope(bridge.model, envelope);
     const EnvelopeRunParameters& parameters = britishLoading().run;
+    bridge.engine.clearLoadCases(1);  // the engine's lanes, sized once at its first positions
     testing::internal::CaptureStdout();
     const test::Allocations used = test::allocationsOf([&] {
         runTruckEnvelope(bridge.model, bridge.engine, truck, parameters, store, console, envelope);

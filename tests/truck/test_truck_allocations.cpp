@@ -27,6 +27,9 @@ test::Allocations allocationsOfOneEnvelope(float length) {
     TruckEnvelope envelope;
     sizeTruckEnvelope(bridge.model, envelope);
     Console console;
+    // The engine sizes its lanes once, at the first positions it solves;
+    // that is the engine's cost, not the run's.
+    bridge.engine.clearLoadCases(1);
     testing::internal::CaptureStdout();
     const test::Allocations used = test::allocationsOf([&] {
         runTruckEnvelope(bridge.model, bridge.engine, truck, EnvelopeRunParameters{}, store, console,
@@ -43,6 +46,17 @@ TEST(TruckEnvelopeAllocations, NothingIsAllocatedPerPosition) {
     EXPECT_EQ(shortBridge.count, longBridge.count);
     EXPECT_EQ(shortBridge.bytes, longBridge.bytes);
     EXPECT_LT(shortBridge.count, 20);
+}
+
+// A model with a truck does not make every engine of it size the lanes of
+// positions: program B's engines and the precision check's never solve one.
+TEST(TruckEnvelopeAllocations, AnEngineSizesItsLanesOnlyWhenItSolvesPositions) {
+    TruckTestBridge bridge(BridgeLayout{{0.0f, 10.0f, 20.0f}, {1, 2, 3}, 3});
+    bridge.model.truckCount = 1;
+    AnalysisEngine<float> engine(bridge.model, bridge.members);
+    EXPECT_FALSE(engine.batch.sized());
+    engine.clearLoadCases(2);
+    EXPECT_TRUE(engine.batch.sized());
 }
 
 }  // namespace
