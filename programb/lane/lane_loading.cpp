@@ -74,16 +74,17 @@ void moveKnifeEdgeAcrossSpan(LaneRun<Real>& run, int s) {
     const Real w = run.uniformLoad();
     const Real p = run.knifeEdgeLoad();
     MemberPointer<Real> pointer(run.geometry, s, m1);
-    for (int k = 1; k <= span.wholeFeet; ++k) {
-        const Real a = Real(k - 1);
-        run.solver.solvePointLoad(pointer.placeAt(span.leftX + a), Real(-1));
-        const EngineResults<Real>& r = run.solver.results();
-        t.positiveAtPosition(k) = w * (a * t.alternateSpanForces(s, 1) - t.alternateSpanForces(s, 2) - a * a / Real(2)) +
-                                  p * (a * r.startShear(m1) - r.startMoment(m1));
-        t.supportAtPosition(k, 1) = r.startMoment(m1);
-        t.supportAtPosition(k, 2) = -r.endMoment(mL);
-        if (k % 40 == 0) console.write(freeForm(k));
-    }
+    run.solver.solvePointLoads(
+        span.wholeFeet, Real(-1), [&](int k) { return pointer.placeAt(span.leftX + Real(k - 1)); },
+        [&](int k, const EngineResults<Real>& r) {
+            const Real a = Real(k - 1);
+            t.positiveAtPosition(k) =
+                w * (a * t.alternateSpanForces(s, 1) - t.alternateSpanForces(s, 2) - a * a / Real(2)) +
+                p * (a * r.startShear(m1) - r.startMoment(m1));
+            t.supportAtPosition(k, 1) = r.startMoment(m1);
+            t.supportAtPosition(k, 2) = -r.endMoment(mL);
+            if (k % 40 == 0) console.write(freeForm(k));
+        });
 }
 
 // The first greatest value of positions 1..count and its a = k - 1; zeros

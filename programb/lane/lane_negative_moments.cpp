@@ -38,12 +38,12 @@ void sweepKnifeEdgeInRegion(LaneRun<Real>& run, int s, int joint, const Negative
     }
     console.writeLine();
     console.write(" Jt No." + freeForm(joint) + "DISTANCE FROM LEFT");
-    for (int i = 1; i <= n; ++i) {
-        if (i % 20 == 0) console.write(freeForm(i));
-        const Real x = span.leftX + region.start + Real(i - 1);
-        run.solver.solvePointLoad(pointer.placeAt(x), -run.knifeEdgeLoad());
-        t.sweepMoment(i) = run.solver.startMoment(joint);
-    }
+    run.solver.solvePointLoads(
+        n, -run.knifeEdgeLoad(), [&](int i) { return pointer.placeAt(span.leftX + region.start + Real(i - 1)); },
+        [&](int i, const EngineResults<Real>& r) {
+            if (i % 20 == 0) console.write(freeForm(i));
+            t.sweepMoment(i) = r.startMoment(joint);
+        });
     console.endLine();
     if (n < 1) return;
     Real greatest = t.sweepMoment(1);

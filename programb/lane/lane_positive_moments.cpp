@@ -17,10 +17,9 @@ namespace {
 // negative) or starts (negative to positive) its positive stretch at the
 // straight-line zero between positions k - 1 and k.
 template <class Real>
-void trackCrossings(LaneRun<Real>& run, int s, int k) {
+void trackCrossings(LaneRun<Real>& run, int s, int k, const EngineResults<Real>& r) {
     const LaneSpan<Real>& span = run.geometry.span(s);
     LaneTables<Real>& t = run.tables;
-    const EngineResults<Real>& r = run.solver.results();
     for (int i = 1; i <= span.interiorJointCount(); ++i) {
         const int joint = span.firstJoint + i;
         const Real ordinate = r.endMoment(joint - 1);  // the sagging moment at the joint
@@ -64,11 +63,12 @@ void scanSpanInfluence(LaneRun<Real>& run, int s) {
     for (int j = span.firstJoint; j <= span.lastJoint; ++j) t.positiveRegion(j, 2) = span.length;
     console.write("Span No." + freeForm(s) + "DISTANCE FROM LEFT");
     MemberPointer<Real> pointer(run.geometry, s, span.firstMember());
-    for (int k = 1; k <= span.wholeFeet; ++k) {
-        if (k % 35 == 0) console.write(freeForm(k));
-        run.solver.solvePointLoad(pointer.placeAt(span.leftX + Real(k)), Real(-1));
-        trackCrossings(run, s, k);
-    }
+    run.solver.solvePointLoads(
+        span.wholeFeet, Real(-1), [&](int k) { return pointer.placeAt(span.leftX + Real(k)); },
+        [&](int k, const EngineResults<Real>& r) {
+            if (k % 35 == 0) console.write(freeForm(k));
+            trackCrossings(run, s, k, r);
+        });
     printSpanExtents(run.context.report, run, s);
     console.endLine();
 }

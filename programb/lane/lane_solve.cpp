@@ -89,8 +89,7 @@ void LaneSolver<Real>::solveJointLoad(int joint, Real load) {
 }
 
 template <class Real>
-Real LaneSolver<Real>::sag(int joint) const {
-    const EngineResults<Real>& r = engine_.results();
+Real LaneSolver<Real>::sagIn(const EngineResults<Real>& r, int joint) const {
     if (joint < geometry_.jointCount()) return -r.startMoment(joint);
     return r.endMoment(joint - 1);
 }

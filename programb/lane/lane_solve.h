@@ -7,6 +7,8 @@
 // new factorisation. Loads are upward positive (a downward load is stored
 // negative); a sagging moment is positive for tension on the bottom.
 
+#include <algorithm>
+
 #include "common/table.h"
 #include "engine/analysis_engine.h"
 #include "programb/lane/lane_geometry.h"
@@ -53,6 +55,13 @@ public:
     void solveSpansLoaded(const SpanList& spans, SpanLoad load);
     // A new load case of one concentrated load (upward positive), solved.
     void solvePointLoad(const MemberPlace<Real>& place, Real load);
+    // Positions 1..count of a moving concentrated load (upward positive),
+    // a load case each, solved side by side a batch at a time: placeAt(k)
+    // is asked in position order, then use(k, results of k) is called in
+    // position order, each position's results those of solvePointLoad at
+    // that place bit for bit. results() is left as it was.
+    template <class PlaceAt, class Use>
+    void solvePointLoads(int count, Real load, PlaceAt placeAt, Use use);
     // A new load case of a uniform load of `intensity` (upward positive)
     // over the negative region of a joint of span s, solved: the region's
     // whole members taken from the support it touches towards the
@@ -64,7 +73,9 @@ public:
     const EngineResults<Real>& results() const { return engine_.results(); }
     // The sagging moment at a joint after a solve: -startMoment of the
     // member it starts, endMoment of the last member at the last joint.
-    Real sag(int joint) const;
+    Real sag(int joint) const { return sagIn(results(), joint); }
+    // The same in results of its own (a position of solvePointLoads).
+    Real sagIn(const EngineResults<Real>& r, int joint) const;
     // The hogging moment at the start of member m (counterclockwise positive).
     Real startMoment(int member) const { return engine_.results().startMoment(member); }
     long solveCount() const { return solveCount_; }
@@ -79,5 +90,25 @@ private:
     const LaneGeometry<Real>& geometry_;
     long solveCount_ = 0;
 };
+
+template <class Real>
+template <class PlaceAt, class Use>
+void LaneSolver<Real>::solvePointLoads(int count, Real load, PlaceAt placeAt, Use use) {
+    for (int first = 1; first <= count; first += kLoadCaseLanes) {
+        const int lanes = std::min(kLoadCaseLanes, count - first + 1);
+        engine_.clearLoadCases(lanes);
+        for (int lane = 1; lane <= lanes; ++lane) {
+            const MemberPlace<Real> place = placeAt(first + lane - 1);
+            LoadCase<Real>& lc = engine_.batch.loadCases(lane);
+            lc.concLoadCount = 1;
+            lc.concLoadTable(1, 1) = static_cast<Real>(place.member);
+            lc.concLoadTable(1, 2) = load;
+            lc.concLoadTable(1, 3) = place.distance;
+        }
+        engine_.solveLoadCases();
+        solveCount_ += lanes;
+        for (int lane = 1; lane <= lanes; ++lane) use(first + lane - 1, engine_.batch.results(lane));
+    }
+}
 
 }  // namespace bridge

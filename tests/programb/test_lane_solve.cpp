@@ -3,6 +3,7 @@
 // allocate nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/precision_policy.h"
@@ -153,6 +154,60 @@ TEST(LaneSolver, EveryKindOfLaneSolveAllocatesNothing) {
     spans.addEverySecond(1, 3);
     solver.solveSpansLoaded(spans, SpanLoad::lane);
     EXPECT_LT(solver.sag(6), 0.0f);
+}
+
+TEST(LaneSolver, MovingLoadSolvedSideBySideMatchesOneSolveAPositionBitForBit) {
+    // Span 1 of 10 ft on three members (4, 3, 3), span 2 of 8 ft: 11
+    // positions (a = 0..10 on span 1) fill one batch and part of the next.
+    const LaneBridge bridge({{4.0f, 3.0f, 3.0f}, {8.0f}});
+    BridgeModel model = bridge.model;
+    AnalysisEngine<float> engine(model, bridge.members);
+    setUpStiffness(engine);
+    const LaneGeometry<float> geometry(model, bridge.members);
+    LaneSolver<float> solver(engine, geometry);
+    const int positions = 11;
+    std::vector<EngineResults<float>> batched;
+    std::vector<int> asked, used;
+    MemberPointer<float> pointer(geometry, 1, 1);
+    solver.solvePointLoads(
+        positions, -1.0f,
+        [&](int k) {
+            asked.push_back(k);
+            return pointer.placeAt(static_cast<float>(k - 1));
+        },
+        [&](int k, const EngineResults<float>& r) {
+            used.push_back(k);
+            batched.push_back(r);
+        });
+    EXPECT_EQ(solver.solveCount(), positions);
+    ASSERT_EQ(static_cast<int>(batched.size()), positions);
+    for (int k = 1; k <= positions; ++k) {
+        EXPECT_EQ(asked[static_cast<std::size_t>(k - 1)], k);
+        EXPECT_EQ(used[static_cast<std::size_t>(k - 1)], k);
+    }
+    const auto sameBits = [](const Table1<float>& a, const Table1<float>& b, int n) {
+        for (int i = 1; i <= n; ++i) {
+            if (std::memcmp(&a(i), &b(i), sizeof(float)) != 0) return false;
+        }
+        return true;
+    };
+    for (int k = 1; k <= positions; ++k) {
+        const float a = static_cast<float>(k - 1);
+        solver.solvePointLoad(placeInSpan(geometry, 1, a), -1.0f);
+        const EngineResults<float>& one = solver.results();
+        const EngineResults<float>& side = batched[static_cast<std::size_t>(k - 1)];
+        EXPECT_TRUE(sameBits(one.displacement, side.displacement, model.dofCount)) << "a = " << a;
+        EXPECT_TRUE(sameBits(one.startShear, side.startShear, model.memberCount)) << "a = " << a;
+        EXPECT_TRUE(sameBits(one.startMoment, side.startMoment, model.memberCount)) << "a = " << a;
+        EXPECT_TRUE(sameBits(one.endShear, side.endShear, model.memberCount)) << "a = " << a;
+        EXPECT_TRUE(sameBits(one.endMoment, side.endMoment, model.memberCount)) << "a = " << a;
+        EXPECT_TRUE(sameBits(one.jointReaction, side.jointReaction, model.jointCount)) << "a = " << a;
+        // A unit load a ft into the end span of two equal-stiffness spans
+        // L1 = 10, L2 = 8: the middle support's hogging moment by the
+        // three-moment equation, M2 = a (L1^2 - a^2) / (2 L1 (L1 + L2)).
+        const float hogging = a * (100.0f - a * a) / (2.0f * 10.0f * 18.0f);
+        EXPECT_NEAR(side.startMoment(4), hogging, 2e-3f) << "a = " << a;
+    }
 }
 
 }  // namespace
