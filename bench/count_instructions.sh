@@ -271,9 +271,10 @@ printf '%-40s %12d\n' "free form, per formatted real" $((free / reals))
 # Lane loading in ORVALDA2 on the benchmark bridge: LANE LOADING,Y with a
 # lane section of W 9.3 kN/m and P 80 kN, "Y" at the question for the
 # moments at every joint. Counted: the lane analysis alone (runLaneLoading
-# and all it calls) and its solves, each one substitution through the
-# factor program A handed over; the wall time is the whole native run,
-# truck included.
+# and all it calls), its solves of one load case, each one substitution
+# through the factor program A handed over, and its batched solves, each up
+# to eight moving-load positions side by side (so no figure per solve: the
+# two kinds differ); the wall time is the whole native run, truck included.
 sed 's/^LANE LOADING,N$/LANE LOADING,Y/' "$here/bench/benchmark_bridge.dat" > "$work/lane_benchmark.dat"
 printf 'LANE LOAD (kN/m) AND KNIFE EDGE LOAD (kN)\n9.3,80\n' >> "$work/lane_benchmark.dat"
 lane_answers="\nF\nlane_benchmark.report\nlane_benchmark.dat\nY\n"
@@ -285,11 +286,11 @@ grep -q 'AT NODAL POINTS' "$work/lane_benchmark.report" || { echo "the lane run 
 lane_cg=$(grep -l '^cmd: .*ORVALDA2' "$work"/lane.cg.*)
 lane=$(inclusive "$lane_cg" 'bridge::runLaneLoading<')
 solves=$(calls "$lane_cg" '>::solveDisplacements()')
+batches=$(calls "$lane_cg" '>::solveLoadCases(')
 lane_wall=$(cd "$work" && printf "$lane_answers" | /usr/bin/time -f '%e' "$build/bin/ORVALDA1" 2>&1 >/dev/null | tail -1)
 echo
-printf '%-34s %13s %9s %12s %11s\n' "ORVALDA2 lane loading" "instructions" "solves" "per solve" "run wall s"
-printf '%-34s %13d %9d %12d %11s\n' "benchmark bridge, nodal moments" $lane $solves $((lane / solves)) \
-    $lane_wall
+printf '%-34s %13s %11s %14s %11s\n' "ORVALDA2 lane loading" "instructions" "one-case" "batched (<=8)" "run wall s"
+printf '%-34s %13d %11d %14d %11s\n' "benchmark bridge, nodal moments" $lane $solves $batches $lane_wall
 
 # --- The design values of ORVALDA2 (load combinations, lane deflections) ---
 # The benchmark bridge with lane loading (W 9.3 kN/m, P 80 kN, the moments at
