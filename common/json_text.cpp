@@ -1,5 +1,6 @@
 #include "common/json_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,18 @@ bool plainText(std::string_view text) {
     return plain;
 }
 
+// The least odd m whose m 5^j has more than ten digits (m 5^j >= 10^10),
+// for j = 0 to 14.
+constexpr std::array<std::uint64_t, 15> kLeastLongOddPart = [] {
+    std::array<std::uint64_t, 15> least{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& m : least) {
+        m = (10000000000ull + power - 1) / power;
+        power *= 5;
+    }
+    return least;
+}();
+
 // Whether the exact value of a finite, non-zero float, m 2^e with m odd,
 // has more than ten significant decimal digits: for e < 0 it is
 // m 5^-e 10^e, whose digits are those of the odd m 5^-e, more than ten
@@ -32,81 +45,18 @@ bool longExactDecimal(float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const std::uint32_t biased = (bits >> 23) & 0xFFu;
-    std::uint64_t m = bits & 0x7FFFFFu;
+    std::uint32_t m = bits & 0x7FFFFFu;
     int e = -149;
     if (biased != 0) {
         m |= 0x800000u;
         e = static_cast<int>(biased) - 150;
     }
-    const int zeros = __builtin_ctzll(m);
+    const int zeros = __builtin_ctz(m);
     m >>= zeros;
     e += zeros;
     if (e >= 0) return false;
     if (e < -14) return true;
-    for (int i = 0; i < -e; ++i) m *= 5;
-    return m >= 10000000000ull;
-}
-
-// The shortest digits of `value` (positive) from the C++ library, laid
-// out as the JSON library lays out its own: fixed notation for a decimal
-// point position n (digits d1 d2 ... dk times 10^(n-k)) from -3 to 6, a
-// whole number with ".0", else d.ddde+XX with at least two exponent digits.
-char* shortestText(char* out, float value) {
-    char scientific[32];
-    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                          std::chars_format::scientific).ptr;
-    char digits[12];
-    int k = 0;
-    const char* p = scientific;
-    digits[k++] = *p++;
-    if (*p == '.') {
-        for (++p; *p != 'e'; ++p) digits[k++] = *p;
-    }
-    ++p;  // the 'e'
-    const bool negative = *p++ == '-';
-    int exponent = 0;
-    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    const int n = (negative ? -exponent : exponent) + 1;
-    const auto copy = [&out](const char* from, int count) {
-        std::memcpy(out, from, static_cast<std::size_t>(count));
-        out += count;
-    };
-    if (k <= n && n <= 6) {
-        copy(digits, k);
-        for (int i = k; i < n; ++i) *out++ = '0';
-        *out++ = '.';
-        *out++ = '0';
-        return out;
-    }
-    if (0 < n && n <= 6) {
-        copy(digits, n);
-        *out++ = '.';
-        copy(digits + n, k - n);
-        return out;
-    }
-    if (-4 < n && n <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = 0; i < -n; ++i) *out++ = '0';
-        copy(digits, k);
-        return out;
-    }
-    *out++ = digits[0];
-    if (k > 1) {
-        *out++ = '.';
-        copy(digits + 1, k - 1);
-    }
-    *out++ = 'e';
-    int x = n - 1;
-    *out++ = x < 0 ? '-' : '+';
-    if (x < 0) x = -x;
-    if (x >= 100) {
-        *out++ = static_cast<char>('0' + x / 100);
-        x %= 100;
-    }
-    *out++ = static_cast<char>('0' + x / 10);
-    *out++ = static_cast<char>('0' + x % 10);
-    return out;
+    return m >= kLeastLongOddPart[static_cast<std::size_t>(-e)];
 }
 
 }  // namespace
@@ -136,11 +86,16 @@ char* realText(char* out, float value) {
         return out;
     }
     if (!longExactDecimal(value)) return nlohmann::detail::to_chars(out, out + kRealTextRoom, value);
-    if (value < 0.0f) {
-        *out++ = '-';
-        value = -value;
-    }
-    return shortestText(out, value);
+    // The JSON library writes fixed notation for shortest digits from 1e-4
+    // to below 1e6: those of the floats from 1e-4f to below 1e6f, as the
+    // rounding to the nearest float keeps their order and the float nearest
+    // a power of ten has that power for its shortest digits. The C++
+    // library's shortest fixed and scientific forms carry the same digits,
+    // laid out as the JSON library lays out its own.
+    const float magnitude = std::fabs(value);
+    const std::chars_format format =
+        magnitude >= 1.0e-4f && magnitude < 1.0e6f ? std::chars_format::fixed : std::chars_format::scientific;
+    return std::to_chars(out, out + kRealTextRoom, value, format).ptr;
 }
 
 JsonText::JsonText(Sink sink, int depth) : sink_(std::move(sink)), depth_(static_cast<std::size_t>(depth)) {
