@@ -13,6 +13,19 @@ namespace {
 
 // A piece goes to the sink once the buffer holds this much.
 constexpr std::size_t kPieceSize = 1 << 16;
+constexpr std::size_t kBufferSize = kPieceSize + 4096;
+
+// A line break and an indent of up to kIndentRun blanks are written as one
+// copy of the whole of kLineBreak, of which the break and the indent are
+// kept: a comma and the break take kBreakRoom beyond the indent.
+constexpr std::size_t kIndentRun = 31;
+constexpr std::size_t kBreakRoom = 2 + kIndentRun;
+constexpr std::array<char, 1 + kIndentRun> kLineBreak = [] {
+    std::array<char, 1 + kIndentRun> text{};
+    text[0] = '\n';
+    for (std::size_t i = 1; i < text.size(); ++i) text[i] = ' ';
+    return text;
+}();
 
 // Printable ASCII other than the quote and the backslash: the library
 // writes such a text as it is.
@@ -98,46 +111,82 @@ char* realText(char* out, float value) {
     return std::to_chars(out, out + kRealTextRoom, value, format).ptr;
 }
 
-JsonText::JsonText(Sink sink, int depth) : sink_(std::move(sink)), depth_(static_cast<std::size_t>(depth)) {
-    buffer_.reserve(kPieceSize + 4096);
+JsonText::JsonText(Sink sink, int depth)
+    : sink_(std::move(sink)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      at_(buffer_.get()),
+      end_(buffer_.get() + kBufferSize),
+      depth_(static_cast<std::size_t>(depth)) {}
+
+char* JsonText::room(std::size_t size) {
+    if (size > static_cast<std::size_t>(end_ - at_)) makeRoom(size);
+    return at_;
 }
 
-void JsonText::newLine(std::size_t depth) {
-    buffer_ += '\n';
-    buffer_.append(depth, ' ');
+void JsonText::makeRoom(std::size_t size) {
+    flush();
+    if (size <= static_cast<std::size_t>(end_ - at_)) return;
+    buffer_ = std::make_unique_for_overwrite<char[]>(size);
+    at_ = buffer_.get();
+    end_ = at_ + size;
 }
 
-void JsonText::beforeValue() {
-    if (levels_.empty()) return;
+void JsonText::put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end_ - at_)) {
+        flush();
+        if (text.size() > static_cast<std::size_t>(end_ - at_)) {
+            sink_(text);
+            return;
+        }
+    }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+}
+
+char* JsonText::newLine(char* out, std::size_t depth) {
+    if (depth <= kIndentRun) {
+        // The whole run, of which the break and `depth` blanks are kept.
+        std::memcpy(out, kLineBreak.data(), kLineBreak.size());
+        return out + 1 + depth;
+    }
+    *out++ = '\n';
+    std::memset(out, ' ', depth);
+    return out + depth;
+}
+
+char* JsonText::beforeValue(std::size_t size) {
+    const std::size_t depth = depth_ + levels_.size();
+    char* out = room(kBreakRoom + depth + size);
+    if (levels_.empty()) return out;
     if (afterKey_) {
         afterKey_ = false;
-        return;
+        return out;
     }
     Level& level = levels_.back();
-    if (!level.empty) buffer_ += ',';
+    if (!level.empty) *out++ = ',';
     level.empty = false;
-    newLine(depth_ + levels_.size());
+    return newLine(out, depth);
 }
 
 void JsonText::sinkWhenFull() {
-    if (buffer_.size() >= kPieceSize) flush();
+    if (static_cast<std::size_t>(at_ - buffer_.get()) >= kPieceSize) flush();
 }
 
 void JsonText::flush() {
-    if (buffer_.empty()) return;
-    sink_(buffer_);
-    buffer_.clear();
+    if (at_ == buffer_.get()) return;
+    sink_(std::string_view(buffer_.get(), static_cast<std::size_t>(at_ - buffer_.get())));
+    at_ = buffer_.get();
 }
 
 void JsonText::beginObject() {
-    beforeValue();
-    buffer_ += '{';
+    at_ = beforeValue(1);
+    *at_++ = '{';
     levels_.push_back(Level{true, true});
 }
 
 void JsonText::beginArray() {
-    beforeValue();
-    buffer_ += '[';
+    at_ = beforeValue(1);
+    *at_++ = '[';
     levels_.push_back(Level{false, true});
 }
 
@@ -148,65 +197,71 @@ void JsonText::endArray() { close(']'); }
 void JsonText::close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
-    if (!empty) newLine(depth_ + levels_.size());
-    buffer_ += bracket;
+    const std::size_t depth = depth_ + levels_.size();
+    char* out = room(kBreakRoom + depth + 1);
+    if (!empty) out = newLine(out, depth);
+    *out++ = bracket;
+    at_ = out;
     sinkWhenFull();
 }
 
 void JsonText::key(std::string_view name) {
     Level& level = levels_.back();
-    if (!level.empty) buffer_ += ',';
+    const std::size_t depth = depth_ + levels_.size();
+    char* out = room(kBreakRoom + depth);
+    if (!level.empty) *out++ = ',';
     level.empty = false;
-    newLine(depth_ + levels_.size());
+    at_ = newLine(out, depth);
     quoted(name, true);
-    buffer_ += ": ";
+    put(": ");
     afterKey_ = true;
 }
 
 void JsonText::quoted(std::string_view text, bool asKey) {
     if (plainText(text)) {
-        buffer_ += '"';
-        buffer_ += text;
-        buffer_ += '"';
+        char* out = room(text.size() + 2);
+        *out++ = '"';
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+        *out++ = '"';
+        at_ = out;
         return;
     }
     // The library's own escapes; a text value that is no UTF-8 is first
     // read as the report's code page (a key is the program's own).
     const std::string own = asKey || isUtf8(text) ? std::string(text) : utf8Text(text);
-    buffer_ += ResultsJson(own).dump();
+    put(ResultsJson(own).dump());
 }
 
 void JsonText::real(float value) {
-    beforeValue();
-    char text[kRealTextRoom];
-    buffer_.append(text, realText(text, value));
+    at_ = realText(beforeValue(kRealTextRoom), value);
     sinkWhenFull();
 }
 
 void JsonText::integer(std::int64_t value) {
-    beforeValue();
-    char text[24];
-    buffer_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    constexpr std::size_t kRoom = 24;
+    char* out = beforeValue(kRoom);
+    at_ = std::to_chars(out, out + kRoom, value).ptr;
 }
 
 void JsonText::boolean(bool value) {
-    beforeValue();
-    buffer_ += value ? "true" : "false";
+    at_ = beforeValue(0);
+    put(value ? "true" : "false");
 }
 
 void JsonText::null() {
-    beforeValue();
-    buffer_ += "null";
+    at_ = beforeValue(0);
+    put("null");
 }
 
 void JsonText::text(std::string_view value) {
-    beforeValue();
+    at_ = beforeValue(0);
     quoted(value, false);
     sinkWhenFull();
 }
 
 void JsonText::raw(std::string_view text) {
-    beforeValue();
+    at_ = beforeValue(0);
     append(text);
 }
 
@@ -216,7 +271,7 @@ void JsonText::append(std::string_view text) {
         sink_(text);
         return;
     }
-    buffer_ += text;
+    put(text);
     sinkWhenFull();
 }
 
@@ -246,9 +301,9 @@ void JsonText::value(const ResultsJson& value, const Placeholder& placeholder) {
         integer(value.get<std::int64_t>());
         return;
     case ResultsJson::value_t::number_unsigned: {
-        beforeValue();
-        char text[24];
-        buffer_.append(text, std::to_chars(text, text + sizeof text, value.get<std::uint64_t>()).ptr);
+        constexpr std::size_t kRoom = 24;
+        char* out = beforeValue(kRoom);
+        at_ = std::to_chars(out, out + kRoom, value.get<std::uint64_t>()).ptr;
         return;
     }
     case ResultsJson::value_t::number_float:
