@@ -29,13 +29,26 @@ constexpr std::array<char, 1 + kIndentRun> kLineBreak = [] {
 
 // Printable ASCII other than the quote and the backslash: the library
 // writes such a text as it is.
-bool plainText(std::string_view text) {
-    bool plain = true;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain &= byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\';
-    }
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0x20; byte <= 0x7E; ++byte) plain[byte] = byte != '"' && byte != '\\';
     return plain;
+}();
+
+bool plainText(std::string_view text) {
+    for (const char c : text) {
+        if (!kPlainByte[static_cast<unsigned char>(c)]) return false;
+    }
+    return true;
+}
+
+// `text`, plain, between quotes at `out`; returns the end.
+char* plainQuoted(char* out, std::string_view text) {
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    return out;
 }
 
 // The least odd m whose m 5^j has more than ten digits (m 5^j >= 10^10),
@@ -208,25 +221,33 @@ void JsonText::close(char bracket) {
 void JsonText::key(std::string_view name) {
     Level& level = levels_.back();
     const std::size_t depth = depth_ + levels_.size();
-    char* out = room(kBreakRoom + depth);
+    const bool plain = plainText(name);
+    char* out = room(kBreakRoom + depth + (plain ? name.size() + 4 : 0));
     if (!level.empty) *out++ = ',';
     level.empty = false;
-    at_ = newLine(out, depth);
-    quoted(name, true);
-    put(": ");
+    out = newLine(out, depth);
+    if (plain) {
+        out = plainQuoted(out, name);
+        *out++ = ':';
+        *out++ = ' ';
+        at_ = out;
+    } else {
+        at_ = out;
+        escaped(name, true);
+        put(": ");
+    }
     afterKey_ = true;
 }
 
-void JsonText::quoted(std::string_view text, bool asKey) {
+void JsonText::quoted(std::string_view text) {
     if (plainText(text)) {
-        char* out = room(text.size() + 2);
-        *out++ = '"';
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
-        *out++ = '"';
-        at_ = out;
-        return;
+        at_ = plainQuoted(room(text.size() + 2), text);
+    } else {
+        escaped(text, false);
     }
+}
+
+void JsonText::escaped(std::string_view text, bool asKey) {
     // The library's own escapes; a text value that is no UTF-8 is first
     // read as the report's code page (a key is the program's own).
     const std::string own = asKey || isUtf8(text) ? std::string(text) : utf8Text(text);
@@ -256,7 +277,7 @@ void JsonText::null() {
 
 void JsonText::text(std::string_view value) {
     at_ = beforeValue(0);
-    quoted(value, false);
+    quoted(value);
     sinkWhenFull();
 }
 

@@ -78,7 +78,10 @@ private:
     static char* newLine(char* out, std::size_t depth);
     // The end of the innermost object or array.
     void close(char bracket);
-    void quoted(std::string_view text, bool asKey);
+    // A text value between quotes, as the library escapes it.
+    void quoted(std::string_view text);
+    // A text with a character the library escapes: key or value.
+    void escaped(std::string_view text, bool asKey);
     void sinkWhenFull();
 
     struct Level {
