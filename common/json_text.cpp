@@ -1,5 +1,6 @@
 #include "common/json_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,17 +13,55 @@ namespace {
 
 // A piece goes to the sink once the buffer holds this much.
 constexpr std::size_t kPieceSize = 1 << 16;
+constexpr std::size_t kBufferSize = kPieceSize + 4096;
+
+// A line break and an indent of up to kIndentRun blanks are written as one
+// copy of the whole of kLineBreak, of which the break and the indent are
+// kept: a comma and the break take kBreakRoom beyond the indent.
+constexpr std::size_t kIndentRun = 31;
+constexpr std::size_t kBreakRoom = 2 + kIndentRun;
+constexpr std::array<char, 1 + kIndentRun> kLineBreak = [] {
+    std::array<char, 1 + kIndentRun> text{};
+    text[0] = '\n';
+    for (std::size_t i = 1; i < text.size(); ++i) text[i] = ' ';
+    return text;
+}();
 
 // Printable ASCII other than the quote and the backslash: the library
 // writes such a text as it is.
-bool plainText(std::string_view text) {
-    bool plain = true;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain &= byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\';
-    }
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0x20; byte <= 0x7E; ++byte) plain[byte] = byte != '"' && byte != '\\';
     return plain;
+}();
+
+bool plainText(std::string_view text) {
+    for (const char c : text) {
+        if (!kPlainByte[static_cast<unsigned char>(c)]) return false;
+    }
+    return true;
 }
+
+// `text`, plain, between quotes at `out`; returns the end.
+char* plainQuoted(char* out, std::string_view text) {
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    return out;
+}
+
+// The least odd m whose m 5^j has more than ten digits (m 5^j >= 10^10),
+// for j = 0 to 14.
+constexpr std::array<std::uint64_t, 15> kLeastLongOddPart = [] {
+    std::array<std::uint64_t, 15> least{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& m : least) {
+        m = (10000000000ull + power - 1) / power;
+        power *= 5;
+    }
+    return least;
+}();
 
 // Whether the exact value of a finite, non-zero float, m 2^e with m odd,
 // has more than ten significant decimal digits: for e < 0 it is
@@ -32,81 +71,18 @@ bool longExactDecimal(float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const std::uint32_t biased = (bits >> 23) & 0xFFu;
-    std::uint64_t m = bits & 0x7FFFFFu;
+    std::uint32_t m = bits & 0x7FFFFFu;
     int e = -149;
     if (biased != 0) {
         m |= 0x800000u;
         e = static_cast<int>(biased) - 150;
     }
-    const int zeros = __builtin_ctzll(m);
+    const int zeros = __builtin_ctz(m);
     m >>= zeros;
     e += zeros;
     if (e >= 0) return false;
     if (e < -14) return true;
-    for (int i = 0; i < -e; ++i) m *= 5;
-    return m >= 10000000000ull;
-}
-
-// The shortest digits of `value` (positive) from the C++ library, laid
-// out as the JSON library lays out its own: fixed notation for a decimal
-// point position n (digits d1 d2 ... dk times 10^(n-k)) from -3 to 6, a
-// whole number with ".0", else d.ddde+XX with at least two exponent digits.
-char* shortestText(char* out, float value) {
-    char scientific[32];
-    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                          std::chars_format::scientific).ptr;
-    char digits[12];
-    int k = 0;
-    const char* p = scientific;
-    digits[k++] = *p++;
-    if (*p == '.') {
-        for (++p; *p != 'e'; ++p) digits[k++] = *p;
-    }
-    ++p;  // the 'e'
-    const bool negative = *p++ == '-';
-    int exponent = 0;
-    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    const int n = (negative ? -exponent : exponent) + 1;
-    const auto copy = [&out](const char* from, int count) {
-        std::memcpy(out, from, static_cast<std::size_t>(count));
-        out += count;
-    };
-    if (k <= n && n <= 6) {
-        copy(digits, k);
-        for (int i = k; i < n; ++i) *out++ = '0';
-        *out++ = '.';
-        *out++ = '0';
-        return out;
-    }
-    if (0 < n && n <= 6) {
-        copy(digits, n);
-        *out++ = '.';
-        copy(digits + n, k - n);
-        return out;
-    }
-    if (-4 < n && n <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = 0; i < -n; ++i) *out++ = '0';
-        copy(digits, k);
-        return out;
-    }
-    *out++ = digits[0];
-    if (k > 1) {
-        *out++ = '.';
-        copy(digits + 1, k - 1);
-    }
-    *out++ = 'e';
-    int x = n - 1;
-    *out++ = x < 0 ? '-' : '+';
-    if (x < 0) x = -x;
-    if (x >= 100) {
-        *out++ = static_cast<char>('0' + x / 100);
-        x %= 100;
-    }
-    *out++ = static_cast<char>('0' + x / 10);
-    *out++ = static_cast<char>('0' + x % 10);
-    return out;
+    return m >= kLeastLongOddPart[static_cast<std::size_t>(-e)];
 }
 
 }  // namespace
@@ -136,53 +112,94 @@ char* realText(char* out, float value) {
         return out;
     }
     if (!longExactDecimal(value)) return nlohmann::detail::to_chars(out, out + kRealTextRoom, value);
-    if (value < 0.0f) {
-        *out++ = '-';
-        value = -value;
+    // The JSON library writes fixed notation for shortest digits from 1e-4
+    // to below 1e6: those of the floats from 1e-4f to below 1e6f, as the
+    // rounding to the nearest float keeps their order and the float nearest
+    // a power of ten has that power for its shortest digits. The C++
+    // library's shortest fixed and scientific forms carry the same digits,
+    // laid out as the JSON library lays out its own.
+    const float magnitude = std::fabs(value);
+    const std::chars_format format =
+        magnitude >= 1.0e-4f && magnitude < 1.0e6f ? std::chars_format::fixed : std::chars_format::scientific;
+    return std::to_chars(out, out + kRealTextRoom, value, format).ptr;
+}
+
+JsonText::JsonText(Sink sink, int depth)
+    : sink_(std::move(sink)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      at_(buffer_.get()),
+      end_(buffer_.get() + kBufferSize),
+      depth_(static_cast<std::size_t>(depth)) {}
+
+char* JsonText::room(std::size_t size) {
+    if (size > static_cast<std::size_t>(end_ - at_)) makeRoom(size);
+    return at_;
+}
+
+void JsonText::makeRoom(std::size_t size) {
+    flush();
+    if (size <= static_cast<std::size_t>(end_ - at_)) return;
+    buffer_ = std::make_unique_for_overwrite<char[]>(size);
+    at_ = buffer_.get();
+    end_ = at_ + size;
+}
+
+void JsonText::put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end_ - at_)) {
+        flush();
+        if (text.size() > static_cast<std::size_t>(end_ - at_)) {
+            sink_(text);
+            return;
+        }
     }
-    return shortestText(out, value);
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
 }
 
-JsonText::JsonText(Sink sink, int depth) : sink_(std::move(sink)), depth_(static_cast<std::size_t>(depth)) {
-    buffer_.reserve(kPieceSize + 4096);
+char* JsonText::newLine(char* out, std::size_t depth) {
+    if (depth <= kIndentRun) {
+        // The whole run, of which the break and `depth` blanks are kept.
+        std::memcpy(out, kLineBreak.data(), kLineBreak.size());
+        return out + 1 + depth;
+    }
+    *out++ = '\n';
+    std::memset(out, ' ', depth);
+    return out + depth;
 }
 
-void JsonText::newLine(std::size_t depth) {
-    buffer_ += '\n';
-    buffer_.append(depth, ' ');
-}
-
-void JsonText::beforeValue() {
-    if (levels_.empty()) return;
+char* JsonText::beforeValue(std::size_t size) {
+    const std::size_t depth = depth_ + levels_.size();
+    char* out = room(kBreakRoom + depth + size);
+    if (levels_.empty()) return out;
     if (afterKey_) {
         afterKey_ = false;
-        return;
+        return out;
     }
     Level& level = levels_.back();
-    if (!level.empty) buffer_ += ',';
+    if (!level.empty) *out++ = ',';
     level.empty = false;
-    newLine(depth_ + levels_.size());
+    return newLine(out, depth);
 }
 
 void JsonText::sinkWhenFull() {
-    if (buffer_.size() >= kPieceSize) flush();
+    if (static_cast<std::size_t>(at_ - buffer_.get()) >= kPieceSize) flush();
 }
 
 void JsonText::flush() {
-    if (buffer_.empty()) return;
-    sink_(buffer_);
-    buffer_.clear();
+    if (at_ == buffer_.get()) return;
+    sink_(std::string_view(buffer_.get(), static_cast<std::size_t>(at_ - buffer_.get())));
+    at_ = buffer_.get();
 }
 
 void JsonText::beginObject() {
-    beforeValue();
-    buffer_ += '{';
+    at_ = beforeValue(1);
+    *at_++ = '{';
     levels_.push_back(Level{true, true});
 }
 
 void JsonText::beginArray() {
-    beforeValue();
-    buffer_ += '[';
+    at_ = beforeValue(1);
+    *at_++ = '[';
     levels_.push_back(Level{false, true});
 }
 
@@ -193,65 +210,79 @@ void JsonText::endArray() { close(']'); }
 void JsonText::close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
-    if (!empty) newLine(depth_ + levels_.size());
-    buffer_ += bracket;
+    const std::size_t depth = depth_ + levels_.size();
+    char* out = room(kBreakRoom + depth + 1);
+    if (!empty) out = newLine(out, depth);
+    *out++ = bracket;
+    at_ = out;
     sinkWhenFull();
 }
 
 void JsonText::key(std::string_view name) {
     Level& level = levels_.back();
-    if (!level.empty) buffer_ += ',';
+    const std::size_t depth = depth_ + levels_.size();
+    const bool plain = plainText(name);
+    char* out = room(kBreakRoom + depth + (plain ? name.size() + 4 : 0));
+    if (!level.empty) *out++ = ',';
     level.empty = false;
-    newLine(depth_ + levels_.size());
-    quoted(name, true);
-    buffer_ += ": ";
+    out = newLine(out, depth);
+    if (plain) {
+        out = plainQuoted(out, name);
+        *out++ = ':';
+        *out++ = ' ';
+        at_ = out;
+    } else {
+        at_ = out;
+        escaped(name, true);
+        put(": ");
+    }
     afterKey_ = true;
 }
 
-void JsonText::quoted(std::string_view text, bool asKey) {
+void JsonText::quoted(std::string_view text) {
     if (plainText(text)) {
-        buffer_ += '"';
-        buffer_ += text;
-        buffer_ += '"';
-        return;
+        at_ = plainQuoted(room(text.size() + 2), text);
+    } else {
+        escaped(text, false);
     }
+}
+
+void JsonText::escaped(std::string_view text, bool asKey) {
     // The library's own escapes; a text value that is no UTF-8 is first
     // read as the report's code page (a key is the program's own).
     const std::string own = asKey || isUtf8(text) ? std::string(text) : utf8Text(text);
-    buffer_ += ResultsJson(own).dump();
+    put(ResultsJson(own).dump());
 }
 
 void JsonText::real(float value) {
-    beforeValue();
-    char text[kRealTextRoom];
-    buffer_.append(text, realText(text, value));
+    at_ = realText(beforeValue(kRealTextRoom), value);
     sinkWhenFull();
 }
 
 void JsonText::integer(std::int64_t value) {
-    beforeValue();
-    char text[24];
-    buffer_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    constexpr std::size_t kRoom = 24;
+    char* out = beforeValue(kRoom);
+    at_ = std::to_chars(out, out + kRoom, value).ptr;
 }
 
 void JsonText::boolean(bool value) {
-    beforeValue();
-    buffer_ += value ? "true" : "false";
+    at_ = beforeValue(0);
+    put(value ? "true" : "false");
 }
 
 void JsonText::null() {
-    beforeValue();
-    buffer_ += "null";
+    at_ = beforeValue(0);
+    put("null");
 }
 
 void JsonText::text(std::string_view value) {
-    beforeValue();
-    quoted(value, false);
+    at_ = beforeValue(0);
+    quoted(value);
     sinkWhenFull();
 }
 
 void JsonText::raw(std::string_view text) {
-    beforeValue();
+    at_ = beforeValue(0);
     append(text);
 }
 
@@ -261,7 +292,7 @@ void JsonText::append(std::string_view text) {
         sink_(text);
         return;
     }
-    buffer_ += text;
+    put(text);
     sinkWhenFull();
 }
 
@@ -291,9 +322,9 @@ void JsonText::value(const ResultsJson& value, const Placeholder& placeholder) {
         integer(value.get<std::int64_t>());
         return;
     case ResultsJson::value_t::number_unsigned: {
-        beforeValue();
-        char text[24];
-        buffer_.append(text, std::to_chars(text, text + sizeof text, value.get<std::uint64_t>()).ptr);
+        constexpr std::size_t kRoom = 24;
+        char* out = beforeValue(kRoom);
+        at_ = std::to_chars(out, out + kRoom, value.get<std::uint64_t>()).ptr;
         return;
     }
     case ResultsJson::value_t::number_float:

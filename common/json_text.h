@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,12 +65,23 @@ public:
     void flush();
 
 private:
-    // The comma, line break and indent before a value.
-    void beforeValue();
-    void newLine(std::size_t depth);
+    // Room for `size` more characters of text; returns where they go.
+    char* room(std::size_t size);
+    void makeRoom(std::size_t size);
+    // Adds `text`, of any length.
+    void put(std::string_view text);
+    // The comma, line break and indent before a value, then room for
+    // `size` characters of the value; returns where the value goes.
+    char* beforeValue(std::size_t size);
+    // A line break and the indent of `depth` at `out`, which has the room
+    // beforeValue() or close() made for them.
+    static char* newLine(char* out, std::size_t depth);
     // The end of the innermost object or array.
     void close(char bracket);
-    void quoted(std::string_view text, bool asKey);
+    // A text value between quotes, as the library escapes it.
+    void quoted(std::string_view text);
+    // A text with a character the library escapes: key or value.
+    void escaped(std::string_view text, bool asKey);
     void sinkWhenFull();
 
     struct Level {
@@ -78,7 +90,10 @@ private:
     };
 
     Sink sink_;
-    std::string buffer_;
+    // The text not yet sunk is [buffer_, at_); the buffer ends at end_.
+    std::unique_ptr<char[]> buffer_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     std::vector<Level> levels_;
     std::size_t depth_ = 0;
     bool afterKey_ = false;

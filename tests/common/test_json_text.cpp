@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -83,6 +84,14 @@ void unsignZeros(ResultsJson& value) {
     }
 }
 
+// Arrays `levels` deep around an object of a real, an integer and an
+// empty array.
+ResultsJson nestedDeeply(int levels) {
+    ResultsJson value = ResultsJson::parse(R"({"x": 0.3048, "n": 7, "e": []})");
+    for (int i = 0; i < levels; ++i) value = ResultsJson::array({value, i});
+    return value;
+}
+
 TEST(JsonText, ValuesAreLaidOutAsTheLibraryDumpsThem) {
     const std::vector<ResultsJson> cases = {
         ResultsJson::object(),
@@ -93,8 +102,18 @@ TEST(JsonText, ValuesAreLaidOutAsTheLibraryDumpsThem) {
         ResultsJson(static_cast<std::uint64_t>(18446744073709551615ull)),
         ResultsJson(std::numeric_limits<std::int64_t>::min()),
         ResultsJson("\"quoted\" \\ \b\f\n\r\t \x02 \u00e9 \u2500"),
+        nestedDeeply(40),
+        // A key and a text longer than the writer's piece.
+        ResultsJson::parse("{\"" + std::string(100000, 'k') + "\": \"" + std::string(90000, 't') + "\"}"),
+        ResultsJson::array({std::string(70000, 'e') + "\n", std::string(200, 'f')}),
     };
-    for (const ResultsJson& value : cases) EXPECT_EQ(textOf(value), value.dump(1)) << value.dump();
+    for (const ResultsJson& value : cases) EXPECT_EQ(textOf(value), value.dump(1)) << value.dump().substr(0, 80);
+    // Deeper than the indent the writer has ready, from a depth as well.
+    ResultsJson holder = ResultsJson::object();
+    holder["section"] = nestedDeeply(40);
+    ResultsJson deeper = holder;
+    for (int i = 0; i < 3; ++i) deeper = ResultsJson::array({deeper});
+    EXPECT_EQ("[\n [\n  [\n   " + textOf(holder, 3) + "\n  ]\n ]\n]", deeper.dump(1));
 }
 
 // Random documents of random float bits (subnormals, huge, tiny, whole
@@ -138,6 +157,27 @@ TEST(JsonText, RealsAreTheLibrarysFloatTextWithZerosUnsignedAndNoInfinity) {
     for (const auto& c : cases) {
         char text[kRealTextRoom];
         EXPECT_EQ(std::string(text, realText(text, c.value)), c.text) << c.text;
+    }
+}
+
+// The library turns to an exponent below 1e-4 and from 1e+06 up, whatever
+// the digits; a float next to a power of ten, whose shortest digits may be
+// that power or fall just short of it, is where a layout chosen from the
+// value alone would part from the library's: every power's nearest float
+// and four neighbours on each side, of either sign, from 1e-45 to 1e+38.
+TEST(JsonText, RealsBesideEveryPowerOfTenAreTheLibrarysText) {
+    for (int power = -45; power <= 38; ++power) {
+        const float nearest = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+        float value = nearest;
+        for (int step = 0; step < 4; ++step) value = std::nextafter(value, 0.0f);
+        for (int step = 0; step < 9; ++step, value = std::nextafter(value, HUGE_VALF)) {
+            for (const float signedValue : {value, -value}) {
+                if (signedValue == 0.0f) continue;
+                char text[kRealTextRoom];
+                ASSERT_EQ(std::string(text, realText(text, signedValue)), ResultsJson(signedValue).dump())
+                    << "1e" << power << " " << step - 4 << " steps away";
+            }
+        }
     }
 }
 
