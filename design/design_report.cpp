@@ -194,7 +194,9 @@ std::string liveText(const ResultsJson& takes) {
         const std::string effect = member(take, "effect").get<std::string>();
         if (effect == "truck") {
             std::string s = "T" + std::to_string(member(take, "truck").get<long>());
-            if (member(take, "critical").is_boolean() && member(take, "critical").get<bool>()) s += "*";
+            // Starred only where an axle on the point gave the extreme: where
+            // the stepped extreme held, the critical one is that same value.
+            if (member(take, "axleOnPoint").is_number()) s += "*";
             const ResultsJson& at = member(take, "frontAxle");
             return at.is_number() ? s + " @" + formatted("%.2f", at.get<double>()) : s;
         }
@@ -210,7 +212,7 @@ std::string fromText(const ResultsJson& from) {
     if (!from.is_object()) return "-";
     const std::string effect = member(from, "effect").get<std::string>();
     ResultsJson take = from;
-    if (effect == "truck") take["critical"] = false;
+    if (effect == "truck") take.erase("axleOnPoint");
     return liveText(ResultsJson::array({take}));
 }
 

@@ -39,6 +39,15 @@ std::size_t lineWith(const std::vector<std::string>& lines, const std::string& p
     return lines.size();
 }
 
+// A table line's LIVE AT MAXIMUM and LIVE AT MINIMUM columns (the
+// document gives no front-axle positions), as words.
+std::string liveColumns(const std::string& line) {
+    std::istringstream in(line.size() > 47 ? line.substr(47) : "");
+    std::string word, words;
+    while (in >> word) words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
 TEST(DesignReportText, LongTextsBreakAtBlanksWithinTheWidth) {
     EXPECT_EQ(wrappedText("a short line", 80), "a short line\n");
     EXPECT_EQ(wrappedText("one two three four", 9, " "), " one two\n three\n four\n");
@@ -63,10 +72,12 @@ ResultsJson reportedDocument() {
     ResultsJson& rows = d["trucks"][0]["moments"]["rows"];
     // 40 stepped, 40.1 critical: 0.25 %, not shown; -30 stepped, -31.2
     // critical: -4.00 %, shown.
-    rows[1]["critical"] = {{"maxMoment", 40.1f}, {"minMoment", -10.0f}};
+    // Point 2's maximum from axle 1 on the point; its minimum is the
+    // stepped one, which held.
+    rows[1]["critical"] = {{"maxMoment", 40.1f}, {"maxAxleOnPoint", 1}, {"minMoment", -10.0f}};
     rows[2]["point"] = 3;
     rows[2]["joint"] = 2;
-    rows[2]["critical"] = {{"maxMoment", 1.0f}, {"minMoment", -31.2f}};
+    rows[2]["critical"] = {{"maxMoment", 1.0f}, {"minMoment", -31.2f}, {"minAxleOnPoint", 2}};
     // Live load 1.5 x (1 + 0.2) = 1.8 times the truck.
     CombinationDefinition c;
     c.name = "STRENGTH";
@@ -131,6 +142,11 @@ TEST(DesignReportText, GoverningValuesCorrectionsAndDeflectionsAreThoseOfTheDocu
     // 0.9 x 0 + 1.8 x -1e-5, is 0.0, not -0.0.
     const std::size_t moments = lineWith(lines, text::kMomentColumns);
     EXPECT_EQ(lines.at(moments + 1).substr(0, 46), "     1     1     0.000         0.0         0.0");
+    // The live load's star: point 2's maximum came from axle 1 on the
+    // point, its minimum from a stepped position (the critical extreme held
+    // at the stepped one); point 3's minimum from axle 2 on it.
+    EXPECT_EQ(liveColumns(lines.at(moments + 2)), "T1* T1");
+    EXPECT_EQ(liveColumns(lines.at(moments + 3)), "T1 T1*");
     // The settlement the combination names and the run lacks.
     EXPECT_LT(lineWith(lines, "Not analysed, left out: settlement, lane loading."), lines.size());
     EXPECT_LT(lineWith(lines, " STRENGTH: settlement, lane loading", lineWith(lines, text::kNotAnalysed)),
