@@ -187,6 +187,15 @@ void RunResults::putText(const std::string& key, const std::function<void(JsonTe
     document_[key] = placeholderOf(place);
 }
 
+void RunResults::putTextInSection(const std::string& name, const std::function<void(JsonText&)>& write) {
+    current().erase(name);
+    // The value of a key of the document stands at depth 1, of a key of a
+    // section at 2, of a key of an array's entry at 3.
+    const int depth = sectionKey_.empty() ? 1 : sectionInArray_ ? 3 : 2;
+    const SectionTexts::Place place = texts_.add(write, depth);
+    current()[name] = placeholderOf(place);
+}
+
 std::string RunResults::handOverBytes() const {
     std::string bytes;
     ResultsJson::to_cbor(document_, bytes);
