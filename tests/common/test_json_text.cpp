@@ -156,6 +156,13 @@ TEST(JsonText, ALargeTableComesInBoundedPieces) {
     for (const std::size_t size : pieces) EXPECT_LE(size, 70000u);
 }
 
+// The finished document of a run that ended normally, as its text.
+std::string finished(RunResults& results) {
+    std::string text;
+    results.complete(0, [&](std::string_view piece) { text += piece; });
+    return text;
+}
+
 // A section kept as text stands in the finished document where the tree of
 // the same values would: in memory, and through the hand-over to a second
 // program that reads it from the scratch file.
@@ -173,11 +180,6 @@ TEST(RunResultsText, ASectionKeptAsTextIsWrittenWhereItsTreeWouldBe) {
         for (const float value : {0.5f, -0.25f, std::numeric_limits<float>::quiet_NaN(), 7.0f}) out.real(value);
         out.endArray();
         out.endObject();
-    };
-    const auto finished = [](RunResults& results) {
-        std::string text;
-        results.complete(0, [&](std::string_view piece) { text += piece; });
-        return text;
     };
 
     RunResults asTree("ORVALDA1", "in.dat", "out.txt");
@@ -243,11 +245,6 @@ TEST(RunResultsText, ATableKeptAsTextStandsInPlaceInItsSection) {
         }
         out.endArray();
         out.endObject();
-    };
-    const auto finished = [](RunResults& results) {
-        std::string text;
-        results.complete(0, [&](std::string_view piece) { text += piece; });
-        return text;
     };
     // Enters the section the table goes into; the document's own when none.
     using Section = ResultsJson& (*)(RunResults&);
