@@ -1,5 +1,7 @@
 #include "common/run_results.h"
 
+#include "common/handed_document.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -83,6 +85,18 @@ SectionTexts::Place placeOf(const ResultsJson::binary_t& bytes) {
     return SectionTexts::Place{counts[0], counts[1]};
 }
 
+// An object's entries are pairs with a constant key, which its vector
+// copies, values and all, when it grows: a truck's tables would be copied
+// for its deflections. Grown here by moving the values instead.
+void roomForOneKeyMore(ResultsJson& object) {
+    ResultsJson::object_t& entries = object.get_ref<ResultsJson::object_t&>();
+    if (entries.size() < entries.capacity()) return;
+    ResultsJson::object_t grown;
+    grown.reserve(2 * entries.size() + 1);
+    for (auto& [key, value] : entries) grown.emplace_back(key, std::move(value));
+    entries.swap(grown);
+}
+
 }  // namespace
 
 ResultTable::ResultTable(const std::vector<ResultColumn>& columns) {
@@ -135,8 +149,7 @@ RunResults::RunResults(const std::string& program, const std::string& inputFile,
 }
 
 RunResults RunResults::continued(const std::string& handedOver, const std::string& program) {
-    // A placeholder's subtype is a CBOR tag, kept as it was written.
-    ResultsJson document = ResultsJson::from_cbor(handedOver, true, false, ResultsJson::cbor_tag_handler_t::store);
+    ResultsJson document = readHandedDocument(handedOver);
     if (document.is_discarded() || !document.is_object() ||
         document.value("format", std::string()) != "orvald-results" ||
         document.value("formatVersion", 0) != kFormatVersion || !document.contains("run")) {
@@ -185,6 +198,16 @@ void RunResults::putText(const std::string& key, const std::function<void(JsonTe
     document_.erase(key);
     const SectionTexts::Place place = texts_.add(write);
     document_[key] = placeholderOf(place);
+}
+
+void RunResults::putTextInSection(const std::string& name, const std::function<void(JsonText&)>& write) {
+    current().erase(name);
+    roomForOneKeyMore(current());
+    // The value of a key of the document stands at depth 1, of a key of a
+    // section at 2, of a key of an array's entry at 3.
+    const int depth = sectionKey_.empty() ? 1 : sectionInArray_ ? 3 : 2;
+    const SectionTexts::Place place = texts_.add(write, depth);
+    current()[name] = placeholderOf(place);
 }
 
 std::string RunResults::handOverBytes() const {

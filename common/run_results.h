@@ -49,11 +49,15 @@
 //
 // A section too large to keep as a tree (the influence lines: millions of
 // reals; the combinations: many small objects) is kept as its finished
-// text instead (putText): in a scratch
+// text instead (putText), and so is a table the document carries only to
+// write it out (a truck's deflections: putTextInSection, in its place in
+// the truck's object): in a scratch
 // file of the run, which program B takes over with the document; the
 // document holds in its place a byte string (of subtype
 // kSectionTextSubtype: where the text lies in that file), which no JSON
 // value can be, and the finished document is written with the text there.
+// What the design values need of the trucks' deflection tables is kept
+// beside the document, typed (truckDeflections).
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +66,7 @@
 
 #include "common/json_text.h"
 #include "common/section_texts.h"
+#include "common/span_deflection.h"
 #include "common/template_format.h"
 
 namespace bridge {
@@ -136,6 +141,16 @@ public:
     // depth 1, kept as its text; a section the run stops in the middle of
     // is left out of the document.
     void putText(const std::string& key, const std::function<void(JsonText&)>& write);
+    // The current section's `name` is the value `write` writes, kept as its
+    // text where put would place its tree; left out when the run stops in
+    // the middle of it.
+    void putTextInSection(const std::string& name, const std::function<void(JsonText&)>& write);
+
+    // The trucks' largest deflection of every span (common/span_deflection.h),
+    // one per span from the first truck's deflection table on; empty when
+    // no truck recorded one. Program A's go to program B with the state.
+    std::vector<SpanDeflection>& truckDeflections() { return truckDeflections_; }
+    const std::vector<SpanDeflection>& truckDeflections() const { return truckDeflections_; }
 
     // The document as it stands, for the hand-over to program B: CBOR (RFC
     // 8949) as the library writes it, which keeps every real's bits and
@@ -155,6 +170,7 @@ private:
     std::string sectionKey_;  // empty: the document itself
     bool sectionInArray_ = false;
     SectionTexts texts_;
+    std::vector<SpanDeflection> truckDeflections_;
 };
 
 // A real in the document; null when it does not exist (NaN).

@@ -62,7 +62,7 @@ void SectionTexts::putAtEnd(std::string_view piece) {
     end_ += piece.size();
 }
 
-SectionTexts::Place SectionTexts::add(const std::function<void(JsonText&)>& write) {
+SectionTexts::Place SectionTexts::add(const std::function<void(JsonText&)>& write, int depth) {
     if (!path_.empty() && file_ < 0) {
         file_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (file_ < 0) {
@@ -72,7 +72,7 @@ SectionTexts::Place SectionTexts::add(const std::function<void(JsonText&)>& writ
     }
     Place place;
     place.offset = end_;
-    JsonText text([this](std::string_view piece) { putAtEnd(piece); }, 1);
+    JsonText text([this](std::string_view piece) { putAtEnd(piece); }, depth);
     write(text);
     text.flush();
     place.length = end_ - place.offset;

@@ -34,9 +34,10 @@ public:
     // The texts go to (and are read from) the scratch file `path`: opened
     // now when it exists, made by the first text otherwise.
     void keepIn(const std::string& path);
-    // A new text, which `write` writes as a value at depth 1 of the
-    // document; a file that cannot be written stops the run naming it.
-    Place add(const std::function<void(JsonText&)>& write);
+    // A new text, which `write` writes as a value at `depth` of the
+    // document (1: the value of one of its keys); a file that cannot be
+    // written stops the run naming it.
+    Place add(const std::function<void(JsonText&)>& write, int depth = 1);
     // The text at `place`, as one value of `out`, in pieces.
     void copy(const Place& place, JsonText& out) const;
 

@@ -89,7 +89,9 @@ void finishDesignValues(ProgramRun& run) {
     const bool combines = !design.combinationsFileName.empty();
     if (combines) combined = recordCombinations(run, points);
     if (design.deflections) {
-        if (std::optional<ResultsJson> table = liveLoadDeflections(run.results->document(), run.model, points)) {
+        const RunResults& results = *run.results;
+        if (std::optional<ResultsJson> table =
+                liveLoadDeflections(results.document(), results.truckDeflections(), run.model, points)) {
             run.results->document()["liveLoadDeflections"] = std::move(*table);
             addDesignConvention(*run.results, DesignConvention::liveLoadDeflections);
         }

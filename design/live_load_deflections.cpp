@@ -1,6 +1,7 @@
 #include "design/live_load_deflections.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,54 +11,36 @@ namespace bridge {
 
 namespace {
 
-// The deflection envelopes of the document, in the order they are weighed.
-struct DeflectionSource {
-    const ResultsJson* rows = nullptr;
-    int truck = 0;  // 0: the lane loading
-};
-
-std::vector<DeflectionSource> deflectionSources(const ResultsJson& document) {
-    std::vector<DeflectionSource> sources;
-    if (document.contains("trucks")) {
-        int number = 0;
-        for (const ResultsJson& truck : document.at("trucks")) {
-            ++number;
-            if (truck.contains("deflections")) sources.push_back({&truck.at("deflections").at("rows"), number});
-        }
-    }
-    if (document.contains("laneLoading") && document.at("laneLoading").contains("pointEnvelopes")) {
-        const ResultsJson& envelopes = document.at("laneLoading").at("pointEnvelopes");
-        if (envelopes.contains("deflections")) sources.push_back({&envelopes.at("deflections").at("rows"), 0});
-    }
-    return sources;
+const ResultsJson* laneDeflectionRows(const ResultsJson& document) {
+    if (!document.contains("laneLoading") || !document.at("laneLoading").contains("pointEnvelopes")) return nullptr;
+    const ResultsJson& envelopes = document.at("laneLoading").at("pointEnvelopes");
+    return envelopes.contains("deflections") ? &envelopes.at("deflections").at("rows") : nullptr;
 }
 
-struct Largest {
-    float deflection = 0.0f;
-    std::size_t row = 0;
-    ResultsJson from;
-    bool found = false;
-};
-
-void consider(Largest& largest, const ResultsJson& row, std::size_t index, const DeflectionSource& source,
-              bool maximum) {
-    const std::string extreme = maximum ? "max" : "min";
-    const ResultsJson& value = row.at(extreme + "Deflection");
-    if (!value.is_number()) return;
-    const float deflection = value.get<float>();
-    if (largest.found && !(std::fabs(deflection) > std::fabs(largest.deflection))) return;
-    largest.deflection = deflection;
-    largest.row = index;
-    largest.found = true;
-    largest.from = ResultsJson::object();
-    if (source.truck != 0) {
-        largest.from["effect"] = "truck";
-        largest.from["truck"] = source.truck;
-        largest.from["frontAxle"] = row.at(extreme + "FrontAxle");
-    } else {
-        largest.from["effect"] = "lane";
-        largest.from["knifeEdge"] = row.at(maximum ? "knifeEdgeAtMax" : "knifeEdgeAtMin");
+// The lane's deflections of one point weighed into its span's largest,
+// after the trucks', the minimum before the maximum.
+void weighLaneDeflections(SpanDeflection& largest, const ResultsJson& row, int point) {
+    for (const bool maximum : {false, true}) {
+        const ResultsJson& value = row.at(maximum ? "maxDeflection" : "minDeflection");
+        if (!value.is_number()) continue;
+        const ResultsJson& knifeEdge = row.at(maximum ? "knifeEdgeAtMax" : "knifeEdgeAtMin");
+        const float position = knifeEdge.is_number() ? knifeEdge.get<float>() : std::numeric_limits<float>::quiet_NaN();
+        weighDeflection(largest, SpanDeflection{true, value.get<float>(), point, 0, position});
     }
+}
+
+// Where the largest came from, as the table names it.
+ResultsJson sourceOf(const SpanDeflection& largest) {
+    ResultsJson from = ResultsJson::object();
+    if (largest.truck != 0) {
+        from["effect"] = "truck";
+        from["truck"] = largest.truck;
+        from["frontAxle"] = resultReal(largest.position);
+    } else {
+        from["effect"] = "lane";
+        from["knifeEdge"] = resultReal(largest.position);
+    }
+    return from;
 }
 
 }  // namespace
@@ -67,10 +50,11 @@ std::optional<long> deflectionRatio(double lengthMm, double deflectionMm) {
     return static_cast<long>(std::floor(lengthMm / std::fabs(deflectionMm)));
 }
 
-std::optional<ResultsJson> liveLoadDeflections(const ResultsJson& document, const BridgeModel& model,
-                                               const ResultPoints& points) {
-    const std::vector<DeflectionSource> sources = deflectionSources(document);
-    if (sources.empty()) return std::nullopt;
+std::optional<ResultsJson> liveLoadDeflections(const ResultsJson& document,
+                                               const std::vector<SpanDeflection>& truckDeflections,
+                                               const BridgeModel& model, const ResultPoints& points) {
+    const ResultsJson* laneRows = laneDeflectionRows(document);
+    if (truckDeflections.empty() && laneRows == nullptr) return std::nullopt;
     ResultTable table({{"span", ""},
                        {"firstJoint", ""},
                        {"lastJoint", ""},
@@ -81,14 +65,12 @@ std::optional<ResultsJson> liveLoadDeflections(const ResultsJson& document, cons
         const int first = model.spanJoints(s, 1);
         const int last = model.spanJoints(s, 2);
         const float length = model.jointX(last) - model.jointX(first);
-        Largest largest;
-        const auto from = static_cast<std::size_t>(momentPointOfJoint(model, first) - 1);
-        const auto to = static_cast<std::size_t>(momentPointOfJoint(model, last) - 1);
-        for (std::size_t i = from; i <= to; ++i) {
-            for (const DeflectionSource& source : sources) {
-                const ResultsJson& row = source.rows->at(i);
-                consider(largest, row, i, source, false);
-                consider(largest, row, i, source, true);
+        SpanDeflection largest;
+        if (!truckDeflections.empty()) largest = truckDeflections.at(static_cast<std::size_t>(s - 1));
+        if (laneRows != nullptr) {
+            const int lastPoint = momentPointOfJoint(model, last);
+            for (int point = momentPointOfJoint(model, first); point <= lastPoint; ++point) {
+                weighLaneDeflections(largest, laneRows->at(static_cast<std::size_t>(point - 1)), point);
             }
         }
         ResultsJson& row = table.add({static_cast<long>(s), static_cast<long>(first), static_cast<long>(last), length});
@@ -100,8 +82,8 @@ std::optional<ResultsJson> liveLoadDeflections(const ResultsJson& document, cons
         const std::optional<long> ratio =
             largest.found ? deflectionRatio(1000.0 * static_cast<double>(length), largest.deflection) : std::nullopt;
         if (!ratio) continue;
-        row["x"] = points.moments.at(largest.row).x;
-        row["from"] = largest.from;
+        row["x"] = points.moments.at(static_cast<std::size_t>(largest.point - 1)).x;
+        row["from"] = sourceOf(largest);
         row["ratio"] = static_cast<std::int64_t>(ratio.value());
         row["ratioText"] = std::string("L/") + std::to_string(ratio.value());
     }

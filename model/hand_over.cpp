@@ -210,6 +210,7 @@ void handOverBatch(ProgramRun& run, BatchHandOver& batch) {
             writeWholeScratchFile(run.folder.pathOf(kHandedResultsFileName), bytes);
         }
         batch.resultsBytes = bytes.size();
+        batch.truckDeflections = run.results->truckDeflections();
         if (run.resultsFile.isOpen()) {
             batch.results = run.resultsFile.handOver();
             batch.hasResults = true;

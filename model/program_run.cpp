@@ -130,6 +130,7 @@ void continueResults(ProgramRun& run, const BatchHandOver& batch) {
         throw FileError(source + " cannot be read back: " + e.what());
     }
     run.results->keepSectionTextsIn(run.folder.pathOf(kSectionTextsFileName));
+    run.results->truckDeflections() = batch.truckDeflections;
 }
 
 // The scratch files go with their folder; the input data file is closed.

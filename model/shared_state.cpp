@@ -303,6 +303,40 @@ void readDesign(ImageReader& r, BatchHandOver& batch) {
     d.designReportFileName = batch.designReport.name;
 }
 
+void writeTruckDeflections(ImageWriter& w, const std::vector<SpanDeflection>& spans) {
+    w.putInteger(static_cast<Int16>(spans.size()));
+    for (const SpanDeflection& span : spans) {
+        const SpanDeflection& coded = span.found ? span : SpanDeflection{};
+        w.putUnsigned(coded.found ? 1 : 0, 1);
+        w.putInteger(static_cast<Int16>(coded.point));
+        w.putInteger(static_cast<Int16>(coded.truck));
+        w.putReal(coded.deflection);
+        w.putReal(coded.position);
+    }
+}
+
+// None, or one per span; a found one at a moment point, from a truck.
+void readTruckDeflections(ImageReader& r, const SharedState& state, std::vector<SpanDeflection>& spans) {
+    const Int16 count = r.getInteger("the trucks' deflections");
+    if (count != 0 && count != state.spanCount) {
+        throw HandOverRejected("the trucks' deflections are " + std::to_string(count) + " where the spans are " +
+                               std::to_string(state.spanCount));
+    }
+    const long points = long{state.intermediatePoints} * (state.jointCount - 1) + state.jointCount;
+    spans.assign(static_cast<std::size_t>(count), SpanDeflection{});
+    for (SpanDeflection& span : spans) {
+        const auto found = r.getUnsigned(1, "a span's deflection");
+        span.found = found == 1;
+        span.point = r.getInteger("a span's deflection");
+        span.truck = r.getInteger("a span's deflection");
+        span.deflection = r.getReal("a span's deflection");
+        span.position = r.getReal("a span's deflection");
+        const bool inRange = span.found ? span.point >= 1 && span.point <= points && span.truck >= 1
+                                        : found == 0 && span.point == 0 && span.truck == 0;
+        if (!inRange) throw HandOverRejected("a span's deflection is out of range");
+    }
+}
+
 void writeBatch(ImageWriter& w, const BatchHandOver& batch) {
     w.putUnsigned(batch.batch ? (batch.quiet ? 2 : 1) : 0, 1);
     w.putUnsigned(static_cast<unsigned char>(batch.nodalMoments), 1);
@@ -311,11 +345,14 @@ void writeBatch(ImageWriter& w, const BatchHandOver& batch) {
                                                          : kNoResults;
     w.putUnsigned(results, 1);
     if (results == kResultsFile) writeOutputFile(w, batch.results);
-    if (results != kNoResults) w.putUnsigned(batch.resultsBytes, 8);
+    if (results != kNoResults) {
+        w.putUnsigned(batch.resultsBytes, 8);
+        writeTruckDeflections(w, batch.truckDeflections);
+    }
     writeDesign(w, batch);
 }
 
-void readBatch(ImageReader& r, BatchHandOver& batch) {
+void readBatch(ImageReader& r, const SharedState& state, BatchHandOver& batch) {
     const auto mode = r.getUnsigned(1, "the batch mode");
     const auto nodal = static_cast<char>(r.getUnsigned(1, "the nodal moments answer"));
     const auto results = r.getUnsigned(1, "the results file");
@@ -328,7 +365,10 @@ void readBatch(ImageReader& r, BatchHandOver& batch) {
     batch.hasResults = results == kResultsFile;
     batch.resultsInFolder = results == kResultsInFolder;
     if (batch.hasResults) readOutputFile(r, batch.results, "the results file");
-    if (results != kNoResults) batch.resultsBytes = r.getUnsigned(8, "the length of the results");
+    if (results != kNoResults) {
+        batch.resultsBytes = r.getUnsigned(8, "the length of the results");
+        readTruckDeflections(r, state, batch.truckDeflections);
+    }
     readDesign(r, batch);
 }
 
@@ -439,7 +479,7 @@ HandOverImage decodeHandOver(const std::vector<unsigned char>& bytes) {
     HandOverImage image;
     readState(r, image.state);
     readChannels(r, image.input, image.report);
-    readBatch(r, image.batch);
+    readBatch(r, image.state, image.batch);
     image.runFolder = r.getText("the run folder");
     if (image.runFolder.empty()) throw HandOverRejected("the run has no folder for its scratch files");
     const auto terminal = r.getUnsigned(1, "whether standard output is a terminal");

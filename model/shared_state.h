@@ -21,7 +21,7 @@
 // channel, version 2 after the batch run; version 3 had no intermediate
 // points, no results document without a results file and no design
 // options; version 4 no rest of an input read whole and no kind of
-// standard output. The bounds must agree with the counts (jointCount for the joint
+// standard output; version 5 no trucks' largest deflections. The bounds must agree with the counts (jointCount for the joint
 // arrays, 2 x jointCount for springStiffness, hingeCount, spanCount x 2,
 // dofCount x 4): an image that does not hold together is refused as a whole.
 
@@ -34,12 +34,13 @@
 #include "common/numeric.h"
 #include "common/report_channel.h"
 #include "common/results_file.h"
+#include "common/span_deflection.h"
 #include "common/table.h"
 #include "model/bridge_model.h"
 
 namespace bridge {
 
-inline constexpr std::uint32_t kSharedStateVersion = 5;
+inline constexpr std::uint32_t kSharedStateVersion = 6;
 
 // How a field of the image is coded; every number is little-endian.
 enum class ImageCoding : std::uint8_t {
@@ -56,6 +57,10 @@ enum class ImageCoding : std::uint8_t {
     realArray,     // its bound (integer), then that many reals
     integerTable,  // row and column bounds (two integers), then the elements row by row
     stiffness,     // u8 real type (4 single, 8 double), then a table of that type
+    // Its count (integer), then per span: u8 found (0 or 1), the moment
+    // point and the truck (integers), the deflection and the position
+    // (reals); all five 0 for a span with none found.
+    spanDeflections,
 };
 
 // Which images hold a field: every one, or only those of a batch run that
@@ -136,6 +141,10 @@ inline constexpr ImageField kHandOverLayout[] = {
     {"results.temporaryPath", ImageCoding::text, ImagePresence::withResultsFile},
     {"results.finalPath", ImageCoding::text, ImagePresence::withResultsFile},
     {"results.bytes", ImageCoding::u64, ImagePresence::withResultsDocument},
+    // The trucks' largest deflection of every span (common/span_deflection.h),
+    // which their deflection tables, kept as text, give the design values:
+    // none, or one per span.
+    {"results.truckDeflections", ImageCoding::spanDeflections, ImagePresence::withResultsDocument},
     // The design options: the flags (1 influence lines, 2 critical
     // placement, 4 deflections, added), the combinations file's name as
     // given (empty: none) and the design report (0 none, 1 one); for 1 its
@@ -209,6 +218,7 @@ struct BatchHandOver {
     bool resultsInFolder = false;  // a results document alone, in the run folder
     ResultsHandOver results;
     std::uint64_t resultsBytes = 0;  // program A's part of the document
+    std::vector<SpanDeflection> truckDeflections;  // RunResults::truckDeflections
     // The flags and the combinations file's name; the design report's name
     // is in `designReport`.
     DesignOptions design;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "common/numeric.h"
 #include "common/report_texts/program_a_templates.h"
 #include "common/report_texts/report_marks.h"
 #include "common/run_results.h"
+#include "common/span_deflection.h"
 #include "common/template_format.h"
 #include "truck/shear_points.h"
 
@@ -342,37 +344,99 @@ void printReactionTable(const BridgeModel& model, const TruckDefinition& truck,
 }
 
 // --- with --deflections: the deflection envelope, in mm, a table of the
-// results alone ---------------------------------------------------------
+// results alone, written straight as its text: the document carries it
+// only to write it out. What the design values take from it, each span's
+// largest deflection, is weighed beside it. ---------------------------------
+
+// One point's row as the table gives it.
+struct DeflectionRow {
+    float maxDeflection = 0.0f;
+    float maxFrontAxle = 0.0f;
+    float minDeflection = 0.0f;
+    float minFrontAxle = 0.0f;
+};
+
+DeflectionRow deflectionRow(const TruckEnvelope& envelope, int point, const TruckDefinition& truck,
+                            const EnvelopeReportStyle& style) {
+    const EnvelopeEntry& e = envelope.deflectionEnvelope(point);
+    const float k = style.lengthPerMetre;
+    return DeflectionRow{e.maxValue / k * 1000.0f, concurrentFrontAxle(truck, e.maxPosition, style),
+                         e.minValue / k * 1000.0f, concurrentFrontAxle(truck, e.minPosition, style)};
+}
+
+void writeDeflectionTable(JsonText& out, const BridgeModel& model, const TruckDefinition& truck,
+                          const TruckEnvelope& envelope, const EnvelopeReportStyle& style) {
+    out.beginObject();
+    out.key("units");
+    out.beginObject();
+    for (const auto& [name, unit] : {std::pair{"x", "m"}, std::pair{"maxDeflection", "mm"},
+                                     std::pair{"maxFrontAxle", "m"}, std::pair{"minDeflection", "mm"},
+                                     std::pair{"minFrontAxle", "m"}}) {
+        out.key(name);
+        out.text(unit);
+    }
+    out.endObject();
+    out.key("rows");
+    out.beginArray();
+    // An intermediate point has no joint: null in the document.
+    walkMomentPoints(model, [&](int point, int joint, float x) {
+        const DeflectionRow row = deflectionRow(envelope, point, truck, style);
+        out.beginObject();
+        out.key("point");
+        out.integer(point);
+        out.key("joint");
+        if (joint == 0) {
+            out.null();
+        } else {
+            out.integer(joint);
+        }
+        out.key("x");
+        out.real(x / style.lengthPerMetre);
+        out.key("maxDeflection");
+        out.real(row.maxDeflection);
+        out.key("maxFrontAxle");
+        out.real(row.maxFrontAxle);
+        out.key("minDeflection");
+        out.real(row.minDeflection);
+        out.key("minFrontAxle");
+        out.real(row.minFrontAxle);
+        out.endObject();
+    });
+    out.endArray();
+    out.endObject();
+}
+
+// The truck's deflections weighed into each span's largest, the minimum
+// of a point before its maximum; a value that is no number (null in the
+// table) is not weighed, and a position that is none stays NaN.
+void weighTruckDeflections(const BridgeModel& model, int truckNumber, const TruckDefinition& truck,
+                           const TruckEnvelope& envelope, const EnvelopeReportStyle& style,
+                           std::vector<SpanDeflection>& largest) {
+    largest.resize(static_cast<std::size_t>(model.spanCount));
+    const auto weigh = [&](SpanDeflection& span, int point, float deflection, float position) {
+        if (!std::isfinite(deflection)) return;
+        const float nowhere = std::numeric_limits<float>::quiet_NaN();
+        weighDeflection(span, SpanDeflection{true, deflection, point, truckNumber,
+                                             std::isfinite(position) ? position : nowhere});
+    };
+    for (int s = 1; s <= model.spanCount; ++s) {
+        SpanDeflection& span = largest[static_cast<std::size_t>(s - 1)];
+        const int last = momentPointOfJoint(model, model.spanJoints(s, 2));
+        for (int point = momentPointOfJoint(model, model.spanJoints(s, 1)); point <= last; ++point) {
+            const DeflectionRow row = deflectionRow(envelope, point, truck, style);
+            weigh(span, point, row.minDeflection, row.minFrontAxle);
+            weigh(span, point, row.maxDeflection, row.maxFrontAxle);
+        }
+    }
+}
 
 void recordDeflectionTable(const BridgeModel& model, const TruckDefinition& truck, const TruckEnvelope& envelope,
                            const EnvelopeReportStyle& style, RunResults& results) {
-    ResultTable table({{"point", ""},
-                       {"joint", ""},
-                       {"x", "m"},
-                       {"maxDeflection", "mm"},
-                       {"maxFrontAxle", "m"},
-                       {"minDeflection", "mm"},
-                       {"minFrontAxle", "m"}});
-    const float k = style.lengthPerMetre;
-    RowValues values;
-    // An intermediate point has no joint: null in the document.
-    walkMomentPoints(model, [&](int point, int joint, float x) {
-        const EnvelopeEntry& e = envelope.deflectionEnvelope(point);
-        values.clear();
-        values.emplace_back(long{point});
-        if (joint == 0) {
-            values.emplace_back(std::numeric_limits<float>::quiet_NaN());
-        } else {
-            values.emplace_back(long{joint});
-        }
-        values.emplace_back(x / k);
-        values.emplace_back(e.maxValue / k * 1000.0f);
-        values.emplace_back(concurrentFrontAxle(truck, e.maxPosition, style));
-        values.emplace_back(e.minValue / k * 1000.0f);
-        values.emplace_back(concurrentFrontAxle(truck, e.minPosition, style));
-        table.add(values);
-    });
-    results.put("deflections", table);
+    // The truck's number as its entry in the document gives it.
+    const int truckNumber = results.current().at("truck").get<int>();
+    results.putTextInSection("deflections",
+                             [&](JsonText& out) { writeDeflectionTable(out, model, truck, envelope, style); });
+    weighTruckDeflections(model, truckNumber, truck, envelope, style, results.truckDeflections());
     results.addConvention(
         "deflection",
         "a truck's deflections are the vertical displacements of every moment point over the stepped "

@@ -196,6 +196,13 @@ TEST(JsonText, ALargeTableComesInBoundedPieces) {
     for (const std::size_t size : pieces) EXPECT_LE(size, 70000u);
 }
 
+// The finished document of a run that ended normally, as its text.
+std::string finished(RunResults& results) {
+    std::string text;
+    results.complete(0, [&](std::string_view piece) { text += piece; });
+    return text;
+}
+
 // A section kept as text stands in the finished document where the tree of
 // the same values would: in memory, and through the hand-over to a second
 // program that reads it from the scratch file.
@@ -213,11 +220,6 @@ TEST(RunResultsText, ASectionKeptAsTextIsWrittenWhereItsTreeWouldBe) {
         for (const float value : {0.5f, -0.25f, std::numeric_limits<float>::quiet_NaN(), 7.0f}) out.real(value);
         out.endArray();
         out.endObject();
-    };
-    const auto finished = [](RunResults& results) {
-        std::string text;
-        results.complete(0, [&](std::string_view piece) { text += piece; });
-        return text;
     };
 
     RunResults asTree("ORVALDA1", "in.dat", "out.txt");
@@ -252,6 +254,86 @@ TEST(RunResultsText, ASectionKeptAsTextIsWrittenWhereItsTreeWouldBe) {
     EXPECT_EQ(finished(programB), expected.dump(1) + "\n");
 }
 
+// A table kept as text stands where its tree would, in its section, at
+// the depth of its section: the document's own key, a section's, an
+// array entry's; kept in memory, and through the hand-over.
+TEST(RunResultsText, ATableKeptAsTextStandsInPlaceInItsSection) {
+    const ResultsJson table = ResultsJson::parse(R"({"units": {"x": "m"}, "rows": [{"point": 1, "joint": null,
+        "x": 0.5}, {"point": 2, "joint": 3, "x": 0.0}]})");
+    const auto writeTable = [](JsonText& out) {
+        out.beginObject();
+        out.key("units");
+        out.beginObject();
+        out.key("x");
+        out.text("m");
+        out.endObject();
+        out.key("rows");
+        out.beginArray();
+        for (const int point : {1, 2}) {
+            out.beginObject();
+            out.key("point");
+            out.integer(point);
+            out.key("joint");
+            if (point == 1) {
+                out.null();
+            } else {
+                out.integer(3);
+            }
+            out.key("x");
+            out.real(point == 1 ? 0.5f : -0.0f);
+            out.endObject();
+        }
+        out.endArray();
+        out.endObject();
+    };
+    // Enters the section the table goes into; the document's own when none.
+    using Section = ResultsJson& (*)(RunResults&);
+    const struct {
+        const char* what;
+        Section enter;
+    } cases[] = {
+        {"the document's", [](RunResults& r) -> ResultsJson& { return r.current(); }},
+        {"a section's", [](RunResults& r) -> ResultsJson& { return r.enter("laneLoading"); }},
+        {"the second entry of an array", [](RunResults& r) -> ResultsJson& {
+             r.enterNew("trucks")["truck"] = 1;
+             return r.enterNew("trucks");
+         }},
+    };
+    char folder[] = "/tmp/json_text_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string scratch = std::string(folder) + "/SECTIONS$";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResults asTree("ORVALDA1", "in.dat", "out.txt");
+        ResultsJson& treeSection = c.enter(asTree);
+        treeSection["truck"] = 2;
+        treeSection["deflections"] = table;
+        treeSection["after"] = 1;
+        ResultsJson expected = asTree.document();
+        expected["run"]["status"] = "complete";
+        expected["run"]["exitStatus"] = 0;
+        ASSERT_EQ(finished(asTree), expected.dump(1) + "\n");
+
+        RunResults inMemory("ORVALDA1", "in.dat", "out.txt");
+        c.enter(inMemory)["truck"] = 2;
+        inMemory.putTextInSection("deflections", writeTable);
+        inMemory.current()["after"] = 1;
+        EXPECT_EQ(finished(inMemory), expected.dump(1) + "\n");
+
+        RunResults programA("ORVALDA1", "in.dat", "out.txt");
+        programA.keepSectionTextsIn(scratch);
+        c.enter(programA)["truck"] = 2;
+        programA.putTextInSection("deflections", writeTable);
+        programA.current()["after"] = 1;
+        RunResults programB = RunResults::continued(programA.handOverBytes(), "ORVALDA2");
+        programB.keepSectionTextsIn(scratch);
+        ::unlink(scratch.c_str());
+        expected["run"]["programs"].push_back("ORVALDA2");
+        EXPECT_EQ(finished(programB), expected.dump(1) + "\n");
+    }
+    ::rmdir(folder);
+}
+
 TEST(RunResultsText, ASectionTheRunStopsInIsLeftOut) {
     RunResults results("ORVALDA1", "in.dat", "out.txt");
     EXPECT_THROW(results.putText("influenceLines",
@@ -262,6 +344,14 @@ TEST(RunResultsText, ASectionTheRunStopsInIsLeftOut) {
                                  }),
                  std::runtime_error);
     EXPECT_FALSE(results.document().contains("influenceLines"));
+    ResultsJson& truck = results.enterNew("trucks");
+    EXPECT_THROW(results.putTextInSection("deflections",
+                                          [](JsonText& out) {
+                                              out.beginObject();
+                                              throw std::runtime_error("stopped");
+                                          }),
+                 std::runtime_error);
+    EXPECT_FALSE(truck.contains("deflections"));
     std::string text;
     results.stopped(3, "stopped", "", [&](std::string_view piece) { text += piece; });
     EXPECT_EQ(text, results.document().dump(1) + "\n");

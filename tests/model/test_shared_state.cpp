@@ -57,6 +57,11 @@ HandOverImage sampleImage() {
     image.batch.hasResults = true;
     image.batch.results = {7, "bridge.json", "/work/bridge.json.x.tmp", "/work/bridge.json"};
     image.batch.resultsBytes = 5000000000ULL;  // beyond 32 bits
+    // Span 1's largest from truck 2 at point 11 (the last of 4 x 2 + 3),
+    // with no front axle (a NaN of its own payload); none found in span 2.
+    SpanDeflection largest{true, -12.345678f, 11, 2, 0.0f};
+    std::memcpy(&largest.position, &nanBits, 4);
+    image.batch.truckDeflections = {largest, SpanDeflection{}};
     image.batch.design.criticalPlacement = true;
     image.batch.design.deflections = true;
     image.batch.design.combinationsFileName = "factors.json";
@@ -76,6 +81,7 @@ struct FieldData {
     int rows = 0;
     int cols = 0;
     int realBytes = 4;  // of the stiffness's elements
+    std::vector<int> elementBytes;  // of a record's numbers, in turn (the spans' deflections)
     bool operator==(const FieldData&) const = default;
 };
 
@@ -124,6 +130,20 @@ FieldData tableField(const Table2<T>& t) {
     d.realBytes = static_cast<int>(sizeof(T));
     for (int i = 1; i <= t.rows(); ++i) {
         for (int j = 1; j <= t.cols(); ++j) d.values.push_back(bitsOf(t(i, j)));
+    }
+    return d;
+}
+
+FieldData spanDeflectionsField(const std::vector<SpanDeflection>& spans) {
+    FieldData d;
+    d.rows = static_cast<int>(spans.size());
+    d.elementBytes = {1, 2, 2, 4, 4};
+    for (const SpanDeflection& span : spans) {
+        for (const std::uint64_t value : {std::uint64_t{span.found}, bitsOf(static_cast<Int16>(span.point)),
+                                          bitsOf(static_cast<Int16>(span.truck)), bitsOf(span.deflection),
+                                          bitsOf(span.position)}) {
+            d.values.push_back(value);
+        }
     }
     return d;
 }
@@ -196,6 +216,7 @@ FieldData fieldOf(const HandOverImage& image, const std::string& name) {
         {"results.temporaryPath", textField(image.batch.results.temporaryPath)},
         {"results.finalPath", textField(image.batch.results.finalPath)},
         {"results.bytes", number(image.batch.resultsBytes)},
+        {"results.truckDeflections", spanDeflectionsField(image.batch.truckDeflections)},
         {"design.flags",
          number((d.influenceLines ? 1 : 0) | (d.criticalPlacement ? 2 : 0) | (d.deflections ? 4 : 0))},
         {"design.combinations", textField(d.combinationsFileName)},
@@ -275,6 +296,12 @@ std::vector<unsigned char> imageFromLayout(const HandOverImage& image) {
                 put(out, static_cast<std::uint64_t>(d.cols), 2);
                 for (std::uint64_t v : d.values) put(out, v, d.realBytes);
                 break;
+            case ImageCoding::spanDeflections:
+                put(out, static_cast<std::uint64_t>(d.rows), 2);
+                for (std::size_t i = 0; i < d.values.size(); ++i) {
+                    put(out, d.values[i], d.elementBytes[i % d.elementBytes.size()]);
+                }
+                break;
         }
     }
     return out;
@@ -309,6 +336,7 @@ std::vector<LayoutSample> layoutSamples() {
     inFolder.batch.results = {};
     inFolder.batch.resultsInFolder = true;
     inFolder.batch.resultsBytes = 70000;
+    inFolder.batch.truckDeflections.clear();  // no truck recorded deflections
     inFolder.batch.design = {};
     inFolder.batch.design.influenceLines = true;
     inFolder.batch.hasDesignReport = false;
@@ -355,6 +383,12 @@ TEST(SharedStateImage, EveryItemComesBackBitForBit) {
     EXPECT_EQ(back.batch.results.descriptor, 7);
     EXPECT_EQ(back.batch.results.temporaryPath, "/work/bridge.json.x.tmp");
     EXPECT_EQ(back.batch.resultsBytes, 5000000000ULL);
+    ASSERT_EQ(back.batch.truckDeflections.size(), 2u);
+    EXPECT_TRUE(back.batch.truckDeflections[0].found);
+    EXPECT_EQ(back.batch.truckDeflections[0].point, 11);
+    EXPECT_EQ(back.batch.truckDeflections[0].truck, 2);
+    EXPECT_EQ(back.batch.truckDeflections[0].deflection, -12.345678f);
+    EXPECT_FALSE(back.batch.truckDeflections[1].found);
     EXPECT_FALSE(back.batch.resultsInFolder);
     EXPECT_FALSE(back.batch.design.influenceLines);
     EXPECT_TRUE(back.batch.design.criticalPlacement);
@@ -430,6 +464,22 @@ TEST(SharedStateImage, IncompleteOrForeignImagesAreRefused) {
     HandOverImage reportWithoutNames = sampleImage();
     reportWithoutNames.batch.designReport.temporaryPath.clear();
     cases.push_back({"a design report without its temporary file", encodeHandOver(reportWithoutNames)});
+    // The trucks' deflections: one per span or none, each at a moment
+    // point (1 to 11) from a truck.
+    const struct {
+        const char* what;
+        std::vector<SpanDeflection> spans;
+    } deflections[] = {
+        {"more trucks' deflections than spans", {SpanDeflection{}, SpanDeflection{}, SpanDeflection{}}},
+        {"a span's deflection beyond the last moment point", {SpanDeflection{true, -1.0f, 12, 1, 0.0f}, {}}},
+        {"a span's deflection at point 0", {SpanDeflection{true, -1.0f, 0, 1, 0.0f}, {}}},
+        {"a truck's deflection from no truck", {SpanDeflection{true, -1.0f, 3, 0, 0.0f}, {}}},
+    };
+    for (const auto& d : deflections) {
+        HandOverImage image = sampleImage();
+        image.batch.truckDeflections = d.spans;
+        cases.push_back({d.what, encodeHandOver(image)});
+    }
     std::vector<unsigned char> flipped = good;
     flipped[good.size() / 2] ^= 0x01;
     cases.push_back({"a changed byte", flipped});
