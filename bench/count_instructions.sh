@@ -21,11 +21,12 @@
 # bridge): each option's extra instructions over the same run with --results
 # alone, its computing (the option's own functions, inclusive), its writing
 # (the results document's text, the hand-over of the document to ORVALDA2
-# and its reading back, and the recording of the influence lines, which
-# writes their text) and the whole run (its computing, its tables in the
-# results document, their hand-over and their JSON text), each also as a
-# multiple of the truck envelope's own cost (net per position x positions,
-# above); then the results file's bytes and the native run's peak memory.
+# and its reading back, and the recording of the influence lines and of
+# the trucks' deflection tables, which writes their text) and the whole run
+# (its computing, its tables in the results document, their hand-over and
+# their JSON text), each also as a multiple of the truck envelope's own cost
+# (net per position x positions, above); then the results file's bytes and
+# the native run's peak memory.
 #
 # ORVALDB keeps every position's results in its scratch files and reads
 # each file back once: its instructions per stored value (positions x
@@ -161,7 +162,8 @@ batchRun() {  # name options...
         { echo "the report of $* differs from the report without it" >&2; exit 1; }
     writing=0
     for function in '=bridge::recordInfluenceLines(' 'bridge::RunResults::complete' \
-        'bridge::RunResults::handOverBytes' 'bridge::RunResults::continued'; do
+        'bridge::RunResults::handOverBytes' 'bridge::RunResults::continued' \
+        'bridge::RunResults::putTextInSection('; do
         writing=$((writing + $(inclusive "$work/$name.cg" "$function")))
     done
     bytes=$(stat -c %s "$work/$name.json")
@@ -302,8 +304,9 @@ printf '%-34s %13d %11d %14d %11s\n' "benchmark bridge, nodal moments" $lane $so
 # result point (recordLanePointEnvelopes), the effects at every point
 # (recordPointEffects), the combining and the deflection table
 # (finishDesignValues), the writing of the larger results file
-# (RunResults::complete, and the combinations' text, which finishDesignValues
-# writes as it completes them), the trucks' deflections that --deflections asks of
+# (RunResults::complete, the combinations' text, which finishDesignValues
+# writes as it completes them, and the trucks' deflection tables, which
+# ORVALDA1 writes as text where it records them), the trucks' deflections that --deflections asks of
 # ORVALDA1 too (their computing as in the design option table above) and
 # the rest (the larger document's keeping, hand-over to ORVALDA2 and
 # freeing, the trucks' deflection tables among it); "own" is the extra
@@ -334,11 +337,14 @@ design_run() {  # name options...
     done
     parts+=($(( $(inclusive "$work/$name.cg" '::collect(bridge::LoadCase') +
         $(inclusive "$work/$name.cg" 'bridge::joinExtremes(') )))
-    # The combinations' text, written as they are completed, is writing.
-    local text
+    # The combinations' text, written as they are completed, and the trucks'
+    # deflection tables, written as text where ORVALDA1 records them, are
+    # writing.
+    local text deflectionText
     text=$(inclusive "$work/$name.cg" 'bridge::writeCombinationText(')
+    deflectionText=$(inclusive "$work/$name.cg" 'bridge::RunResults::putTextInSection(')
     parts[2]=$(( parts[2] - text ))
-    parts[3]=$(( parts[3] + text ))
+    parts[3]=$(( parts[3] + text + deflectionText ))
 }
 design_run design_base
 envelope=$(( ${net[benchmark]} * positions ))
