@@ -232,13 +232,16 @@ public:
     // Load cases 1..count of the batch (count <= kLoadCaseLanes), cleared as
     // clearLoadCase clears loadCase and loadVector.
     void clearLoadCases(int count);
-    // solveLoadCase() of every load case of the batch (member and joint
-    // loads, every member's end forces and the reactions), side by side;
-    // the engine's own load case and results are left as they were. With
-    // LaneDisplacements::notCopied the lanes' displacements stay in
-    // batch.displacement and batch.results(k).displacement is left as it
-    // was: the truck envelope and the influence lines read forces alone.
-    void solveLoadCases(LaneDisplacements displacements = LaneDisplacements::copied);
+    // solveLoadCase(memberAndJointLoads, wanted) of every load case of the
+    // batch, side by side; the engine's own load case and results are left
+    // as they were. With LaneDisplacements::notCopied the lanes'
+    // displacements stay in batch.displacement and
+    // batch.results(k).displacement is left as it was: the truck envelope
+    // and the influence lines read forces alone. With the end forces of a
+    // few members wanted, the other members' end forces and the reactions
+    // in batch.results(k) are left as an earlier batch left them.
+    void solveLoadCases(LaneDisplacements displacements = LaneDisplacements::copied,
+                        EndForcesWanted wanted = EndForcesWanted{});
     LoadCaseBatch<Real> batch;
 
     // --- results -------------------------------------------------------------

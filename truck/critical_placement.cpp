@@ -1,5 +1,7 @@
 #include "truck/critical_placement.h"
 
+#include <algorithm>
+
 #include "engine/analysis_engine.h"
 #include "truck/shear_points.h"
 
@@ -75,6 +77,24 @@ MomentPointPlace placeOf(const BridgeModel& model, int point) {
     return place;
 }
 
+// What a placement reads of its solve: at a support every reaction (each
+// is a concurrent value) and so every member's end forces; elsewhere the
+// end forces of the members at its point alone (either side of a joint).
+EndForcesWanted endForcesWantedAt(const BridgeModel& model, const JointResultPoints& joints,
+                                  const MomentPointPlace& place) {
+    if (place.joint == 0) return EndForcesWanted::ofMembers(place.member, place.member);
+    if (joints.support(place.joint) != 0) return EndForcesWanted{};
+    return EndForcesWanted::ofMembers(std::max(1, place.joint - 1),
+                                      std::min(place.joint, static_cast<int>(model.memberCount)));
+}
+
+// The end forces that serve both: every member's when either wants them,
+// else the members from the first either wants to the last.
+EndForcesWanted endForcesOfBoth(EndForcesWanted a, EndForcesWanted b) {
+    if (a.everyMember() || b.everyMember()) return EndForcesWanted{};
+    return EndForcesWanted::ofMembers(std::min(a.firstMember, b.firstMember), std::max(a.lastMember, b.lastMember));
+}
+
 // Each says whether the value replaced the extreme, and then takes the axle.
 bool keepCriticalMaximum(CriticalEntry& entry, float value, float position, int axle) {
     if (!keepMaximum(entry.extremes, value, position)) return false;
@@ -131,12 +151,18 @@ public:
     }
 
 private:
-    // Placements 1..count solved side by side, then joined in order.
+    // Placements 1..count solved side by side, then joined in order. A lane
+    // gets the end forces its placement reads, and those of the other
+    // lanes' members, which it does not read.
     void solveAndJoin(int count) {
         LoadCaseBatch<Real>& batch = engine_.batch;
         engine_.clearLoadCases(count);
-        for (int k = 1; k <= count; ++k) loadPlacement(placements_(k), batch.loadCases(k));
-        engine_.solveLoadCases(LaneDisplacements::notCopied);
+        EndForcesWanted wanted = endForcesWantedAt(model_, joints_, placements_(1).place);
+        for (int k = 1; k <= count; ++k) {
+            loadPlacement(placements_(k), batch.loadCases(k));
+            wanted = endForcesOfBoth(wanted, endForcesWantedAt(model_, joints_, placements_(k).place));
+        }
+        engine_.solveLoadCases(LaneDisplacements::notCopied, wanted);
         for (int k = 1; k <= count; ++k) joinPoint(placements_(k), batch.loadCases(k), batch.results(k));
     }
 
