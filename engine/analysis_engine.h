@@ -290,6 +290,10 @@ private:
     // formed: once per set of support conditions, not once per load case.
     void keepMemberTerms(int member);
     void keepEveryMemberTerms();
+    // Of them, what the fixed-end actions of a point load read: the length
+    // the member's record gave and its cube.
+    void keepFixedEndTerms(int member, float length);
+    Real lengthCubed(int member, float length) const;
 
     BridgeModel& model_;
     const MembersFile& members_;
@@ -300,6 +304,8 @@ private:
     Table2<Real> keptStiffness_;       // 1..memberCount x 1..16: member m's matrix, row by row
     Table2<int> keptJoints_;           // 1..memberCount x 1..2: start joint, end joint
     Table2<int> keptDofs_;             // 1..memberCount x 1..4: global DOF of member DOF 1..4
+    Table1<float> keptLength_;         // 1..memberCount: the record's length when kept
+    Table1<Real> keptLengthCube_;      // 1..memberCount: that length cubed
     bool memberTermsKept_ = false;
 };
 
