@@ -151,9 +151,8 @@ public:
     }
 
 private:
-    // Placements 1..count solved side by side, then joined in order. A lane
-    // gets the end forces its placement reads, and those of the other
-    // lanes' members, which it does not read.
+    // Placements 1..count solved side by side, then joined in order. Every
+    // lane gets the end forces that any placement of the batch reads.
     void solveAndJoin(int count) {
         LoadCaseBatch<Real>& batch = engine_.batch;
         engine_.clearLoadCases(count);
