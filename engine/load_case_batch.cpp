@@ -245,38 +245,49 @@ std::array<TableView<Real>, kLanes> resultViews(Table1<EngineResults<Real>>& res
     return {(results(static_cast<int>(kLane) + 1).*into).stretch(1, rows)...};
 }
 
-// Rows first..rows of block `block` of a table of lanes into table `into`
-// of the results of lanes 1..count: four rows of four lanes at a time,
-// turned from rows by lanes into lanes by rows, the rest one by one. Only
-// copies.
+// Rows 1..rows of block `block` of a table of lanes into table `into` of
+// the results of lanes 1..count: four rows of four lanes at a time, turned
+// from rows by lanes into lanes by rows, the rest one by one. Only copies.
 template <class Real>
-void spreadLanes(const Table2<Real>& lanes, int block, int first, int rows, int count,
-                 Table1<EngineResults<Real>>& results, Table1<Real> EngineResults<Real>::*into) {
+void spreadLanes(const Table2<Real>& lanes, int block, int rows, int count, Table1<EngineResults<Real>>& results,
+                 Table1<Real> EngineResults<Real>::*into) {
     using Quad = SimdLanes<Real>;
     static_assert(kSimdLaneCount == 4 && kLanes % 4 == 0);
-    if (rows < first) return;
+    if (rows < 1) return;
     const int offset = (block - 1) * kLanes;
     const TableRowsView<const Real> from = lanes.rows(1, rows);
     const std::array<TableView<Real>, kLanes> to =
         resultViews(results, into, rows, std::make_index_sequence<kLanes>());
-    int r = first;
+    int r = 1;
     for (; r + 3 <= rows; r += 4) {
-        for (int firstLane = 1; firstLane <= count; firstLane += 4) {
+        for (int first = 1; first <= count; first += 4) {
             Quad q0, q1, q2, q3;
-            loadSimdLanes(q0, from.row(r), offset + firstLane);
-            loadSimdLanes(q1, from.row(r + 1), offset + firstLane);
-            loadSimdLanes(q2, from.row(r + 2), offset + firstLane);
-            loadSimdLanes(q3, from.row(r + 3), offset + firstLane);
+            loadSimdLanes(q0, from.row(r), offset + first);
+            loadSimdLanes(q1, from.row(r + 1), offset + first);
+            loadSimdLanes(q2, from.row(r + 2), offset + first);
+            loadSimdLanes(q3, from.row(r + 3), offset + first);
             transposeSimdLanes(q0, q1, q2, q3);
             const Quad* lane[] = {&q0, &q1, &q2, &q3};
-            for (int i = 0; i < 4 && firstLane + i <= count; ++i) {
-                storeSimdLanes(to[static_cast<std::size_t>(firstLane + i - 1)], r, *lane[i]);
+            for (int i = 0; i < 4 && first + i <= count; ++i) {
+                storeSimdLanes(to[static_cast<std::size_t>(first + i - 1)], r, *lane[i]);
             }
         }
     }
     for (; r <= rows; ++r) {
         const TableView<const Real> row = from.row(r);
         for (int k = 1; k <= count; ++k) to[static_cast<std::size_t>(k - 1)](r) = row(offset + k);
+    }
+}
+
+// Rows first..last of block `block` into table `into` of the results of
+// lanes 1..count, one by one: the few members a batch wants.
+template <class Real>
+void copyLanes(const Table2<Real>& lanes, int block, int first, int last, int count,
+               Table1<EngineResults<Real>>& results, Table1<Real> EngineResults<Real>::*into) {
+    const int offset = (block - 1) * kLanes;
+    for (int k = 1; k <= count; ++k) {
+        Table1<Real>& to = results(k).*into;
+        for (int r = first; r <= last; ++r) to(r) = lanes(r, offset + k);
     }
 }
 
@@ -367,18 +378,21 @@ void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements, EndFo
     const int count = batch.count;
     batch.loadsCleared = true;
     if (displacements == LaneDisplacements::copied) {
-        spreadLanes(batch.displacement, 1, 1, dofCount, count, batch.results, &EngineResults<Real>::displacement);
+        spreadLanes(batch.displacement, 1, dofCount, count, batch.results, &EngineResults<Real>::displacement);
     }
     const auto spreadEndForces = [&](int block, Table1<Real> EngineResults<Real>::*into) {
-        spreadLanes(batch.endForces, block, firstMember, lastMember, count, batch.results, into);
+        if (everyMember) {
+            spreadLanes(batch.endForces, block, memberCount, count, batch.results, into);
+        } else {
+            copyLanes(batch.endForces, block, firstMember, lastMember, count, batch.results, into);
+        }
     };
     spreadEndForces(1, &EngineResults<Real>::startShear);
     spreadEndForces(2, &EngineResults<Real>::startMoment);
     spreadEndForces(3, &EngineResults<Real>::endShear);
     spreadEndForces(4, &EngineResults<Real>::endMoment);
     if (everyMember) {
-        spreadLanes(batch.jointReaction, 1, 1, jointCount, count, batch.results,
-                    &EngineResults<Real>::jointReaction);
+        spreadLanes(batch.jointReaction, 1, jointCount, count, batch.results, &EngineResults<Real>::jointReaction);
     }
 }
 
