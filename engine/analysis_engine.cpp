@@ -51,6 +51,8 @@ AnalysisEngine<Real>::AnalysisEngine(BridgeModel& model, const MembersFile& memb
     keptStiffness_.resize(model.memberCount, 16);
     keptJoints_.resize(model.memberCount, 2);
     keptDofs_.resize(model.memberCount, 4);
+    keptLength_.resize(model.memberCount);
+    keptLengthCube_.resize(model.memberCount);
     // The batch of load cases solved side by side is sized where positions
     // are first solved (clearLoadCases): most engines never solve one, and
     // program B's model keeps the trucks program A ran.

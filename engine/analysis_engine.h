@@ -232,13 +232,16 @@ public:
     // Load cases 1..count of the batch (count <= kLoadCaseLanes), cleared as
     // clearLoadCase clears loadCase and loadVector.
     void clearLoadCases(int count);
-    // solveLoadCase() of every load case of the batch (member and joint
-    // loads, every member's end forces and the reactions), side by side;
-    // the engine's own load case and results are left as they were. With
-    // LaneDisplacements::notCopied the lanes' displacements stay in
-    // batch.displacement and batch.results(k).displacement is left as it
-    // was: the truck envelope and the influence lines read forces alone.
-    void solveLoadCases(LaneDisplacements displacements = LaneDisplacements::copied);
+    // solveLoadCase(memberAndJointLoads, wanted) of every load case of the
+    // batch, side by side; the engine's own load case and results are left
+    // as they were. With LaneDisplacements::notCopied the lanes'
+    // displacements stay in batch.displacement and
+    // batch.results(k).displacement is left as it was: the truck envelope
+    // and the influence lines read forces alone. With the end forces of a
+    // few members wanted, the other members' end forces and the reactions
+    // in batch.results(k) are left as an earlier batch left them.
+    void solveLoadCases(LaneDisplacements displacements = LaneDisplacements::copied,
+                        EndForcesWanted wanted = EndForcesWanted{});
     LoadCaseBatch<Real> batch;
 
     // --- results -------------------------------------------------------------
@@ -287,6 +290,10 @@ private:
     // formed: once per set of support conditions, not once per load case.
     void keepMemberTerms(int member);
     void keepEveryMemberTerms();
+    // Of them, what the fixed-end actions of a point load read: the length
+    // the member's record gave and its cube.
+    void keepFixedEndTerms(int member, float length);
+    Real lengthCubed(int member, float length) const;
 
     BridgeModel& model_;
     const MembersFile& members_;
@@ -297,6 +304,8 @@ private:
     Table2<Real> keptStiffness_;       // 1..memberCount x 1..16: member m's matrix, row by row
     Table2<int> keptJoints_;           // 1..memberCount x 1..2: start joint, end joint
     Table2<int> keptDofs_;             // 1..memberCount x 1..4: global DOF of member DOF 1..4
+    Table1<float> keptLength_;         // 1..memberCount: the record's length when kept
+    Table1<Real> keptLengthCube_;      // 1..memberCount: that length cubed
     bool memberTermsKept_ = false;
 };
 

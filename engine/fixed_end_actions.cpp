@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/analysis_engine.h"
 #include "engine/hinge_geometry.h"
@@ -170,13 +172,14 @@ EndActions<Real> pointOnHingedMember(Real p, Real s, Real l, const HingeGeometry
     return pointRightOfHinge(p, s, l, g, h);
 }
 
+// l3 is cube(l).
 template <class Real>
-EndActions<Real> pointOnPlainMember(Real p, Real s, Real l) {
+EndActions<Real> pointOnPlainMember(Real p, Real s, Real l, Real l3) {
     const Real t = l - s;
     EndActions<Real> e;
-    e.v1 = p * sq(t) * (Real(3) * s + t) / cube(l);
+    e.v1 = p * sq(t) * (Real(3) * s + t) / l3;
     e.m1 = p * s * sq(t) / sq(l);
-    e.v2 = p * sq(s) * (Real(3) * t + s) / cube(l);
+    e.v2 = p * sq(s) * (Real(3) * t + s) / l3;
     e.m2 = p * sq(s) * t / sq(l);
     return e;
 }
@@ -225,10 +228,11 @@ void AnalysisEngine<Real>::addConcentratedLoads(const LoadCase<Real>& lc, const 
         const int m = memberNumber(lc.concLoadTable(i, 1));
         const Real p = lc.concLoadTable(i, 2);
         const Real s = lc.concLoadTable(i, 3);
-        const Real l = members_.read(m).length;
+        const float length = members_.read(m).length;
+        const Real l = length;
         const int hinge = firstHingeOf(m);
         const EndActions<Real> e =
-            hinge == 0 ? pointOnPlainMember(p, s, l)
+            hinge == 0 ? pointOnPlainMember(p, s, l, lengthCubed(m, length))
                        : pointOnHingedMember(p, s, l, hingeGeometry(Real(model_.hingeRatio(hinge)), l));
         accumulateFixedEndActions(into, m, e.v1, e.m1, e.v2, e.m2);
     }
@@ -251,11 +255,31 @@ void AnalysisEngine<Real>::addEquivalentJointLoads() {
     }
 }
 
+template <class Real>
+void AnalysisEngine<Real>::keepFixedEndTerms(int member, float length) {
+    keptLength_(member) = length;
+    keptLengthCube_(member) = cube(Real(length));
+}
+
+// cube(length), kept with the stiffness for the length the record had then;
+// a record changed since has its own worked out again.
+template <class Real>
+Real AnalysisEngine<Real>::lengthCubed(int member, float length) const {
+    if (std::bit_cast<std::uint32_t>(keptLength_(member)) == std::bit_cast<std::uint32_t>(length)) {
+        return keptLengthCube_(member);
+    }
+    return cube(Real(length));
+}
+
 template void AnalysisEngine<float>::addMemberLoads();
 template void AnalysisEngine<double>::addMemberLoads();
 template void AnalysisEngine<float>::addUniformLoads(const LoadCase<float>&, const FixedEndColumns<float>&);
 template void AnalysisEngine<float>::addConcentratedLoads(const LoadCase<float>&, const FixedEndColumns<float>&);
 template void AnalysisEngine<float>::addEquivalentJointLoads();
+template void AnalysisEngine<float>::keepFixedEndTerms(int, float);
+template float AnalysisEngine<float>::lengthCubed(int, float) const;
+template void AnalysisEngine<double>::keepFixedEndTerms(int, float);
+template double AnalysisEngine<double>::lengthCubed(int, float) const;
 template void AnalysisEngine<float>::accumulateFixedEndActions(const FixedEndColumns<float>&, int, float, float,
                                                                float, float);
 template void AnalysisEngine<double>::addUniformLoads(const LoadCase<double>&, const FixedEndColumns<double>&);

@@ -42,6 +42,11 @@ struct LaneSolve {
     TableRowsView<Real> fixedEnd;            // 1..memberCount, 4 blocks
     TableRowsView<Real> endForces;           // 1..memberCount, 4 blocks
     TableRowsView<Real> reaction;            // 1..jointCount
+    // The members whose end forces are worked out, and whether the
+    // reactions are (they sum every member's end shears).
+    int firstMember = 1;
+    int lastMember = 0;
+    bool reactions = true;
 };
 
 // Lanes first..first + n - 1 of a row of lanes, and back.
@@ -135,12 +140,12 @@ template <class Lanes, class Real>
     }
 }
 
-// computeMemberEndForces: force i is the sum over c = 1..4 of K(i, c) d(c),
-// from 0, in that order. The fixed-end actions are read for the last time:
-// they are left cleared for the next batch.
+// computeMemberEndForces of the wanted members: force i is the sum over
+// c = 1..4 of K(i, c) d(c), from 0, in that order. The fixed-end actions
+// are read for the last time: they are left cleared for the next batch.
 template <class Lanes, class Real>
 [[gnu::always_inline]] inline void computeMemberEndForces(const LaneSolve<Real>& s, int lane) {
-    for (int m = 1; m <= s.memberCount; ++m) {
+    for (int m = s.firstMember; m <= s.lastMember; ++m) {
         const TableView<const Real> k = s.kept.row(m);
         const TableView<const int> dofs = s.memberDofs.row(m);
         const TableView<Real> fixedEnd = s.fixedEnd.row(m);
@@ -158,6 +163,17 @@ template <class Lanes, class Real>
             storeLanes(fixedEnd, (i - 1) * kLanes + lane, zero);
             storeLanes(forces, (i - 1) * kLanes + lane, Lanes(i == 4 ? f + action : f - action));
         }
+    }
+}
+
+// The fixed-end actions of members first..last, whose end forces are not
+// wanted, cleared for the next batch as the wanted ones are.
+template <class Lanes, class Real>
+[[gnu::always_inline]] inline void clearFixedEndActions(const LaneSolve<Real>& s, int first, int last, int lane) {
+    const Lanes zero{};
+    for (int m = first; m <= last; ++m) {
+        const TableView<Real> fixedEnd = s.fixedEnd.row(m);
+        for (int i = 1; i <= 4; ++i) storeLanes(fixedEnd, (i - 1) * kLanes + lane, zero);
     }
 }
 
@@ -203,7 +219,9 @@ template <class Lanes, class Real>
         zeroSupportLoads<Lanes>(s, lane);
         solveDisplacements<Lanes>(s, lane);
         computeMemberEndForces<Lanes>(s, lane);
-        computeReactions<Lanes>(s, lane);
+        clearFixedEndActions<Lanes>(s, 1, s.firstMember - 1, lane);
+        clearFixedEndActions<Lanes>(s, s.lastMember + 1, s.memberCount, lane);
+        if (s.reactions) computeReactions<Lanes>(s, lane);
     }
 }
 
@@ -261,6 +279,18 @@ void spreadLanes(const Table2<Real>& lanes, int block, int rows, int count, Tabl
     }
 }
 
+// Rows first..last of block `block` into table `into` of the results of
+// lanes 1..count, one by one: the few members a batch wants.
+template <class Real>
+void copyLanes(const Table2<Real>& lanes, int block, int first, int last, int count,
+               Table1<EngineResults<Real>>& results, Table1<Real> EngineResults<Real>::*into) {
+    const int offset = (block - 1) * kLanes;
+    for (int k = 1; k <= count; ++k) {
+        Table1<Real>& to = results(k).*into;
+        for (int r = first; r <= last; ++r) to(r) = lanes(r, offset + k);
+    }
+}
+
 }  // namespace
 
 template <class Real>
@@ -292,7 +322,7 @@ void AnalysisEngine<Real>::clearLoadCases(int count) {
 }
 
 template <class Real>
-void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements) {
+void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements, EndForcesWanted wanted) {
     if (!memberTermsKept_) keepEveryMemberTerms();
     // addMemberLoads' passes 1 and 2, case by case: where the loads stand is each case's own.
     for (int k = 1; k <= batch.count; ++k) {
@@ -305,6 +335,11 @@ void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements) {
     const int dofCount = model_.dofCount;
     const int bandWidth = model_.bandWidth;
     if (bandWidth > stiffness.cols()) throwTableIndexError(bandWidth, stiffness.cols());
+    const bool everyMember = wanted.everyMember();
+    const int firstMember = everyMember ? 1 : wanted.firstMember;
+    const int lastMember = everyMember ? memberCount : wanted.lastMember;
+    if (firstMember < 1) throwTableIndexError(firstMember, memberCount);
+    if (lastMember > memberCount) throwTableIndexError(lastMember, memberCount);
     const LaneSolve<Real> s{dofCount,
                             bandWidth,
                             memberCount,
@@ -320,7 +355,10 @@ void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements) {
                             batch.displacement.rows(1, dofCount),
                             batch.fixedEndActions.rows(1, memberCount),
                             batch.endForces.rows(1, memberCount),
-                            batch.jointReaction.rows(1, jointCount)};
+                            batch.jointReaction.rows(1, jointCount),
+                            firstMember,
+                            lastMember,
+                            everyMember};
     // Pass 3, zeroSupportLoads, solveDisplacements, computeEndForces.
 #if BRIDGE_WIDE_SIMD_LANES
     if (wideSimdLanesRun()) {
@@ -332,7 +370,7 @@ void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements) {
     solveInNarrowLanes(s);
 #endif
     // As applySpringReactions: the spring-supported joints count as supports from here on.
-    if (model_.springCount != 0) {
+    if (everyMember && model_.springCount != 0) {
         for (int j = 1; j <= jointCount; ++j) {
             if (model_.springStiffness(2 * j - 1) > 0.0f) model_.supportFlag(j) = 1;
         }
@@ -342,18 +380,27 @@ void AnalysisEngine<Real>::solveLoadCases(LaneDisplacements displacements) {
     if (displacements == LaneDisplacements::copied) {
         spreadLanes(batch.displacement, 1, dofCount, count, batch.results, &EngineResults<Real>::displacement);
     }
-    spreadLanes(batch.endForces, 1, memberCount, count, batch.results, &EngineResults<Real>::startShear);
-    spreadLanes(batch.endForces, 2, memberCount, count, batch.results, &EngineResults<Real>::startMoment);
-    spreadLanes(batch.endForces, 3, memberCount, count, batch.results, &EngineResults<Real>::endShear);
-    spreadLanes(batch.endForces, 4, memberCount, count, batch.results, &EngineResults<Real>::endMoment);
-    spreadLanes(batch.jointReaction, 1, jointCount, count, batch.results, &EngineResults<Real>::jointReaction);
+    const auto spreadEndForces = [&](int block, Table1<Real> EngineResults<Real>::*into) {
+        if (everyMember) {
+            spreadLanes(batch.endForces, block, memberCount, count, batch.results, into);
+        } else {
+            copyLanes(batch.endForces, block, firstMember, lastMember, count, batch.results, into);
+        }
+    };
+    spreadEndForces(1, &EngineResults<Real>::startShear);
+    spreadEndForces(2, &EngineResults<Real>::startMoment);
+    spreadEndForces(3, &EngineResults<Real>::endShear);
+    spreadEndForces(4, &EngineResults<Real>::endMoment);
+    if (everyMember) {
+        spreadLanes(batch.jointReaction, 1, jointCount, count, batch.results, &EngineResults<Real>::jointReaction);
+    }
 }
 
 template struct LoadCaseBatch<float>;
 template struct LoadCaseBatch<double>;
 template void AnalysisEngine<float>::clearLoadCases(int);
 template void AnalysisEngine<double>::clearLoadCases(int);
-template void AnalysisEngine<float>::solveLoadCases(LaneDisplacements);
-template void AnalysisEngine<double>::solveLoadCases(LaneDisplacements);
+template void AnalysisEngine<float>::solveLoadCases(LaneDisplacements, EndForcesWanted);
+template void AnalysisEngine<double>::solveLoadCases(LaneDisplacements, EndForcesWanted);
 
 }  // namespace bridge

@@ -102,6 +102,7 @@ void AnalysisEngine<Real>::keepMemberTerms(int member) {
     dofs(2) = 2 * j;
     dofs(3) = 2 * k - 1;
     dofs(4) = 2 * k;
+    keepFixedEndTerms(member, formedMember_.length);
 }
 
 // For load cases solved before any assembly (a factor set up by other means).

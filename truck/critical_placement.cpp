@@ -77,6 +77,24 @@ MomentPointPlace placeOf(const BridgeModel& model, int point) {
     return place;
 }
 
+// What a placement reads of its solve: at a support every reaction (each
+// is a concurrent value) and so every member's end forces; elsewhere the
+// end forces of the members at its point alone (either side of a joint).
+EndForcesWanted endForcesWantedAt(const BridgeModel& model, const JointResultPoints& joints,
+                                  const MomentPointPlace& place) {
+    if (place.joint == 0) return EndForcesWanted::ofMembers(place.member, place.member);
+    if (joints.support(place.joint) != 0) return EndForcesWanted{};
+    return EndForcesWanted::ofMembers(std::max(1, place.joint - 1),
+                                      std::min(place.joint, static_cast<int>(model.memberCount)));
+}
+
+// The end forces that serve both: every member's when either wants them,
+// else the members from the first either wants to the last.
+EndForcesWanted endForcesOfBoth(EndForcesWanted a, EndForcesWanted b) {
+    if (a.everyMember() || b.everyMember()) return EndForcesWanted{};
+    return EndForcesWanted::ofMembers(std::min(a.firstMember, b.firstMember), std::max(a.lastMember, b.lastMember));
+}
+
 // Each says whether the value replaced the extreme, and then takes the axle.
 bool keepCriticalMaximum(CriticalEntry& entry, float value, float position, int axle) {
     if (!keepMaximum(entry.extremes, value, position)) return false;
@@ -90,13 +108,23 @@ bool keepCriticalMinimum(CriticalEntry& entry, float value, float position, int 
     return true;
 }
 
+// One placement: the truck with `axle` on moment point `point`, and where
+// axle 1 then stands (the position its extremes keep).
+struct Placement {
+    int point = 0;
+    MomentPointPlace place;
+    int axle = 0;
+    float front = 0.0f;
+};
+
 template <class Real>
 class CriticalSearch {
 public:
     CriticalSearch(const BridgeModel& model, AnalysisEngine<Real>& engine, const TruckDefinition& truck,
                    const EnvelopeRunParameters& parameters, TruckEnvelope& envelope)
         : model_(model), engine_(engine), truck_(truck), parameters_(parameters), envelope_(envelope),
-          joints_(findJointResultPoints(model)), axlePosition_(kMaxAxles), reactions_(model.supportCount) {}
+          joints_(findJointResultPoints(model)), axlePosition_(kMaxAxles), reactions_(model.supportCount),
+          placements_(kLoadCaseLanes) {}
 
     void run() {
         CriticalEnvelope& c = envelope_.critical;
@@ -106,18 +134,40 @@ public:
         c.concurrent = envelope_.concurrent;
         // Every moment point with each axle on it in turn; at a joint the
         // same placement serves its shear points and its support.
+        // Consecutive placements are solved side by side, then joined one
+        // by one in this order, as if each had been solved alone.
+        int count = 0;
         for (int point = 1; point <= model_.pointCount; ++point) {
             const MomentPointPlace place = placeOf(model_, point);
             for (int axle = 1; axle <= truck_.axleCount; ++axle) {
-                solveWithAxleOn(place, axle);
-                joinPoint(point, place, axle);
+                placements_(++count) = Placement{point, place, axle, 0.0f};
+                if (count == kLoadCaseLanes) {
+                    solveAndJoin(count);
+                    count = 0;
+                }
             }
         }
+        if (count != 0) solveAndJoin(count);
     }
 
 private:
-    // The truck with `axle` on the point, solved as far as the point needs.
-    void solveWithAxleOn(const MomentPointPlace& place, int axle) {
+    // Placements 1..count solved side by side, then joined in order. Every
+    // lane gets the end forces that any placement of the batch reads.
+    void solveAndJoin(int count) {
+        LoadCaseBatch<Real>& batch = engine_.batch;
+        engine_.clearLoadCases(count);
+        EndForcesWanted wanted = endForcesWantedAt(model_, joints_, placements_(1).place);
+        for (int k = 1; k <= count; ++k) {
+            loadPlacement(placements_(k), batch.loadCases(k));
+            wanted = endForcesOfBoth(wanted, endForcesWantedAt(model_, joints_, placements_(k).place));
+        }
+        engine_.solveLoadCases(LaneDisplacements::notCopied, wanted);
+        for (int k = 1; k <= count; ++k) joinPoint(placements_(k), batch.loadCases(k), batch.results(k));
+    }
+
+    // The truck with the placement's axle on its point, as a load case.
+    void loadPlacement(Placement& placement, LoadCase<Real>& loadCase) {
+        const MomentPointPlace& place = placement.place;
         const int ni = model_.intermediatePoints;
         const int m = place.member;
         Real distance = Real(0);
@@ -130,42 +180,33 @@ private:
             distance = static_cast<Real>(place.step) * d;
             x = model_.jointX(m) + static_cast<float>(distance);
         }
-        placeAxleAt(truck_, axle, x, axlePosition_);
-        const float front = axlePosition_(1);
-        const bool pastLength = front + 1.0f / parameters_.positionsPerUnit > model_.totalLength;
-        engine_.clearLoadCase();
-        loadAxles(model_, truck_, axlePosition_, pastLength, engine_.loadCase);
+        placeAxleAt(truck_, placement.axle, x, axlePosition_);
+        placement.front = axlePosition_(1);
+        const bool pastLength = placement.front + 1.0f / parameters_.positionsPerUnit > model_.totalLength;
+        loadAxles(model_, truck_, axlePosition_, pastLength, loadCase);
         if (place.joint == 0) {
-            const int row = rowOfAxle(model_, axlePosition_, axle);
-            if (memberNumber(engine_.loadCase.concLoadTable(row, 1)) == m) {
-                engine_.loadCase.concLoadTable(row, 3) = distance;
-            }
-            engine_.solveLoadCase(LoadCaseLoads::memberAndJointLoads, EndForcesWanted::ofMembers(m, m));
-        } else if (joints_.support(place.joint) != 0) {
-            engine_.solveLoadCase();  // every reaction is a concurrent value
-        } else {
-            // The members either side of the joint carry its moment and shears.
-            const int first = std::max(1, place.joint - 1);
-            const int last = std::min(place.joint, static_cast<int>(model_.memberCount));
-            engine_.solveLoadCase(LoadCaseLoads::memberAndJointLoads, EndForcesWanted::ofMembers(first, last));
+            const int row = rowOfAxle(model_, axlePosition_, placement.axle);
+            if (memberNumber(loadCase.concLoadTable(row, 1)) == m) loadCase.concLoadTable(row, 3) = distance;
         }
     }
 
     // The point's values at this placement join its critical extremes.
-    void joinPoint(int point, const MomentPointPlace& place, int axle) {
+    void joinPoint(const Placement& placement, const LoadCase<Real>& loadCase, const EngineResults<Real>& results) {
         CriticalEnvelope& c = envelope_.critical;
-        const float at = axlePosition_(1);
-        const EngineResults<Real>& results = engine_.results();
-        const PointValues values = collectPointValues(model_, engine_.loadCase, results, point);
+        const int point = placement.point;
+        const int joint = placement.place.joint;
+        const int axle = placement.axle;
+        const float at = placement.front;
+        const PointValues values = collectPointValues(model_, loadCase, results, point);
         const ShearsBesidePoint beside{values.shearLeft, values.shearRight};
         if (keepCriticalMaximum(c.moments(point), values.moment, at, axle)) c.concurrent.atMaxMoment(point) = beside;
         if (keepCriticalMinimum(c.moments(point), values.moment, at, axle)) c.concurrent.atMinMoment(point) = beside;
-        if (place.joint == 0) return;
+        if (joint == 0) return;
         for (int slot = 1; slot <= 2; ++slot) {
-            const int shearPoint = joints_.shearPoints(place.joint, slot);
+            const int shearPoint = joints_.shearPoints(joint, slot);
             if (shearPoint == 0) continue;
-            const auto side = static_cast<ShearSide>(joints_.shearSides(place.joint, slot));
-            const float shear = collectShearAt(model_, results, place.joint, side);
+            const auto side = static_cast<ShearSide>(joints_.shearSides(joint, slot));
+            const float shear = collectShearAt(model_, results, joint, side);
             if (keepCriticalMaximum(c.shears(shearPoint), shear, at, axle)) {
                 c.concurrent.momentAtMaxShear(shearPoint) = values.moment;
             }
@@ -173,7 +214,7 @@ private:
                 c.concurrent.momentAtMinShear(shearPoint) = values.moment;
             }
         }
-        const int support = joints_.support(place.joint);
+        const int support = joints_.support(joint);
         if (support == 0) return;
         collectReactions(model_, results, reactions_);
         const auto copyRow = [&](Table2<float>& table) {
@@ -195,6 +236,7 @@ private:
     JointResultPoints joints_;
     Table1<float> axlePosition_;
     Table1<float> reactions_;
+    Table1<Placement> placements_;  // 1..kLoadCaseLanes: the placements of the batch
 };
 
 }  // namespace

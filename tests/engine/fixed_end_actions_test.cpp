@@ -115,6 +115,50 @@ TEST(FixedEndActions, MatchClosedFormsWithAndWithoutHinges) {
     }
 }
 
+TEST(FixedEndActions, PointLoadTakesTheLengthTheMemberRecordHasNow) {
+    BeamDesign design;
+    design.jointX = {0.0f, 10.0f};
+    TestBeam beam(design);
+    AnalysisEngine<float>& e = beam.engine;
+    const auto pointLoadAt = [&](float s) {
+        e.clearLoadCase();
+        e.loadCase.concLoadCount = 1;
+        e.loadCase.concLoadTable(1, 1) = 1.0f;
+        e.loadCase.concLoadTable(1, 2) = -8.0f;
+        e.loadCase.concLoadTable(1, 3) = s;
+        e.addMemberLoads();
+        return std::vector<float>{e.fixedEndActions()(1, 1), e.fixedEndActions()(1, 2), e.fixedEndActions()(1, 3),
+                                  e.fixedEndActions()(1, 4)};
+    };
+    struct LengthCase {
+        const char* name;
+        float length;
+        float s;
+        float expected[4];
+    };
+    const LengthCase cases[] = {
+        // P = 8, L = 10, s = 2.5, t = 7.5: P t^2 (3s + t)/L^3 = 6.75, P s t^2/L^2 = 11.25,
+        // P s^2 (3t + s)/L^3 = 1.25, P s^2 t/L^2 = 3.75.
+        {"as assembled", 10.0f, 2.5f, {-6.75f, -11.25f, -1.25f, -3.75f}},
+        // The record changed to L = 20 after the member's terms were kept; s = 5,
+        // t = 15: 8 x 225 x 30/8000 = 6.75, 8 x 5 x 225/400 = 22.5,
+        // 8 x 25 x 50/8000 = 1.25, 8 x 25 x 15/400 = 7.5.
+        {"record lengthened", 20.0f, 5.0f, {-6.75f, -22.5f, -1.25f, -7.5f}},
+        // And back to the length the terms were kept with.
+        {"record restored", 10.0f, 2.5f, {-6.75f, -11.25f, -1.25f, -3.75f}},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemberRecord record = beam.members.read(1);
+        record.length = c.length;
+        beam.members.set(1, record);
+        const std::vector<float> actual = pointLoadAt(c.s);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(actual[i], c.expected[i], closeTo(c.expected[i])) << "column " << i + 1;
+        }
+    }
+}
+
 // A two-member beam of lengths 10 and 6 for the load-source and joint-load tests.
 BeamDesign twoMembers() {
     BeamDesign design;

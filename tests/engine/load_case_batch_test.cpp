@@ -2,7 +2,8 @@
 // case solved alone: at every batch size from one load case to two whole
 // batches and one more, with lanes of a batch left without a load case,
 // a case without any load among cases with loads, member loads on a hinged
-// member, a spring support, and direct joint loads.
+// member, a spring support, and direct joint loads; and with the end forces
+// of a few members alone wanted.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,76 @@ TEST(LoadCaseBatch, EveryLaneGivesTheBitsOfItsCaseSolvedAloneInSingle) { expectE
 
 TEST(LoadCaseBatch, EveryLaneGivesTheBitsOfItsCaseSolvedAloneInDouble) {
     expectEveryBatchSizeSolvesAsAlone<double>();
+}
+
+// With the end forces of a few members wanted, each lane's end forces of
+// those members are the bits of its case solved alone for the same
+// members; the fixed-end actions of the others are still cleared, so a
+// whole batch after it solves as before.
+template <class Real>
+void expectWantedMembersSolveAsAlone() {
+    TestBeam beam(batchBeam());
+    AnalysisEngine<Real> engine(beam.model, beam.members);
+    setUpStiffness(engine);
+    struct Wanted {
+        int first;
+        int last;
+    };
+    const Wanted cases[] = {{1, 1}, {2, 3}, {5, 5}, {1, 5}, {4, 4}};
+    const auto fillLanes = [&](int firstCase, int count) {
+        engine.clearLoadCases(count);
+        for (int k = 1; k <= count; ++k) {
+            fillCase(firstCase + k - 1, engine.batch.loadCases(k),
+                     [&](int dof, Real load) { engine.batch.jointLoads(dof, k) = load; });
+        }
+    };
+    int firstCase = 1;
+    for (const Wanted& w : cases) {
+        const std::string where = "members " + std::to_string(w.first) + ".." + std::to_string(w.last) + ", case ";
+        // Seven cases, so that lane 8 carries none.
+        const int count = kLoadCaseLanes - 1;
+        std::vector<EngineResults<Real>> alone;
+        for (int k = 1; k <= count; ++k) {
+            engine.clearLoadCase();
+            fillCase(firstCase + k - 1, engine.loadCase, [&](int dof, Real load) { engine.loadVector(dof) = load; });
+            engine.solveLoadCase(LoadCaseLoads::memberAndJointLoads, EndForcesWanted::ofMembers(w.first, w.last));
+            alone.push_back(engine.results());
+        }
+        fillLanes(firstCase, count);
+        engine.solveLoadCases(LaneDisplacements::notCopied, EndForcesWanted::ofMembers(w.first, w.last));
+        for (int k = 1; k <= count; ++k) {
+            const EngineResults<Real>& a = alone[static_cast<std::size_t>(k - 1)];
+            const EngineResults<Real>& b = engine.batch.results(k);
+            const std::string at = where + std::to_string(firstCase + k - 1) + ":";
+            for (int m = w.first; m <= w.last; ++m) {
+                EXPECT_EQ(bitsOf(a.startShear(m)), bitsOf(b.startShear(m))) << at << " start shear " << m;
+                EXPECT_EQ(bitsOf(a.startMoment(m)), bitsOf(b.startMoment(m))) << at << " start moment " << m;
+                EXPECT_EQ(bitsOf(a.endShear(m)), bitsOf(b.endShear(m))) << at << " end shear " << m;
+                EXPECT_EQ(bitsOf(a.endMoment(m)), bitsOf(b.endMoment(m))) << at << " end moment " << m;
+            }
+        }
+        // A whole batch next: every member and the reactions, as alone.
+        const int next = firstCase + count;
+        engine.clearLoadCase();
+        fillCase(next, engine.loadCase, [&](int dof, Real load) { engine.loadVector(dof) = load; });
+        engine.solveLoadCase();
+        const EngineResults<Real> whole = engine.results();
+        fillLanes(next, 1);
+        engine.solveLoadCases();
+        const std::string at = where + std::to_string(next) + " after them:";
+        expectSameBits(whole.startShear, engine.batch.results(1).startShear, at + " start shear");
+        expectSameBits(whole.endMoment, engine.batch.results(1).endMoment, at + " end moment");
+        expectSameBits(whole.jointReaction, engine.batch.results(1).jointReaction, at + " reaction");
+        firstCase = next + 1;
+    }
+}
+
+TEST(LoadCaseBatch, WantedMembersGiveTheBitsOfTheirCaseSolvedAloneForThemInSingle) {
+    expectWantedMembersSolveAsAlone<float>();
+}
+
+TEST(LoadCaseBatch, WantedMembersGiveTheBitsOfTheirCaseSolvedAloneForThemInDouble) {
+    expectWantedMembersSolveAsAlone<double>();
 }
 
 }  // namespace
