@@ -266,8 +266,9 @@ private:
             cursor_.take("");
             return;
         }
-        cursor_.expectLine(text::kCorrectionColumns, "the column heading of the corrections, or \"" +
-                                                         std::string(text::kNoCriticalPlacement) + "\"");
+        cursor_.expectLine(text::kCorrectionColumns,
+                           "the column heading of the corrections, \"" + std::string(text::kNoCriticalPlacement) +
+                               "\" or \"" + text::kNoCorrections + "\"");
         readRows(table, [](const std::string&) { return true; }, "a row of the corrections");
     }
 
@@ -277,8 +278,9 @@ private:
             cursor_.take("");
             return;
         }
-        cursor_.expectLine(text::kDeflectionColumns, "the column heading of the live load deflections, or \"" +
-                                                         std::string(text::kNoDeflections) + "\"");
+        cursor_.expectLine(text::kDeflectionColumns,
+                           "the column heading of the live load deflections, \"" + std::string(text::kNoDeflections) +
+                               "\" or \"" + text::kNoDeflectionEnvelope + "\"");
         readRows(table, isNumberRow, "a row of the live load deflections");
         expectWrapped(text::kDeflectionNote, "the note under the live load deflections");
     }

@@ -206,6 +206,22 @@ TEST_F(DesignReports, ADamagedDesignReportIsNamedByLineAndNothingIsWritten) {
         static_cast<std::size_t>(std::count(altered.begin(), altered.begin() + static_cast<long>(columns), '\n')) + 1;
     std::ofstream(folder / "altered.txt", std::ios::binary) << altered;
     std::ofstream(folder / "open.txt", std::ios::binary) << text.substr(0, text.size() - 1);
+    // The line under the corrections' and the deflections' headings and
+    // their rules replaced: the message names every line that may stand
+    // there.
+    const auto afterHeading = [&text](const char* heading, const std::string& with) {
+        std::string changed = text;
+        std::string headingLine = "\n";
+        headingLine.append(heading).append("\n");
+        const std::size_t at = changed.find(headingLine) + 1;
+        const std::size_t line = changed.find('\n', changed.find('\n', at) + 1) + 1;
+        changed.replace(line, changed.find('\n', line) - line, with);
+        return std::make_pair(changed, std::count(changed.begin(), changed.begin() + static_cast<long>(line), '\n') + 1);
+    };
+    const auto [corrections, correctionsLine] = afterHeading(headings::kCorrections, " None.");
+    std::ofstream(folder / "corrections.txt", std::ios::binary) << corrections;
+    const auto [deflections, deflectionsLine] = afterHeading(headings::kDeflections, " None.");
+    std::ofstream(folder / "deflections.txt", std::ios::binary) << deflections;
 
     struct Case {
         std::string arguments;
@@ -220,6 +236,12 @@ TEST_F(DesignReports, ADamagedDesignReportIsNamedByLineAndNothingIsWritten) {
         {"html " + quoted(folder / "altered.txt") + " " + out, 1,
          "line " + std::to_string(alteredLine) + ": expected the column heading \"" + headings::kPerSpanColumns},
         {"view " + quoted(folder / "open.txt"), 1, "the file ends inside this line (it has no line end): cut short"},
+        {"html " + quoted(folder / "corrections.txt") + " " + out, 1,
+         "line " + std::to_string(correctionsLine) + ": expected the column heading of the corrections, \"" +
+             headings::kNoCriticalPlacement + "\" or \"" + headings::kNoCorrections + "\""},
+        {"html " + quoted(folder / "deflections.txt") + " " + out, 1,
+         "line " + std::to_string(deflectionsLine) + ": expected the column heading of the live load deflections, \"" +
+             headings::kNoDeflections + "\" or \"" + headings::kNoDeflectionEnvelope + "\""},
         {"csv " + quoted(runs_.at("three_span_bridge").design) + " " + quoted(folder / "csv"), 1,
          "is a design report: csv reads a report or a results file"},
         {"plot " + quoted(runs_.at("three_span_bridge").design) + " " + quoted(folder / "plots"), 1,
