@@ -25,9 +25,21 @@ public:
     const Table1<float>& values() const { return values_; }
 
 private:
+    // The rows of the load case in member order (row order within a
+    // member) into rowOrder_ and their members into sortedMember_; returns
+    // their number.
+    int sortRowsByMember(const LoadCase<Real>& loadCase);
+
     const BridgeModel& model_;
     Table1<MemberShape<Real>> shapes_;  // 1..memberCount
-    Table1<int> loadedMember_;          // 1..kLoadTableRows: the member of each concentrated load
+    // What every position shares at each moment point (1..pointCount, the
+    // joints' entries unused): its x from its member's start, and where that
+    // stands on the member's curve.
+    Table1<Real> x_;
+    Table1<Real> arm_;
+    Table1<int> leftPoints_;            // 1..memberCount: the points on the left piece
+    Table1<int> rowOrder_;              // 1..kLoadTableRows: the concentrated load rows by member
+    Table1<int> sortedMember_;          // 1..kLoadTableRows: the member of each row in that order
     MemberLoads<Real> loads_;
     Table1<float> values_;  // 1..pointCount
 };
