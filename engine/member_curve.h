@@ -252,9 +252,11 @@ struct EngineResultViews {
     TableView<const Real> endMoment;
 };
 
-// Member m's curve in the solved case, straight from the engine's results.
+// Member m's curve in the solved case, straight from the engine's results
+// (inlined, so that a loop over the members keeps it in registers).
 template <class Real>
-MemberCurve<Real> memberCurve(const MemberShape<Real>& shape, const EngineResultViews<Real>& results, int member) {
+[[gnu::always_inline]] inline MemberCurve<Real> memberCurve(const MemberShape<Real>& shape,
+                                                            const EngineResultViews<Real>& results, int member) {
     MemberCurve<Real> c;
     c.split = shape.split;
     c.length = shape.length;

@@ -93,19 +93,35 @@ int PointDeflections<Real>::sortRowsByMember(const LoadCase<Real>& loadCase) {
 }
 
 template <class Real>
+int PointDeflections<Real>::memberAtPoints(int m, const EngineResultViews<Real>& solved,
+                                           const LoadCase<Real>& loadCase, int next, int rows, int before) {
+    const TableView<const int> rowOrder = TableView<const int>(rowOrder_.all());
+    const TableView<const int> sortedMember = TableView<const int>(sortedMember_.all());
+    loads_.pointCount = 0;
+    for (; next <= rows && sortedMember(next) == m; ++next) {
+        const int row = rowOrder(next);
+        loads_.points[static_cast<std::size_t>(loads_.pointCount++)] = {loadCase.concLoadTable(row, 2),
+                                                                         loadCase.concLoadTable(row, 3)};
+    }
+    const MemberCurve<Real> curve = memberCurve(shapes_(m), solved, m);
+    for (int j = 1; j <= model_.intermediatePoints; ++j) {
+        values_(before + j) = static_cast<float>(curveDeflectionAt(curve, loads_, x_(before + j)));
+    }
+    return next;
+}
+
+template <class Real>
 void PointDeflections<Real>::collect(const LoadCase<Real>& loadCase, const EngineResults<Real>& results) {
     const int ni = model_.intermediatePoints;
     const int nm = model_.memberCount;
     const EngineResultViews<Real> solved(results);
     const TableView<float> value = values_.all();
-    const TableView<const Real> x = TableView<const Real>(x_.all());
     const TableView<const Real> arm = TableView<const Real>(arm_.all());
     const TableView<const MemberShape<Real>> shapes = shapes_.all();
     const TableView<const int> leftPoints = TableView<const int>(leftPoints_.all());
     // The loads of a truck stand on a few members: taken in member order,
     // each member's are the next rows, in the order the load case lists them.
     const int rows = sortRowsByMember(loadCase);
-    const TableView<const int> rowOrder = TableView<const int>(rowOrder_.all());
     const TableView<const int> sortedMember = TableView<const int>(sortedMember_.all());
     int next = 1;
     int point = 0;
@@ -113,27 +129,18 @@ void PointDeflections<Real>::collect(const LoadCase<Real>& loadCase, const Engin
         value(++point) = static_cast<float>(solved.displacement(2 * m - 1));
         while (next <= rows && sortedMember(next) < m) ++next;  // a row on no member
         if (ni == 0) continue;
-        const MemberCurve<Real> curve = memberCurve(shapes(m), solved, m);
         const int left = leftPoints(m);
         // Most members carry no axle, and their curve is their cubic alone
         // (a member with loads, or with its pieces interleaved, goes point by
         // point).
         if ((next > rows || sortedMember(next) != m) && left != kPiecesInterleaved) {
+            const MemberCurve<Real> curve = memberCurve(shapes(m), solved, m);
             pieceAtPoints(curve.left, arm, point + 1, point + left, value);
             pieceAtPoints(curve.right, arm, point + left + 1, point + ni, value);
-            point += ni;
-            continue;
+        } else {
+            next = memberAtPoints(m, solved, loadCase, next, rows, point);
         }
-        loads_.pointCount = 0;
-        for (; next <= rows && sortedMember(next) == m; ++next) {
-            const int row = rowOrder(next);
-            loads_.points[static_cast<std::size_t>(loads_.pointCount++)] = {loadCase.concLoadTable(row, 2),
-                                                                             loadCase.concLoadTable(row, 3)};
-        }
-        for (int j = 1; j <= ni; ++j) {
-            ++point;
-            value(point) = static_cast<float>(curveDeflectionAt(curve, loads_, x(point)));
-        }
+        point += ni;
     }
     value(++point) = static_cast<float>(solved.displacement(2 * model_.jointCount - 1));
 }

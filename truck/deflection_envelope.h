@@ -16,7 +16,8 @@ namespace bridge {
 template <class Real>
 class PointDeflections {
 public:
-    // The members' shapes, once for every position.
+    // The members' shapes and where each point stands on its member's
+    // curve, once for every position.
     PointDeflections(const BridgeModel& model, const MembersFile& members);
 
     // The deflections of the load case just solved, in moment point order,
@@ -29,6 +30,12 @@ private:
     // member) into rowOrder_ and their members into sortedMember_; returns
     // their number.
     int sortRowsByMember(const LoadCase<Real>& loadCase);
+    // Member m point by point, its points before + 1..before + ni, with the
+    // loads of the sorted rows next.. that stand on it (rows in all);
+    // returns the first sorted row after them. Out of line, so that the
+    // loop over the members, most of them without loads, stays short.
+    [[gnu::noinline]] int memberAtPoints(int m, const EngineResultViews<Real>& solved, const LoadCase<Real>& loadCase,
+                                         int next, int rows, int before);
 
     const BridgeModel& model_;
     Table1<MemberShape<Real>> shapes_;  // 1..memberCount
