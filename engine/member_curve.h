@@ -236,9 +236,27 @@ struct MemberCurve {
     Real perUniformLoad = Real(0);  // 1 / (24 E I): a uniform load's w arm^4 times it
 };
 
-// Member m's curve in the solved case, straight from the engine's results.
+// The results of a solved case as views, for a loop over every member.
 template <class Real>
-MemberCurve<Real> memberCurve(const MemberShape<Real>& shape, const EngineResults<Real>& results, int member) {
+struct EngineResultViews {
+    explicit EngineResultViews(const EngineResults<Real>& results)
+        : displacement(results.displacement.all()),
+          startShear(results.startShear.all()),
+          startMoment(results.startMoment.all()),
+          endShear(results.endShear.all()),
+          endMoment(results.endMoment.all()) {}
+    TableView<const Real> displacement;
+    TableView<const Real> startShear;
+    TableView<const Real> startMoment;
+    TableView<const Real> endShear;
+    TableView<const Real> endMoment;
+};
+
+// Member m's curve in the solved case, straight from the engine's results
+// (inlined, so that a loop over the members keeps it in registers).
+template <class Real>
+[[gnu::always_inline]] inline MemberCurve<Real> memberCurve(const MemberShape<Real>& shape,
+                                                            const EngineResultViews<Real>& results, int member) {
     MemberCurve<Real> c;
     c.split = shape.split;
     c.length = shape.length;
@@ -249,6 +267,11 @@ MemberCurve<Real> memberCurve(const MemberShape<Real>& shape, const EngineResult
     c.perPointLoad = shape.perShear;
     c.perUniformLoad = shape.perUniformLoad;
     return c;
+}
+
+template <class Real>
+MemberCurve<Real> memberCurve(const MemberShape<Real>& shape, const EngineResults<Real>& results, int member) {
+    return memberCurve(shape, EngineResultViews<Real>(results), member);
 }
 
 // The same from a member's ends.
@@ -267,33 +290,39 @@ MemberCurve<Real> memberCurve(const MemberEnds<Real>& ends) {
     return c;
 }
 
-// The member's own cubic at x: the whole deflection of a member without loads.
+// Where x stands on a member's curve: on the left piece at t = x from the
+// start, or on the right piece at t = e = L - x from the end. The same for
+// every load case, so a loop over many can work it out once per point.
 template <class Real>
-Real curveCubicAt(const MemberCurve<Real>& c, Real x) {
-    const bool fromStart = x <= c.split;
-    const std::array<Real, 4>& k = fromStart ? c.left : c.right;
-    const Real t = fromStart ? x : c.length - x;
+struct CurveArm {
+    bool fromStart = true;
+    Real t = Real(0);
+};
+
+template <class Real>
+CurveArm<Real> curveArmAt(Real split, Real length, Real x) {
+    const bool fromStart = x <= split;
+    return {fromStart, fromStart ? x : length - x};
+}
+
+// A piece's cubic at its t (coefficients k of t^0..t^3).
+template <class Real>
+Real pieceCubicAt(const std::array<Real, 4>& k, Real t) {
     return k[0] + t * (k[1] + t * (k[2] + t * k[3]));
 }
 
-// curveCubicAt at the x of each lane: every lane evaluates both pieces and
-// keeps its own, so its bits are those of the scalar evaluation at its x.
-template <class Real>
-void curveCubicAtLanes(const MemberCurve<Real>& c, const SimdLanes<Real>& x, SimdLanes<Real>& v) {
-    using Lanes = SimdLanes<Real>;
-    Lanes split, length;
-    splatSimdLanes(split, c.split);
-    splatSimdLanes(length, c.length);
-    const SimdLaneMask<Real> fromStart = x <= split;
-    Lanes k[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        Lanes left, right;
-        splatSimdLanes(left, c.left[i]);
-        splatSimdLanes(right, c.right[i]);
-        k[i] = fromStart ? left : right;
-    }
-    const Lanes t = fromStart ? x : length - x;
+// pieceCubicAt at the t of each lane, the coefficients in every lane: the
+// same operations in the same order, so each lane has the scalar's bits.
+template <class Lanes>
+void pieceCubicAtLanes(const std::array<Lanes, 4>& k, const Lanes& t, Lanes& v) {
     v = k[0] + t * (k[1] + t * (k[2] + t * k[3]));
+}
+
+// The member's own cubic at x: the whole deflection of a member without loads.
+template <class Real>
+Real curveCubicAt(const MemberCurve<Real>& c, Real x) {
+    const CurveArm<Real> arm = curveArmAt(c.split, c.length, x);
+    return pieceCubicAt(arm.fromStart ? c.left : c.right, arm.t);
 }
 
 template <class Real>
