@@ -462,6 +462,11 @@ void recordLanePointEnvelopes(LaneRun<Real>& run, AnalysisEngine<Real>& engine, 
                     kInfluenceRule);
     }
     ResultsJson& envelopes = c.results->enter("laneLoading")["pointEnvelopes"];
+    // Room for the tables first: an object's keys are a vector whose
+    // growing would copy the tables already in it, not move them.
+    if (envelopes.is_null()) envelopes = ResultsJson::object();
+    ResultsJson::object_t& tables = envelopes.get_ref<ResultsJson::object_t&>();
+    tables.reserve(tables.size() + 4);
     envelopes["moments"] = moments.release();
     envelopes["shears"] = shears.release();
     envelopes["reactions"] = reactions.release();
