@@ -97,6 +97,10 @@ public:
             statics_(m) = memberEnds(run.context.model, run.context.members, run_.solver.results(), m);
             setEndValues(statics_(m), EndValues<Real>{});
         }
+        pointsBetween_.resize(members);
+        for (std::size_t i = 0; i < points.moments.size(); ++i) {
+            if (points.moments[i].joint == 0) pointsBetween_(points.moments[i].member).push_back(i);
+        }
         weighPoints();
         markOwners();
     }
@@ -198,20 +202,24 @@ private:
     // The ordinates at the four nodes of the points between the joints of
     // the members not loaded, from their weights.
     void weighPointOrdinates(int loaded) {
-        Real y[4];
-        for (const MomentPoint& p : points_.moments) {
-            if (p.joint != 0 || p.member == loaded) continue;
-            const auto i = static_cast<std::size_t>(p.point - 1);
-            const NodeEnds<Real>& ends = endsAt_(p.member);
-            // The moment needs only the start's shear and moment.
-            const Real w0 = momentWeights_[i][0];
-            const Real w1 = momentWeights_[i][1];
-            const SimdLanes<Real> moments = w0 * ends.at[0] + w1 * ends.at[1];
-            for (int k = 0; k < 4; ++k) nodes_.y[k](p.point) = moments[k];
-            if (layout_.deflections == 0) continue;
-            weighNodes(deflectionWeights_[i], ends, y);
-            const int q = layout_.deflection(p.point - 1) + 1;
-            for (int k = 0; k < 4; ++k) nodes_.y[k](q) = y[k];
+        const TableView<Real> y[4] = {nodes_.y[0].all(), nodes_.y[1].all(), nodes_.y[2].all(), nodes_.y[3].all()};
+        const bool deflections = layout_.deflections > 0;
+        Real at[4];
+        for (int m = 1; m <= run_.context.model.memberCount; ++m) {
+            if (m == loaded) continue;
+            const NodeEnds<Real>& ends = endsAt_(m);
+            for (const std::size_t i : pointsBetween_(m)) {
+                const int point = points_.moments[i].point;
+                // The moment needs only the start's shear and moment.
+                const Real w0 = momentWeights_[i][0];
+                const Real w1 = momentWeights_[i][1];
+                const SimdLanes<Real> moments = w0 * ends.at[0] + w1 * ends.at[1];
+                for (int k = 0; k < 4; ++k) y[k](point) = moments[k];
+                if (!deflections) continue;
+                weighNodes(deflectionWeights_[i], ends, at);
+                const int q = layout_.deflection(point - 1) + 1;
+                for (int k = 0; k < 4; ++k) y[k](q) = at[k];
+            }
         }
     }
 
@@ -225,8 +233,8 @@ private:
             const Real y[4] = {ends.at[v][0], ends.at[v][1], ends.at[v][2], ends.at[v][3]};
             endCubics[v] = throughFourOrdinates(y, a, b - a);
         }
-        for (const MomentPoint& p : points_.moments) {
-            if (p.member != m) continue;
+        for (const std::size_t i : pointsBetween_(m)) {
+            const MomentPoint& p = points_.moments[i];
             const Real own = Real(p.distance);
             if (own > a && own < b) {
                 addOwnPiece(p, m, a, own, endCubics);
@@ -314,6 +322,7 @@ private:
     StretchOrdinates<Real> nodes_;                     // at the stretch's nodes, by quantity from 1
     Table1<NodeEnds<Real>> endsAt_;                    // by member, at the stretch's nodes
     Table1<MemberEnds<Real>> statics_;                 // each member's length, rigidity and split
+    Table1<std::vector<std::size_t>> pointsBetween_;   // by member, its points' places in points_.moments
     std::vector<std::array<Real, 2>> momentWeights_;   // by moment point
     std::vector<EndValues<Real>> deflectionWeights_;
     MemberLoads<Real> load_;
