@@ -285,19 +285,24 @@ private:
         // Without deflections a moment needs only the start's shear and moment
         // (the loaded member's ends go on to its own points whole).
         const bool whole = layout_.deflections > 0;
+        const TableView<const Real> startShear = r.startShear.all(), startMoment = r.startMoment.all();
+        const TableView<const Real> endShear = r.endShear.all(), endMoment = r.endMoment.all();
+        const TableView<const Real> displacement = r.displacement.all();
+        const TableView<NodeEnds<Real>> endsAt = endsAt_.all();
+        const TableView<const MemberEnds<Real>> statics = statics_.all();
         for (int m = 1; m <= model.memberCount; ++m) {
-            NodeEnds<Real>& ends = endsAt_(m);
-            ends.at[0][k] = r.startShear(m);
-            ends.at[1][k] = r.startMoment(m);
+            NodeEnds<Real>& ends = endsAt(m);
+            ends.at[0][k] = startShear(m);
+            ends.at[1][k] = startMoment(m);
             if (whole || m == loaded) {
                 // The member's joints from its shape, kept since the start.
-                const MemberShape<Real>& shape = statics_(m).shape;
-                ends.at[2][k] = r.endShear(m);
-                ends.at[3][k] = r.endMoment(m);
-                ends.at[4][k] = r.displacement(2 * shape.startJoint - 1);
-                ends.at[5][k] = r.displacement(2 * shape.startJoint);
-                ends.at[6][k] = r.displacement(2 * shape.endJoint - 1);
-                ends.at[7][k] = r.displacement(2 * shape.endJoint);
+                const MemberShape<Real>& shape = statics(m).shape;
+                ends.at[2][k] = endShear(m);
+                ends.at[3][k] = endMoment(m);
+                ends.at[4][k] = displacement(2 * shape.startJoint - 1);
+                ends.at[5][k] = displacement(2 * shape.startJoint);
+                ends.at[6][k] = displacement(2 * shape.endJoint - 1);
+                ends.at[7][k] = displacement(2 * shape.endJoint);
             }
         }
         if (layout_.deflections > 0) {
