@@ -117,6 +117,13 @@ bool anySimdLane(const Mask& mask) {
 // Whether this processor (and its operating system) runs AVX.
 inline bool wideSimdLanesRun() { return __builtin_cpu_supports("avx"); }
 
+// The attribute of a function whose wide lanes also compare, combine and
+// select with their masks (integer lanes: AVX2, without which each such
+// operation is done in two halves); it runs only where wideMaskLanesRun()
+// says so.
+#define BRIDGE_WIDE_MASK_SIMD_TARGET __attribute__((target("avx2")))
+inline bool wideMaskLanesRun() { return __builtin_cpu_supports("avx2"); }
+
 // anySimdLane for the comparison of eight floats, inside an AVX function.
 BRIDGE_WIDE_SIMD_TARGET inline bool anyWideSimdLane(const SimdLaneMaskOf<WideSimdLanes<float>>& mask) {
     typedef float Floats __attribute__((vector_size(32)));
@@ -125,6 +132,7 @@ BRIDGE_WIDE_SIMD_TARGET inline bool anyWideSimdLane(const SimdLaneMaskOf<WideSim
 #else
 #define BRIDGE_WIDE_SIMD_LANES 0
 inline bool wideSimdLanesRun() { return false; }
+inline bool wideMaskLanesRun() { return false; }
 #endif
 
 }  // namespace bridge

@@ -15,6 +15,7 @@
 #include "engine/hinge_geometry.h"
 #include "engine/member_curve.h"
 #include "model/units.h"
+#include "programb/lane/influence_piece_lanes.h"
 #include "programb/lane/influence_pieces.h"
 #include "programb/point_values.h"
 
@@ -87,13 +88,8 @@ template <class Real>
 class LaneInfluenceLines {
 public:
     LaneInfluenceLines(LaneRun<Real>& run, const ResultPoints& points, bool deflections)
-        : run_(run), points_(points) {
-        layout_.moments = static_cast<int>(points.moments.size());
-        layout_.shears = static_cast<int>(points.shears.size());
-        layout_.reactions = static_cast<int>(points.supports.size());
-        layout_.deflections = deflections ? layout_.moments : 0;
-        sums_.assign(static_cast<std::size_t>(layout_.count()), InfluenceSum<Real>{});
-        for (auto& node : ordinates_) node.assign(sums_.size(), Real(0));
+        : run_(run), points_(points), layout_(layoutOf(points, deflections)), sums_(layout_.count()),
+          nodes_(sums_.padded()) {
         const int members = run.context.model.memberCount;
         endsAt_.resize(members);
         statics_.resize(members);
@@ -101,25 +97,81 @@ public:
             statics_(m) = memberEnds(run.context.model, run.context.members, run_.solver.results(), m);
             setEndValues(statics_(m), EndValues<Real>{});
         }
+        pointsBetween_.resize(members);
+        for (std::size_t i = 0; i < points.moments.size(); ++i) {
+            if (points.moments[i].joint == 0) pointsBetween_(points.moments[i].member).push_back(i);
+        }
         weighPoints();
+        markOwners();
     }
 
+    // The unit load at the nodes of every stretch, stretch by stretch, the
+    // solves side by side in batches; each stretch's pieces join their
+    // lines as soon as its four nodes are solved.
     void scan() {
+        const std::vector<Stretch> stretches = stretchesOf();
+        const int nodes = 4 * static_cast<int>(stretches.size());
+        const auto placeAt = [&stretches](int n) {
+            const Stretch& s = stretches[static_cast<std::size_t>((n - 1) / 4)];
+            const int k = (n - 1) % 4;
+            return MemberPlace<Real>{s.member, k == 3 ? s.to : s.from + (s.to - s.from) * Real(k) / Real(3)};
+        };
+        run_.solver.solvePointLoads(nodes, Real(-1), placeAt, [&](int n, const EngineResults<Real>& r) {
+            const Stretch& s = stretches[static_cast<std::size_t>((n - 1) / 4)];
+            const int k = (n - 1) % 4;
+            workOutOrdinates(k, s.member, r);
+            if (k == 3) addStretch(s);
+        });
+    }
+
+    const QuantityLayout& layout() const { return layout_; }
+    // Quantity q of the layout, from 0.
+    InfluenceSum<Real> sum(int q) const { return sums_.get(q + 1); }
+
+private:
+    // Member `member` from `from` to `to` (ft from its start).
+    struct Stretch {
+        int member;
+        Real from, to;
+    };
+
+    static QuantityLayout layoutOf(const ResultPoints& points, bool deflections) {
+        QuantityLayout layout;
+        layout.moments = static_cast<int>(points.moments.size());
+        layout.shears = static_cast<int>(points.shears.size());
+        layout.reactions = static_cast<int>(points.supports.size());
+        layout.deflections = deflections ? layout.moments : 0;
+        return layout;
+    }
+
+    // Each member's stretches between its ends and its hinge, in order.
+    std::vector<Stretch> stretchesOf() const {
         const BridgeModel& model = run_.context.model;
+        std::vector<Stretch> stretches;
         for (int m = 1; m <= model.memberCount; ++m) {
             const Real length = run_.geometry.memberLength(m);
             const int hinge = firstHingeOf(model, m);
             const Real split =
                 hinge == 0 ? length : hingeGeometry(Real(model.hingeRatio(hinge)), length).hingeDistance;
-            if (split > Real(0)) scanStretch(m, Real(0), split);
-            if (split < length) scanStretch(m, split, length);
+            if (split > Real(0)) stretches.push_back({m, Real(0), split});
+            if (split < length) stretches.push_back({m, split, length});
+        }
+        return stretches;
+    }
+
+    // Which stretches give a quantity a piece of the nodes' ordinates: a
+    // joint's moment none (it is the nodal moment table's), a point between
+    // the joints every stretch but its own member's, the rest every stretch.
+    void markOwners() {
+        Table1<Real>& owner = nodes_.owner;
+        for (int q = 1; q <= layout_.count(); ++q) owner(q) = Real(0);
+        for (const MomentPoint& p : points_.moments) {
+            const Real mark = p.joint != 0 ? Real(StretchOrdinates<Real>::kNoPieces) : Real(p.member);
+            owner(p.point) = mark;
+            if (layout_.deflections > 0 && p.joint == 0) owner(layout_.deflection(p.point - 1) + 1) = mark;
         }
     }
 
-    const QuantityLayout& layout() const { return layout_; }
-    const InfluenceSum<Real>& sum(int q) const { return sums_[static_cast<std::size_t>(q)]; }
-
-private:
     // The weights of each point between the joints: its moment (of the
     // start's shear and moment alone) and its deflection under no load on
     // its member, from its member's end values.
@@ -140,46 +192,35 @@ private:
         }
     }
 
-    // The unit load at the four nodes of the stretch a..b of member m.
-    void scanStretch(int m, Real a, Real b) {
-        for (int k = 0; k < 4; ++k) {
-            const Real d = k == 3 ? b : a + (b - a) * Real(k) / Real(3);
-            run_.solver.solvePointLoad(MemberPlace<Real>{m, d}, Real(-1));
-            workOutOrdinates(static_cast<std::size_t>(k), m);
-        }
-        const Real start = run_.geometry.jointX(m) + a;
-        Real y[4];
-        for (const MomentPoint& p : points_.moments) {
-            const auto i = static_cast<std::size_t>(p.point - 1);
-            if (p.joint != 0) {
-                // A joint's moment is the nodal moment table's; its deflection is worked out.
-                if (layout_.deflections > 0) addWorkedOut(static_cast<std::size_t>(layout_.deflection(p.point - 1)), start, b - a);
-                continue;
-            }
-            if (p.member == m) continue;  // its own member: scanOwnPoints
-            const NodeEnds<Real>& ends = endsAt_(p.member);
-            // The moment needs only the start's shear and moment.
-            const Real w0 = momentWeights_[i][0];
-            const Real w1 = momentWeights_[i][1];
-            const SimdLanes<Real> moments = w0 * ends.at[0] + w1 * ends.at[1];
-            for (int k = 0; k < 4; ++k) y[k] = moments[k];
-            addPiece(sums_[i], throughFourOrdinates(y, start, b - a), y);
-            if (layout_.deflections == 0) continue;
-            weighNodes(deflectionWeights_[i], ends, y);
-            const auto q = static_cast<std::size_t>(layout_.deflection(p.point - 1));
-            addPiece(sums_[q], throughFourOrdinates(y, start, b - a), y);
-        }
-        for (int q = layout_.shear(0); q < layout_.deflection(0); ++q) {
-            addWorkedOut(static_cast<std::size_t>(q), start, b - a);
-        }
-        scanOwnPoints(m, a, b);
+    // The stretch's four nodes solved: every line's piece over it.
+    void addStretch(const Stretch& s) {
+        weighPointOrdinates(s.member);
+        addPieces(sums_, nodes_, s.member, run_.geometry.jointX(s.member) + s.from, s.to - s.from);
+        scanOwnPoints(s.member, s.from, s.to);
     }
 
-    // A quantity whose ordinates the nodes worked out.
-    void addWorkedOut(std::size_t q, Real start, Real length) {
-        Real y[4];
-        for (std::size_t k = 0; k < 4; ++k) y[k] = ordinates_[k][q];
-        addPiece(sums_[q], throughFourOrdinates(y, start, length), y);
+    // The ordinates at the four nodes of the points between the joints of
+    // the members not loaded, from their weights.
+    void weighPointOrdinates(int loaded) {
+        const TableView<Real> y[4] = {nodes_.y[0].all(), nodes_.y[1].all(), nodes_.y[2].all(), nodes_.y[3].all()};
+        const bool deflections = layout_.deflections > 0;
+        Real at[4];
+        for (int m = 1; m <= run_.context.model.memberCount; ++m) {
+            if (m == loaded) continue;
+            const NodeEnds<Real>& ends = endsAt_(m);
+            for (const std::size_t i : pointsBetween_(m)) {
+                const int point = points_.moments[i].point;
+                // The moment needs only the start's shear and moment.
+                const Real w0 = momentWeights_[i][0];
+                const Real w1 = momentWeights_[i][1];
+                const SimdLanes<Real> moments = w0 * ends.at[0] + w1 * ends.at[1];
+                for (int k = 0; k < 4; ++k) y[k](point) = moments[k];
+                if (!deflections) continue;
+                weighNodes(deflectionWeights_[i], ends, at);
+                const int q = layout_.deflection(point - 1) + 1;
+                for (int k = 0; k < 4; ++k) y[k](q) = at[k];
+            }
+        }
     }
 
     // The intermediate points of member m on the stretch a..b: each line in
@@ -192,8 +233,8 @@ private:
             const Real y[4] = {ends.at[v][0], ends.at[v][1], ends.at[v][2], ends.at[v][3]};
             endCubics[v] = throughFourOrdinates(y, a, b - a);
         }
-        for (const MomentPoint& p : points_.moments) {
-            if (p.member != m) continue;
+        for (const std::size_t i : pointsBetween_(m)) {
+            const MomentPoint& p = points_.moments[i];
             const Real own = Real(p.distance);
             if (own > a && own < b) {
                 addOwnPiece(p, m, a, own, endCubics);
@@ -223,61 +264,70 @@ private:
             if (deflections) deflectionsAt[k] = memberDeflectionAt(e, load_, Real(p.distance));
         }
         const Real start = run_.geometry.jointX(m) + from;
-        addPiece(sums_[static_cast<std::size_t>(p.point - 1)], throughFourOrdinates(moments, start, to - from),
-                 moments);
+        addOwn(p.point, throughFourOrdinates(moments, start, to - from), moments);
         if (deflections) {
-            addPiece(sums_[static_cast<std::size_t>(layout_.deflection(p.point - 1))],
-                     throughFourOrdinates(deflectionsAt, start, to - from), deflectionsAt);
+            addOwn(layout_.deflection(p.point - 1) + 1, throughFourOrdinates(deflectionsAt, start, to - from),
+                   deflectionsAt);
         }
     }
 
-    // The case just solved at node k: every member's end values, the
-    // joints' deflections, the shears and the reactions.
-    void workOutOrdinates(std::size_t k, int loaded) {
+    void addOwn(int q, const PieceCubic<Real>& piece, const Real (&y)[4]) {
+        InfluenceSum<Real> s = sums_.get(q);
+        addPiece(s, piece, y);
+        sums_.set(q, s);
+    }
+
+    // The case solved at node k: every member's end values, the joints'
+    // deflections, the shears and the reactions.
+    void workOutOrdinates(int k, int loaded, const EngineResults<Real>& r) {
         const BridgeModel& model = run_.context.model;
-        const EngineResults<Real>& r = run_.solver.results();
-        std::vector<Real>& ordinates = ordinates_[k];
+        Table1<Real>& ordinates = nodes_.y[k];
         // Without deflections a moment needs only the start's shear and moment
         // (the loaded member's ends go on to its own points whole).
         const bool whole = layout_.deflections > 0;
+        const TableView<const Real> startShear = r.startShear.all(), startMoment = r.startMoment.all();
+        const TableView<const Real> endShear = r.endShear.all(), endMoment = r.endMoment.all();
+        const TableView<const Real> displacement = r.displacement.all();
+        const TableView<NodeEnds<Real>> endsAt = endsAt_.all();
+        const TableView<const MemberEnds<Real>> statics = statics_.all();
         for (int m = 1; m <= model.memberCount; ++m) {
-            NodeEnds<Real>& ends = endsAt_(m);
-            ends.at[0][k] = r.startShear(m);
-            ends.at[1][k] = r.startMoment(m);
+            NodeEnds<Real>& ends = endsAt(m);
+            ends.at[0][k] = startShear(m);
+            ends.at[1][k] = startMoment(m);
             if (whole || m == loaded) {
                 // The member's joints from its shape, kept since the start.
-                const MemberShape<Real>& shape = statics_(m).shape;
-                ends.at[2][k] = r.endShear(m);
-                ends.at[3][k] = r.endMoment(m);
-                ends.at[4][k] = r.displacement(2 * shape.startJoint - 1);
-                ends.at[5][k] = r.displacement(2 * shape.startJoint);
-                ends.at[6][k] = r.displacement(2 * shape.endJoint - 1);
-                ends.at[7][k] = r.displacement(2 * shape.endJoint);
+                const MemberShape<Real>& shape = statics(m).shape;
+                ends.at[2][k] = endShear(m);
+                ends.at[3][k] = endMoment(m);
+                ends.at[4][k] = displacement(2 * shape.startJoint - 1);
+                ends.at[5][k] = displacement(2 * shape.startJoint);
+                ends.at[6][k] = displacement(2 * shape.endJoint - 1);
+                ends.at[7][k] = displacement(2 * shape.endJoint);
             }
         }
         if (layout_.deflections > 0) {
             for (const MomentPoint& p : points_.moments) {
                 if (p.joint == 0) continue;
                 // A joint's deflection: its vertical displacement.
-                ordinates[static_cast<std::size_t>(layout_.deflection(p.point - 1))] =
-                    r.displacement(2 * p.joint - 1);
+                ordinates(layout_.deflection(p.point - 1) + 1) = r.displacement(2 * p.joint - 1);
             }
         }
         for (const ShearPoint& s : points_.shears) {
-            ordinates[static_cast<std::size_t>(layout_.shear(s.point - 1))] = shearAtPoint(model, r, s);
+            ordinates(layout_.shear(s.point - 1) + 1) = shearAtPoint(model, r, s);
         }
         for (const SupportPoint& s : points_.supports) {
-            ordinates[static_cast<std::size_t>(layout_.reaction(s.support - 1))] = r.jointReaction(s.joint);
+            ordinates(layout_.reaction(s.support - 1) + 1) = r.jointReaction(s.joint);
         }
     }
 
     LaneRun<Real>& run_;
     const ResultPoints& points_;
     QuantityLayout layout_;
-    std::vector<InfluenceSum<Real>> sums_;
-    std::vector<Real> ordinates_[4];                  // by node of the stretch, by quantity
+    InfluenceSums<Real> sums_;                         // by quantity, from 1
+    StretchOrdinates<Real> nodes_;                     // at the stretch's nodes, by quantity from 1
     Table1<NodeEnds<Real>> endsAt_;                    // by member, at the stretch's nodes
     Table1<MemberEnds<Real>> statics_;                 // each member's length, rigidity and split
+    Table1<std::vector<std::size_t>> pointsBetween_;   // by member, its points' places in points_.moments
     std::vector<std::array<Real, 2>> momentWeights_;   // by moment point
     std::vector<EndValues<Real>> deflectionWeights_;
     MemberLoads<Real> load_;
@@ -426,6 +476,11 @@ void recordLanePointEnvelopes(LaneRun<Real>& run, AnalysisEngine<Real>& engine, 
                     kInfluenceRule);
     }
     ResultsJson& envelopes = c.results->enter("laneLoading")["pointEnvelopes"];
+    // Room for the tables first: an object's keys are a vector whose
+    // growing would copy the tables already in it, not move them.
+    if (envelopes.is_null()) envelopes = ResultsJson::object();
+    ResultsJson::object_t& tables = envelopes.get_ref<ResultsJson::object_t&>();
+    tables.reserve(tables.size() + 4);
     envelopes["moments"] = moments.release();
     envelopes["shears"] = shears.release();
     envelopes["reactions"] = reactions.release();
