@@ -11,6 +11,7 @@
 #include "common/run_results.h"
 #include "common/span_deflection.h"
 #include "common/template_format.h"
+#include "truck/moment_point_text.h"
 #include "truck/shear_points.h"
 
 namespace bridge {
@@ -378,20 +379,10 @@ void writeDeflectionTable(JsonText& out, const BridgeModel& model, const TruckDe
     out.endObject();
     out.key("rows");
     out.beginArray();
-    // An intermediate point has no joint: null in the document.
     walkMomentPoints(model, [&](int point, int joint, float x) {
         const DeflectionRow row = deflectionRow(envelope, point, truck, style);
         out.beginObject();
-        out.key("point");
-        out.integer(point);
-        out.key("joint");
-        if (joint == 0) {
-            out.null();
-        } else {
-            out.integer(joint);
-        }
-        out.key("x");
-        out.real(x / style.lengthPerMetre);
+        writeMomentPointPlace(out, point, joint, x / style.lengthPerMetre);
         out.key("maxDeflection");
         out.real(row.maxDeflection);
         out.key("maxFrontAxle");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/analysis_engine.h"
+#include "truck/moment_point_text.h"
 #include "truck/shear_points.h"
 
 namespace bridge {
@@ -120,16 +121,7 @@ void writePointLines(JsonText& out, const BridgeModel& model, const Table1<Table
     out.beginArray();
     walkMomentPoints(model, [&](int point, int joint, float x) {
         out.beginObject();
-        out.key("point");
-        out.integer(point);
-        out.key("joint");
-        if (joint == 0) {
-            out.null();
-        } else {
-            out.integer(joint);
-        }
-        out.key("x");
-        out.real(x / k);
+        writeMomentPointPlace(out, point, joint, x / k);
         out.key("ordinates");
         writeOrdinates(out, table, point, scale);
         out.endObject();
